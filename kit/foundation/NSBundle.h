@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/NSObject.h"
+#include "kit/foundation/PropertyList.h"
+
+namespace kit {
+
+// A bundle in the platform's layout:
+//   <path>/Contents/Info.plist
+//   <path>/Contents/Resources/<resources>
+//   <path>/Contents/Resources/<language>.lproj/<table>.strings
+class NSBundle : public NSObject {
+public:
+    // Nothing when the folder does not exist.
+    static std::unique_ptr<NSBundle> bundleWithPath(const std::string& path);
+
+    const std::string& bundlePath() const { return _path; }
+    std::string resourcePath() const;  // <path>/Contents/Resources
+    const NSDictionary& infoDictionary() const { return _info; }
+    std::optional<std::string> objectForInfoDictionaryKey(const std::string& key) const;
+    std::string developmentLocalization() const;  // CFBundleDevelopmentRegion, else "en"
+
+    // Path of Resources/<name>.<type>, else of the first preferred <language>.lproj/<name>.<type>;
+    // nothing when none exists. An empty type means the name holds the whole file name.
+    std::optional<std::string> pathForResource(const std::string& name,
+                                               const std::string& type) const;
+
+    // The localised text of a key from table (empty: "Localizable"), searched in the preferred
+    // localisations (user default "AppleLanguages", then the development region). A key missing
+    // everywhere gives value, or the key itself when value is empty.
+    std::string localizedStringForKey(const std::string& key, const std::string& value,
+                                      const std::string& table) const;
+
+    // The localisations the bundle has (<language>.lproj folders), sorted.
+    std::vector<std::string> localizations() const;
+
+private:
+    explicit NSBundle(std::string path);
+    const std::map<std::string, std::string>* table(const std::string& language,
+                                                    const std::string& table) const;
+
+    std::string _path;
+    NSDictionary _info;
+    // Tables read on first use, by "<language>/<table>"; a missing table is cached as empty.
+    mutable std::map<std::string, std::map<std::string, std::string>> _tables;
+};
+
+// Strings tables in the platform's classic text form: "key" = "value"; with /* */ and //
+// comments and backslash escapes; UTF-8, or UTF-16 with a byte order mark. Nothing when the
+// text is damaged.
+std::optional<std::map<std::string, std::string>> parseStringsTable(const void* bytes,
+                                                                     std::size_t length);
+
+}  // namespace kit

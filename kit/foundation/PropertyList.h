@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kit {
+
+class PropertyList;
+using NSDictionary = std::map<std::string, PropertyList>;
+using NSArray = std::vector<PropertyList>;
+using NSData = std::vector<std::uint8_t>;
+
+// A date, as seconds since 2001-01-01 00:00:00 UTC (the property-list epoch).
+struct NSDate {
+    double secondsSinceReferenceDate = 0;
+    bool operator==(const NSDate&) const = default;
+};
+
+// One property-list value: dictionary, array, string, integer, real, boolean, date or data.
+class PropertyList {
+public:
+    using Value = std::variant<std::string, std::int64_t, double, bool, NSDate, NSData, NSArray,
+                               NSDictionary>;
+
+    PropertyList() : _value(std::string()) {}
+    PropertyList(std::string s) : _value(std::move(s)) {}
+    PropertyList(const char* s) : _value(std::string(s)) {}
+    PropertyList(std::int64_t i) : _value(i) {}
+    PropertyList(int i) : _value(static_cast<std::int64_t>(i)) {}
+    PropertyList(double d) : _value(d) {}
+    PropertyList(bool b) : _value(b) {}
+    PropertyList(NSDate d) : _value(d) {}
+    PropertyList(NSData d) : _value(std::move(d)) {}
+    PropertyList(NSArray a) : _value(std::move(a)) {}
+    PropertyList(NSDictionary d) : _value(std::move(d)) {}
+
+    const Value& value() const { return _value; }
+    Value& value() { return _value; }
+
+    bool isString() const { return std::holds_alternative<std::string>(_value); }
+    bool isInteger() const { return std::holds_alternative<std::int64_t>(_value); }
+    bool isReal() const { return std::holds_alternative<double>(_value); }
+    bool isBoolean() const { return std::holds_alternative<bool>(_value); }
+    bool isDate() const { return std::holds_alternative<NSDate>(_value); }
+    bool isData() const { return std::holds_alternative<NSData>(_value); }
+    bool isArray() const { return std::holds_alternative<NSArray>(_value); }
+    bool isDictionary() const { return std::holds_alternative<NSDictionary>(_value); }
+
+    // Typed access; nullptr when the value is of another kind.
+    const std::string* string() const { return std::get_if<std::string>(&_value); }
+    const std::int64_t* integer() const { return std::get_if<std::int64_t>(&_value); }
+    const double* real() const { return std::get_if<double>(&_value); }
+    const bool* boolean() const { return std::get_if<bool>(&_value); }
+    const NSDate* date() const { return std::get_if<NSDate>(&_value); }
+    const NSData* data() const { return std::get_if<NSData>(&_value); }
+    const NSArray* array() const { return std::get_if<NSArray>(&_value); }
+    const NSDictionary* dictionary() const { return std::get_if<NSDictionary>(&_value); }
+    NSArray* array() { return std::get_if<NSArray>(&_value); }
+    NSDictionary* dictionary() { return std::get_if<NSDictionary>(&_value); }
+
+    // Dictionary member, or nullptr when this is no dictionary or has no such key.
+    const PropertyList* objectForKey(const std::string& key) const;
+
+    bool operator==(const PropertyList& other) const { return _value == other._value; }
+
+private:
+    Value _value;
+};
+
+// Reads an XML or binary property list. Nothing for damaged input.
+std::optional<PropertyList> propertyListWithData(const void* bytes, std::size_t length);
+std::optional<PropertyList> propertyListWithContentsOfFile(const std::string& path);
+
+// Nothing for a missing or unreadable file, a damaged one, or one whose root is no dictionary.
+std::optional<NSDictionary> dictionaryWithContentsOfFile(const std::string& path);
+std::optional<NSArray> arrayWithContentsOfFile(const std::string& path);
+
+// XML property list text of a value.
+std::string xmlPropertyList(const PropertyList& value);
+
+// Writes an XML property list; false when the file cannot be written. With atomically, the
+// text goes to a temporary file beside the target that is then renamed over it, so a failed
+// write never damages the old file.
+bool writePropertyListToFile(const PropertyList& value, const std::string& path, bool atomically);
+
+}  // namespace kit
