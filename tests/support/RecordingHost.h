@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
+#include "plugin/pane/host/PanePlugInInterface.h"
+
+namespace colorpane_test {
+
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRow;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRows;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::PanePlugInCallbackProtocol;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::PanePlugInInterface;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUI;
+
+// A host callback object for unit tests. Option values live in `values` (a key that is absent
+// answers nothing); every read and write of an option is recorded in order; every list answers
+// what the test put there (nothing by default, so "no list" is the starting point); each call of
+// the other operations is counted.
+class RecordingHost : public PanePlugInCallbackProtocol {
+public:
+    // One recorded option access.
+    struct Call {
+        enum Kind { Get, Set };
+        Kind kind;
+        std::string key;
+        // Set: the value written. Get: the value answered (nothing when the option had none).
+        std::optional<std::string> value;
+        bool operator==(const Call&) const = default;
+    };
+
+    // --- Option values and their accesses.
+    std::map<std::string, std::string> values;
+    std::vector<Call> calls;
+    // The keys written, in order (a filtered view of `calls`).
+    std::vector<std::string> keysSet() const;
+    // The values written to one key, in order.
+    std::vector<std::string> valuesSetFor(const std::string& key) const;
+    // Whether any option was written.
+    bool anySet() const;
+    // Runs after every setStringValue (the value is already in `values`), e.g. to post the key
+    // the way the host's controls announce a change.
+    std::function<void(const std::string& value, const std::string& key)> onSet;
+
+    // --- Answers the test sets.
+    std::optional<std::string> uiFilePath;
+    std::optional<std::string> pod;
+    std::optional<std::string> destination;
+    // Answer of getPPSPUIControls (any view).
+    std::optional<std::vector<PPSPUI*>> controls;
+    std::optional<ListRows> deviceLinkList;
+    std::optional<ListRows> rgbInputList;
+    std::optional<ListRows> userTrcList;
+    std::optional<ListRows> densityAdjustList;
+    std::optional<ListRows> spotList;
+    // By kind: 0 measurement, 1 ICC. A kind that is absent answers nothing.
+    std::map<std::int32_t, ListRows> cmykInputLists;
+    std::map<std::int32_t, ListRows> outputLists;
+
+    // --- Counters and what the host was handed.
+    int buildPaneUiCount = 0;
+    PanePlugInInterface* builtPane = nullptr;
+    kit::NSBundle* builtBundle = nullptr;
+    // Runs inside buildPaneUi, after it has been counted.
+    std::function<void(PanePlugInInterface*, kit::NSBundle*)> onBuildPaneUi;
+    int getPPSPUIControlsCount = 0;
+    kit::NSView* controlsView = nullptr;
+    int getUIFilePathCount = 0;
+    int isPODCount = 0;
+    int destinationAddressCount = 0;
+    std::vector<std::int32_t> cmykInputListRequests;
+    std::vector<std::int32_t> outputListRequests;
+    int deviceLinkListCount = 0;
+    int rgbInputListCount = 0;
+    int userTrcListCount = 0;
+    int densityAdjustListCount = 0;
+    int spotListCount = 0;
+
+    // --- PanePlugInCallbackProtocol.
+    void buildPaneUi(PanePlugInInterface* pane, kit::NSBundle* bundle) override;
+    std::optional<std::vector<PPSPUI*>> getPPSPUIControls(kit::NSView* view) override;
+    std::optional<std::string> getUIFilePath() override;
+    std::optional<std::string> getStringValueFromKey(const std::string& key) override;
+    void setStringValue(const std::string& value, const std::string& key) override;
+    std::optional<std::string> isPOD() override;
+    std::optional<std::string> destinationAddress() override;
+    std::optional<ListRows> getCMYKInputProfileFileList(std::int32_t kind) override;
+    std::optional<ListRows> getOutputProfileFileList(std::int32_t kind) override;
+    std::optional<ListRows> getDeviceLinkFileList() override;
+    std::optional<ListRows> getRGBInputProfileFileList() override;
+    std::optional<ListRows> getUserTrcProfileList() override;
+    std::optional<ListRows> getDensityAdjustProfileList() override;
+    std::optional<ListRows> getCmsSpotGetAllListData() override;
+};
+
+}  // namespace colorpane_test
