@@ -31,7 +31,7 @@ std::string numberText(double percent);
 // "%lf" number is read right after the letter; when one is read it becomes the running value,
 // else the running value (0 at the start) stays; 1e-11 is added and the value limited to 0 to
 // 100 before it is stored in that letter's output. A letter that comes again overwrites its
-// output; other characters are passed over. Any text is safe: a NaN reads as 0.
+// output; other characters are passed over. Any text is safe: a "nan" counts as no number.
 void getValueFromCMYKString(std::string_view text, bool europe, double& cyan, double& magenta,
                             double& yellow, double& black);
 void getValueFromCMYKString(std::string_view text, double& cyan, double& magenta, double& yellow,
