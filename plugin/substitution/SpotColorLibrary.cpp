@@ -1,0 +1,481 @@
+#include "plugin/substitution/SpotColorLibrary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "kit/foundation/NSString.h"
+
+namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
+
+namespace {
+
+std::uint32_t readU32(const std::uint8_t* record, std::size_t width, std::size_t offset) {
+    // A record narrower than the layout lacks its last fields; they read as 0.
+    if (offset + 4 > width) {
+        return 0;
+    }
+    const std::uint8_t* p = record + offset;
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+float readFloat(const std::uint8_t* record, std::size_t width, std::size_t offset) {
+    return std::bit_cast<float>(readU32(record, width, offset));
+}
+
+std::int32_t readInt(const std::uint8_t* record, std::size_t width, std::size_t offset) {
+    return std::bit_cast<std::int32_t>(readU32(record, width, offset));
+}
+
+// Length of the valid UTF-8 sequence at p (shortest form, no surrogates, at most U+10FFFF),
+// or 0 when there is none.
+std::size_t utf8SequenceLength(const std::uint8_t* p, std::size_t n) {
+    const std::uint8_t b0 = p[0];
+    if (b0 < 0x80) {
+        return 1;
+    }
+    std::size_t len = 0;
+    std::uint32_t min = 0;
+    std::uint32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        min = 0x80;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        min = 0x800;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        min = 0x10000;
+        cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (len > n) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    return len;
+}
+
+bool isValidUtf8(const std::uint8_t* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t len = utf8SequenceLength(p + i, n - i);
+        if (len == 0) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// Names are stored as 8-bit strings. Text already in UTF-8 is kept; anything else is taken as
+// ISO 8859-1, whose every byte is a character, so no name is ever lost or malformed.
+std::string nameFromBytes(const std::uint8_t* p, std::size_t n) {
+    if (isValidUtf8(p, n)) {
+        return std::string(reinterpret_cast<const char*>(p), n);
+    }
+    std::string out;
+    out.reserve(n * 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// Bytes of padding that bring a unit length to the next multiple of 4.
+std::int64_t roundingBytes(std::int64_t length) {
+    return (4 - length % 4) % 4;
+}
+
+std::string fieldOf(const std::vector<std::string>& fields, std::size_t number) {
+    // Fields are numbered from 1; a position the value lacks gives nothing.
+    return number - 1 < fields.size() ? fields[number - 1] : std::string();
+}
+
+}  // namespace
+
+SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width) {
+    SpotRecord r;
+    if (record == nullptr) {
+        width = 0;
+    }
+    const std::size_t nameField = std::min(width, kRecordNameSize);
+    std::size_t nameLength = 0;
+    while (nameLength < nameField && record[nameLength] != 0) {
+        ++nameLength;
+    }
+    r.name = nameFromBytes(record, nameLength);
+    for (std::size_t i = 0; i < 3; ++i) {
+        r.further[i] = readFloat(record, width, kRecordFurtherFloatsOffset + 4 * i);
+        r.integers[i] = readInt(record, width, kRecordIntegersOffset + 4 * i);
+    }
+    r.cyan = readFloat(record, width, kRecordCMYKOffset);
+    r.magenta = readFloat(record, width, kRecordCMYKOffset + 4);
+    r.yellow = readFloat(record, width, kRecordCMYKOffset + 8);
+    r.black = readFloat(record, width, kRecordCMYKOffset + 12);
+    return r;
+}
+
+std::string spotRecordString(const SpotRecord& record, std::int32_t listIndex) {
+    std::string s;
+    s.reserve(96);
+    const float floats[] = {record.further[0], record.further[1], record.further[2],
+                            record.cyan,       record.magenta,    record.yellow,
+                            record.black};
+    for (float f : floats) {
+        s += kit::formatDouble(static_cast<double>(f), 6);
+        s += ',';
+    }
+    for (std::int32_t i : record.integers) {
+        s += kit::formatInt(i);
+        s += ',';
+    }
+    s += kit::formatInt(listIndex);
+    return s;
+}
+
+std::optional<SpotColorCMYK> cmykOfSpotRecordString(std::string_view value) {
+    const auto fields = kit::componentsSeparatedByString(value, ",");
+    if (fields.size() < 2) {
+        return std::nullopt;
+    }
+    return SpotColorCMYK{kit::doubleValue(fieldOf(fields, 4)), kit::doubleValue(fieldOf(fields, 5)),
+                         kit::doubleValue(fieldOf(fields, 6)), kit::doubleValue(fieldOf(fields, 7))};
+}
+
+std::optional<SpotColorCMYK> cmykOfSpotRecordStringAsFloat(std::string_view value) {
+    const auto fields = kit::componentsSeparatedByString(value, ",");
+    if (fields.size() < 2) {
+        return std::nullopt;
+    }
+    auto f = [&](std::size_t n) { return static_cast<double>(kit::floatValue(fieldOf(fields, n))); };
+    return SpotColorCMYK{f(4), f(5), f(6), f(7)};
+}
+
+std::optional<std::int32_t> listIndexOfSpotRecordString(std::string_view value) {
+    const auto fields = kit::componentsSeparatedByString(value, ",");
+    if (fields.size() < 2) {
+        return std::nullopt;
+    }
+    return kit::intValue(fieldOf(fields, 11));
+}
+
+// --- The process-wide table -------------------------------------------------------------------
+
+SpotColorTable& SpotColorTable::shared() {
+    static SpotColorTable table;
+    return table;
+}
+
+void SpotColorTable::createIfNeeded() {
+    if (!_table) {
+        _table.emplace();
+    }
+}
+
+std::optional<std::string> SpotColorTable::valueForName(std::string_view name) const {
+    if (!_table) {
+        return std::nullopt;
+    }
+    const auto it = _table->find(std::string(name));
+    if (it == _table->end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+bool SpotColorTable::containsName(std::string_view name) const {
+    return _table && _table->find(std::string(name)) != _table->end();
+}
+
+void SpotColorTable::setValue(const std::string& name, const std::string& value) {
+    createIfNeeded();
+    (*_table)[name] = value;
+}
+
+const SpotColorTable::Dictionary& SpotColorTable::dictionary() const {
+    static const Dictionary empty;
+    return _table ? *_table : empty;
+}
+
+void SpotColorTable::replaceWith(Dictionary table) {
+    _table = std::move(table);
+}
+
+std::int32_t SpotColorTable::takeListIndex() {
+    const std::int32_t value = _listIndex;
+    _listIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(_listIndex) + 1u);
+    return value;
+}
+
+void SpotColorTable::resetForTesting() {
+    _table.reset();
+    _listIndex = 0;
+}
+
+// --- The decoder ------------------------------------------------------------------------------
+
+std::int32_t DeCompressLine(std::uint8_t* destination, const std::uint8_t* source,
+                            std::int32_t width, std::int32_t available) {
+    if (width < 0) {
+        return -1;
+    }
+    const std::int64_t avail = std::max<std::int32_t>(available, 0);
+    if (avail <= 2) {
+        return 0;
+    }
+    if (source == nullptr) {
+        return -1;
+    }
+    const std::uint16_t mode = static_cast<std::uint16_t>(source[0] | (source[1] << 8));
+    const std::int64_t w = width;
+
+    switch (mode) {
+        case kUnitModeRaw: {
+            const std::int64_t left = avail - 2;
+            if (left < w) {
+                return 0;
+            }
+            if (destination != nullptr && w > 0) {
+                std::memcpy(destination, source + 2, static_cast<std::size_t>(w));
+            }
+            std::int64_t length = w + 2;
+            const std::int64_t pad = roundingBytes(length);
+            if (left - w < pad) {
+                return 0;
+            }
+            length += pad;
+            return static_cast<std::int32_t>(length);
+        }
+        case kUnitModeRunPairs: {
+            std::int64_t pos = 2;
+            std::int64_t filled = 0;
+            while (filled < w) {
+                if (avail - pos < 2) {
+                    return 0;
+                }
+                const std::uint8_t value = source[pos];
+                const std::int64_t count = source[pos + 1];
+                pos += 2;
+                // What a last pair gives beyond the record is discarded.
+                const std::int64_t n = std::min(count, w - filled);
+                if (destination != nullptr && n > 0) {
+                    std::memset(destination + filled, value, static_cast<std::size_t>(n));
+                }
+                filled += count;
+                if (avail - pos == 0 && filled < w) {
+                    return 0;
+                }
+            }
+            const std::int64_t pad = roundingBytes(pos);
+            if (avail - pos < pad) {
+                return 0;
+            }
+            return static_cast<std::int32_t>(pos + pad);
+        }
+        case kUnitModeFill: {
+            if (avail < 8) {
+                return 0;
+            }
+            if (destination != nullptr && w > 0) {
+                std::memset(destination, source[2], static_cast<std::size_t>(w));
+            }
+            return 8;
+        }
+        default:
+            return -1;
+    }
+}
+
+std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uint32_t width,
+                            bool isCompressed, const LibraryLoadTarget& target) {
+    if (width > kMaxRecordWidth) {
+        return -1;
+    }
+    if (data == nullptr) {
+        size = 0;
+    }
+    // One record buffer serves every record of the file.
+    std::vector<std::uint8_t> record(width);
+    SpotColorTable& table = SpotColorTable::shared();
+    const bool spotPlate = target.uniqueName == kSpotPlateKey;
+
+    std::size_t position = kLibraryHeaderSize;
+    std::int64_t count = 0;
+    while (position < size) {
+        const std::size_t remaining = size - position;
+        std::int64_t length = 0;
+        if (isCompressed) {
+            const auto available = static_cast<std::int32_t>(
+                std::min<std::size_t>(remaining, std::numeric_limits<std::int32_t>::max()));
+            length = DeCompressLine(record.data(), data + position,
+                                    static_cast<std::int32_t>(width), available);
+        } else {
+            if (remaining < width) {
+                return -1;
+            }
+            if (width > 0) {
+                std::memcpy(record.data(), data + position, width);
+            }
+            length = width;
+        }
+        if (length <= 0) {
+            return -1;
+        }
+
+        const SpotRecord r = readSpotRecord(record.data(), width);
+        table.setValue(r.name, spotRecordString(r, table.takeListIndex()));
+        if (target.sink != nullptr) {
+            const LibraryItem item{r.name, r.cyan, r.magenta, r.yellow, r.black};
+            if (spotPlate) {
+                target.sink->addSourceItem(item);
+            }
+            target.sink->addDestinationItem(item);
+        }
+
+        position += static_cast<std::size_t>(length);
+        ++count;
+    }
+    const std::int64_t result = count * static_cast<std::int64_t>(width) + kLibraryHeaderSize;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(result, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint32_t dataSize,
+                        const std::string& /*pOutputFileName*/, bool isCompressed,
+                        const LibraryLoadTarget& target) {
+    // Non-blocking, so that a FIFO named as a library cannot hang the dialog; only regular
+    // files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
+    // A file shorter than the size handed in is decoded from what it holds.
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(dataSize, static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0))));
+    std::vector<std::uint8_t> bytes(wanted);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd, bytes.data() + got, wanted - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return DeCompressData(bytes.data(), got, width, isCompressed, target);
+}
+
+std::optional<std::int32_t> getSpotColorDataFromFile(const std::optional<std::string>& path,
+                                                     bool isCompressed,
+                                                     const LibraryLoadTarget& target) {
+    if (!path) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) >= kMaxLibraryFileSize) {
+        return std::nullopt;
+    }
+    return DeCompress(*path, kSpotRecordWidth, static_cast<std::uint32_t>(st.st_size), "",
+                      isCompressed, target);
+}
+
+// --- The loading pass -------------------------------------------------------------------------
+
+bool isSafeLibraryName(std::string_view name) {
+    return name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
+std::vector<std::string> libraryLoadOrder(std::string_view fileList) {
+    const auto names = kit::componentsSeparatedByString(fileList, "\r\n");
+    std::vector<std::string> order;
+    for (std::string_view standard : kStandardLibraries) {
+        if (std::find(names.begin(), names.end(), standard) != names.end()) {
+            order.emplace_back(standard);
+        }
+    }
+    for (const std::string& name : names) {
+        const bool standard = std::find(std::begin(kStandardLibraries),
+                                        std::end(kStandardLibraries),
+                                        name) != std::end(kStandardLibraries);
+        if (!standard && isSafeLibraryName(name)) {
+            order.push_back(name);
+        }
+    }
+    return order;
+}
+
+std::string libraryPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    path += name;
+    return path;
+}
+
+std::vector<LibraryFileResult> loadSpotColorLibraries(const std::optional<std::string>& folder,
+                                                      const std::optional<std::string>& fileList,
+                                                      const LibraryLoadTarget& target) {
+    std::vector<LibraryFileResult> results;
+    if (!folder) {
+        return results;
+    }
+    SpotColorTable::shared().setListIndex(0);
+    for (const std::string& name : libraryLoadOrder(fileList.value_or(std::string()))) {
+        LibraryFileResult r;
+        r.name = name;
+        r.path = libraryPath(*folder, name);
+        r.result = getSpotColorDataFromFile(r.path, true, target);
+        results.push_back(std::move(r));
+    }
+    return results;
+}
+
+std::vector<LibraryFileResult> loadSpotColorLibraries(
+    const std::map<std::string, std::string>& editorOptions, const LibraryLoadTarget& target) {
+    auto entry = [&](std::string_view key) -> std::optional<std::string> {
+        const auto it = editorOptions.find(std::string(key));
+        if (it == editorOptions.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    };
+    return loadSpotColorLibraries(entry(kSpotColorDataFolderPathKey),
+                                  entry(kSpotColorDataFileListKey), target);
+}
+
+}  // namespace ComNORVESTAX4MORAV1ProductionPress_Plugin
