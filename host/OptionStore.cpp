@@ -1,0 +1,141 @@
+#include "host/OptionStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace host {
+
+OptionStore::~OptionStore() {
+    // Copy: an observer may remove itself while it is told.
+    std::vector<Observer*> observers = _observers;
+    _observers.clear();
+    for (Observer* observer : observers) {
+        if (observer != nullptr) {
+            observer->optionStoreWillClose();
+        }
+    }
+}
+
+std::optional<std::string> OptionStore::value(const std::string& key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void OptionStore::setValue(const std::string& key, const std::string& value) {
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second == value) {
+        return;
+    }
+    _values[key] = value;
+    tell(key);
+}
+
+void OptionStore::removeValue(const std::string& key) {
+    if (_values.erase(key) != 0) {
+        tell(key);
+    }
+}
+
+void OptionStore::setValues(const std::map<std::string, std::string>& values) {
+    for (const auto& [key, value] : values) {
+        setValue(key, value);
+    }
+}
+
+void OptionStore::addObserver(Observer* observer) {
+    if (observer == nullptr) {
+        return;
+    }
+    if (std::find(_observers.begin(), _observers.end(), observer) == _observers.end()) {
+        _observers.push_back(observer);
+    }
+}
+
+void OptionStore::removeObserver(Observer* observer) {
+    auto it = std::find(_observers.begin(), _observers.end(), observer);
+    if (it == _observers.end()) {
+        return;
+    }
+    if (_telling > 0) {
+        *it = nullptr;
+        _removedWhileTelling = true;
+    } else {
+        _observers.erase(it);
+    }
+}
+
+void OptionStore::tell(const std::string& key) {
+    ++_telling;
+    // By index: observers added while telling are told too, which is harmless (they read the
+    // value that is already in place).
+    for (std::size_t i = 0; i < _observers.size(); ++i) {
+        if (Observer* observer = _observers[i]) {
+            observer->optionDidChange(key);
+        }
+    }
+    if (--_telling == 0 && _removedWhileTelling) {
+        _observers.erase(std::remove(_observers.begin(), _observers.end(), nullptr),
+                         _observers.end());
+        _removedWhileTelling = false;
+    }
+}
+
+kit::NSDictionary OptionStore::toDictionary() const {
+    kit::NSDictionary dictionary;
+    for (const auto& [key, value] : _values) {
+        dictionary[key] = kit::PropertyList(value);
+    }
+    return dictionary;
+}
+
+std::string stringsFromDictionary(const kit::NSDictionary& dictionary, const std::string& where,
+                                  std::map<std::string, std::string>& out) {
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : dictionary) {
+        if (key.empty()) {
+            return where + ": an option with an empty main keyword";
+        }
+        const std::string* text = value.string();
+        if (text == nullptr) {
+            return where + ": the value of option \"" + key + "\" is not a string";
+        }
+        values[key] = *text;
+    }
+    out = std::move(values);
+    return {};
+}
+
+OptionStore::ReadResult OptionStore::readFile(const std::string& path) {
+    ReadResult result;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        result.error = path + ": cannot read the options file (" + std::strerror(errno) + ")";
+        return result;
+    }
+    std::optional<kit::PropertyList> plist = kit::propertyListWithContentsOfFile(path);
+    if (!plist) {
+        result.error = path + ": not a property list";
+        return result;
+    }
+    const kit::NSDictionary* dictionary = plist->dictionary();
+    if (dictionary == nullptr) {
+        result.error = path + ": the options file must hold a dictionary";
+        return result;
+    }
+    result.error = stringsFromDictionary(*dictionary, path, result.values);
+    return result;
+}
+
+std::string OptionStore::saveToFile(const std::string& path) const {
+    if (!kit::writePropertyListToFile(kit::PropertyList(toDictionary()), path, true)) {
+        return path + ": the options could not be saved";
+    }
+    return {};
+}
+
+}  // namespace host
