@@ -1,9 +1,9 @@
 #include "host/OptionStore.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace host {
 

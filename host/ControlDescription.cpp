@@ -1,0 +1,228 @@
+#include "host/ControlDescription.h"
+
+#include <cmath>
+
+namespace host {
+
+namespace {
+
+// The slider's range is used for arithmetic; these bounds keep it finite and its value texts
+// short, whatever the file says.
+constexpr double kLargestSliderMagnitude = 1e9;
+constexpr int kMostDecimals = 6;
+// Controls nest a few levels at most; deeper nesting is a damaged file, not a layout.
+constexpr int kDeepestNesting = 8;
+
+const char* const kKnownKeys[] = {"MainKeyword", "Type",     "Title",       "Items",   "Default",
+                                  "OnValue",     "OffValue", "Minimum",     "Maximum", "Increment",
+                                  "Decimals",    "Editable", "ButtonTitle", "ToolTip", "Enabled",
+                                  "Hidden",      "Children"};
+
+class Reader {
+  public:
+    Reader(const kit::NSDictionary& d, ControlDescription& out) : _d(d), _out(out) {}
+
+    const kit::PropertyList* find(const char* key) const {
+        auto it = _d.find(key);
+        return it == _d.end() ? nullptr : &it->second;
+    }
+
+    void problem(const std::string& text) { _out.problems.push_back(text); }
+
+    void string(const char* key, std::string& out) {
+        if (const kit::PropertyList* v = find(key)) {
+            if (const std::string* s = v->string()) {
+                out = *s;
+            } else {
+                problem(std::string(key) + " is not a string");
+            }
+        }
+    }
+
+    void optionalString(const char* key, std::optional<std::string>& out) {
+        if (const kit::PropertyList* v = find(key)) {
+            if (const std::string* s = v->string()) {
+                out = *s;
+            } else {
+                problem(std::string(key) + " is not a string");
+            }
+        }
+    }
+
+    void boolean(const char* key, bool& out) {
+        if (const kit::PropertyList* v = find(key)) {
+            if (const bool* b = v->boolean()) {
+                out = *b;
+            } else {
+                problem(std::string(key) + " is not a boolean");
+            }
+        }
+    }
+
+    void number(const char* key, double& out) {
+        if (const kit::PropertyList* v = find(key)) {
+            double n;
+            if (const std::int64_t* i = v->integer()) {
+                n = static_cast<double>(*i);
+            } else if (const double* r = v->real()) {
+                n = *r;
+            } else {
+                problem(std::string(key) + " is not a number");
+                return;
+            }
+            if (!std::isfinite(n) || std::fabs(n) > kLargestSliderMagnitude) {
+                problem(std::string(key) + " is out of range");
+                return;
+            }
+            out = n;
+        }
+    }
+
+    void integer(const char* key, int& out, int lowest, int highest) {
+        if (const kit::PropertyList* v = find(key)) {
+            const std::int64_t* i = v->integer();
+            if (i == nullptr) {
+                problem(std::string(key) + " is not an integer");
+            } else if (*i < lowest || *i > highest) {
+                problem(std::string(key) + " is out of range");
+            } else {
+                out = static_cast<int>(*i);
+            }
+        }
+    }
+
+  private:
+    const kit::NSDictionary& _d;
+    ControlDescription& _out;
+};
+
+}  // namespace
+
+const char* kindName(ControlDescription::Kind kind) {
+    switch (kind) {
+        case ControlDescription::Kind::PopUp:
+            return "PopUp";
+        case ControlDescription::Kind::CheckBox:
+            return "CheckBox";
+        case ControlDescription::Kind::Slider:
+            return "Slider";
+        case ControlDescription::Kind::Text:
+            return "Text";
+        case ControlDescription::Kind::Group:
+            return "Group";
+    }
+    return "Text";
+}
+
+ControlDescription ControlDescription::read(const kit::PropertyList& description) {
+    return readNested(description, 0);
+}
+
+ControlDescription ControlDescription::readNested(const kit::PropertyList& description, int depth) {
+    ControlDescription out;
+    const kit::NSDictionary* d = description.dictionary();
+    if (d == nullptr) {
+        out.problems.push_back("the description is not a dictionary");
+        return out;
+    }
+    Reader r(*d, out);
+    for (const auto& [key, value] : *d) {
+        bool known = false;
+        for (const char* k : kKnownKeys) {
+            known = known || key == k;
+        }
+        if (!known) {
+            r.problem("unknown key " + key);
+        }
+    }
+
+    r.string("MainKeyword", out.mainKeyword);
+    r.string("Title", out.titleKey);
+
+    if (const kit::PropertyList* items = r.find("Items")) {
+        if (const kit::NSArray* array = items->array()) {
+            for (std::size_t i = 0; i < array->size(); ++i) {
+                const kit::PropertyList& entry = (*array)[i];
+                const kit::PropertyList* key = entry.objectForKey("Key");
+                const kit::PropertyList* label = entry.objectForKey("Label");
+                if (key == nullptr || key->string() == nullptr) {
+                    r.problem("item " + std::to_string(i + 1) + " has no string Key");
+                    continue;
+                }
+                Item item;
+                item.key = *key->string();
+                if (label != nullptr && label->string() != nullptr) {
+                    item.labelKey = *label->string();
+                } else {
+                    if (label != nullptr) {
+                        r.problem("item " + std::to_string(i + 1) + " Label is not a string");
+                    }
+                    item.labelKey = item.key;
+                }
+                out.items.push_back(std::move(item));
+            }
+        } else {
+            r.problem("Items is not an array");
+        }
+    }
+
+    out.kind = r.find("Items") != nullptr ? Kind::PopUp : Kind::Text;
+    if (const kit::PropertyList* type = r.find("Type")) {
+        const std::string* name = type->string();
+        const Kind kinds[] = {Kind::PopUp, Kind::CheckBox, Kind::Slider, Kind::Text, Kind::Group};
+        bool found = false;
+        for (Kind k : kinds) {
+            if (name != nullptr && *name == kindName(k)) {
+                out.kind = k;
+                found = true;
+            }
+        }
+        if (!found) {
+            r.problem(name != nullptr ? "unknown Type " + *name : "Type is not a string");
+        }
+    }
+
+    r.optionalString("Default", out.defaultValue);
+    r.string("OnValue", out.onValue);
+    r.string("OffValue", out.offValue);
+    r.number("Minimum", out.minimum);
+    r.number("Maximum", out.maximum);
+    r.number("Increment", out.increment);
+    r.integer("Decimals", out.decimals, 0, kMostDecimals);
+    if (out.maximum < out.minimum) {
+        r.problem("Maximum is below Minimum");
+        out.maximum = out.minimum;
+    }
+    if (!(out.increment > 0)) {
+        r.problem("Increment is not above 0");
+        out.increment = 1;
+    }
+    r.boolean("Editable", out.editable);
+    r.optionalString("ButtonTitle", out.buttonTitleKey);
+    r.optionalString("ToolTip", out.toolTipKey);
+    r.boolean("Enabled", out.enabled);
+    r.boolean("Hidden", out.hidden);
+
+    if (const kit::PropertyList* children = r.find("Children")) {
+        if (depth >= kDeepestNesting) {
+            r.problem("Children nested too deep");
+        } else if (const kit::NSArray* array = children->array()) {
+            for (std::size_t i = 0; i < array->size(); ++i) {
+                const kit::PropertyList& child = (*array)[i];
+                const kit::PropertyList* keyword = child.objectForKey("MainKeyword");
+                if (!child.isDictionary() || keyword == nullptr || keyword->string() == nullptr ||
+                    keyword->string()->empty()) {
+                    r.problem("child " + std::to_string(i + 1) +
+                              " is not a description with a MainKeyword");
+                    continue;
+                }
+                out.children.push_back(readNested(child, depth + 1));
+            }
+        } else {
+            r.problem("Children is not an array");
+        }
+    }
+    return out;
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/PropertyList.h"
+
+namespace host {
+
+// One control description of the "UI" property list, read into a checked structure (the schema
+// is in host/README.md). Reading never fails: whatever is malformed is left out and named in
+// `problems`, so a damaged description still gives a working control.
+struct ControlDescription {
+    enum class Kind { PopUp, CheckBox, Slider, Text, Group };
+    struct Item {
+        std::string labelKey;  // localisation key
+        std::string key;       // the option value
+    };
+
+    std::string mainKeyword;  // empty when the description names none
+    Kind kind = Kind::Text;
+    std::string titleKey;
+    std::vector<Item> items;
+    std::optional<std::string> defaultValue;
+    std::string onValue = "True";
+    std::string offValue = "False";
+    double minimum = 0;
+    double maximum = 100;
+    double increment = 1;
+    int decimals = 0;
+    bool editable = false;
+    std::optional<std::string> buttonTitleKey;
+    std::optional<std::string> toolTipKey;
+    bool enabled = true;
+    bool hidden = false;
+    std::vector<ControlDescription> children;
+    // What was left out, one text each, for the log.
+    std::vector<std::string> problems;
+
+    static ControlDescription read(const kit::PropertyList& description);
+
+  private:
+    static ControlDescription readNested(const kit::PropertyList& description, int depth);
+};
+
+const char* kindName(ControlDescription::Kind kind);
+
+}  // namespace host

@@ -1,0 +1,109 @@
+#include "host/OptionStore.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/host/TempDir.h"
+
+namespace {
+
+using host::OptionStore;
+using host_test::plist;
+using host_test::TempDir;
+
+struct Recorder : OptionStore::Observer {
+    std::vector<std::string> keys;
+    int closed = 0;
+    std::function<void(const std::string&)> onChange;
+    void optionDidChange(const std::string& key) override {
+        keys.push_back(key);
+        if (onChange)
+            onChange(key);
+    }
+    void optionStoreWillClose() override { ++closed; }
+};
+
+TEST(OptionStore, MissingIsNotEmptyAndObserversHearOnlyChanges) {
+    OptionStore store;
+    Recorder r;
+    store.addObserver(&r);
+    store.addObserver(&r);  // once only
+    EXPECT_EQ(store.value("ColorMode"), std::nullopt);
+    store.setValue("ColorMode", "");
+    EXPECT_EQ(store.value("ColorMode"), std::optional<std::string>(""));
+    store.setValue("ColorMode", "");  // no change, not told
+    store.setValue("ColorMode", "Gray");
+    store.removeValue("ColorMode");
+    store.removeValue("ColorMode");  // already missing, not told
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"ColorMode", "ColorMode", "ColorMode"}));
+    EXPECT_FALSE(store.hasValue("ColorMode"));
+    store.removeObserver(&r);
+}
+
+TEST(OptionStore, ObserverRemovedWhileTellingIsNotToldAndCloseIsAnnounced) {
+    Recorder first, second;
+    {
+        OptionStore store;
+        store.addObserver(&first);
+        store.addObserver(&second);
+        first.onChange = [&](const std::string&) { store.removeObserver(&second); };
+        store.setValue("A", "1");
+        EXPECT_EQ(first.keys.size(), 1u);
+        EXPECT_TRUE(second.keys.empty());
+        store.setValue("A", "2");
+        EXPECT_EQ(first.keys.size(), 2u);
+    }
+    EXPECT_EQ(first.closed, 1);
+    EXPECT_EQ(second.closed, 0);
+}
+
+TEST(OptionStore, SavedOptionsReadBack) {
+    TempDir dir;
+    OptionStore store;
+    store.setValue("ColorMode", "Gray");
+    store.setValue("TwoColorPressSimulationSpotSpotName", "DIC 1=CMYK:0,100,0,0;");
+    store.setValue("Empty", "");
+    std::string path = dir.file("options.plist");
+    ASSERT_EQ(store.saveToFile(path), "");
+    OptionStore::ReadResult read = OptionStore::readFile(path);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.values, store.values());
+}
+
+TEST(OptionStore, BadOptionFilesAreNamedErrors) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"damaged.plist", "<plist><dict><key>A</key>", "not a property list"},
+        {"array.plist", plist("<array/>"), "must hold a dictionary"},
+        {"number.plist", plist("<dict><key>Copies</key><integer>2</integer></dict>"),
+         "\"Copies\" is not a string"},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.write(c.name, c.text);
+        OptionStore::ReadResult read = OptionStore::readFile(path);
+        EXPECT_FALSE(read.ok()) << c.name;
+        EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
+        EXPECT_NE(read.error.find(c.says), std::string::npos) << read.error;
+        EXPECT_TRUE(read.values.empty());
+    }
+    OptionStore::ReadResult missing = OptionStore::readFile(dir.file("none.plist"));
+    EXPECT_NE(missing.error.find("cannot read"), std::string::npos) << missing.error;
+}
+
+TEST(OptionStore, FailedSaveLeavesTheOldFile) {
+    TempDir dir;
+    OptionStore store;
+    store.setValue("A", "1");
+    EXPECT_NE(store.saveToFile(dir.file("no/such/folder/options.plist")), "");
+
+    // A target that cannot be replaced (a folder in its place) keeps what it holds.
+    std::string target = dir.file("taken");
+    std::string inside = dir.write("taken/keep.txt", "old");
+    EXPECT_NE(store.saveToFile(target), "");
+    EXPECT_EQ(host_test::readText(inside), "old");
+}
+
+}  // namespace
