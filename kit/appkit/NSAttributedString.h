@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/appkit/NSColor.h"
+#include "kit/appkit/NSFont.h"
+#include "kit/appkit/NSGeometry.h"
+#include "kit/appkit/NSParagraphStyle.h"
+
+namespace kit {
+
+// Text attributes; an absent attribute takes the drawing default (system font, black text,
+// no background, default paragraph style).
+struct NSTextAttributes {
+    std::optional<NSFont> font;
+    std::optional<NSColor> foregroundColor;
+    std::optional<NSColor> backgroundColor;
+    std::optional<NSParagraphStyle> paragraphStyle;
+    bool operator==(const NSTextAttributes&) const = default;
+};
+
+// Text in runs, each with its attributes. A value type; its plain text is `string()`.
+class NSAttributedString {
+public:
+    struct Run {
+        std::string text;
+        NSTextAttributes attributes;
+        bool operator==(const Run&) const = default;
+    };
+
+    NSAttributedString() = default;
+    explicit NSAttributedString(std::string text, NSTextAttributes attributes = {});
+
+    // The plain text: the runs' texts joined.
+    std::string string() const;
+    // Characters (code points) of the plain text.
+    std::size_t length() const;
+    const std::vector<Run>& runs() const { return _runs; }
+
+    // Appends a run (the platform's mutable attributed string `appendAttributedString`); runs
+    // with empty text are dropped.
+    void append(std::string text, NSTextAttributes attributes = {});
+    void appendAttributedString(const NSAttributedString& other);
+
+    // The size of the text on one line, measured with each run's font.
+    NSSize size() const;
+
+    // Draws into the current graphics context in the rectangle (one line, from its top-left in
+    // flipped views and bottom-left otherwise); nothing when there is no current context.
+    void drawInRect(const NSRect& rect) const;
+
+    bool operator==(const NSAttributedString&) const = default;
+
+private:
+    std::vector<Run> _runs;
+};
+
+// A plain string drawn with attributes (the platform's `drawInRect:withAttributes:`).
+void drawInRect(const std::string& text, const NSRect& rect, const NSTextAttributes& attributes);
+
+}  // namespace kit

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "kit/appkit/AppKitTypes.h"
+
+namespace kit {
+
+// A colour. Colours are values: copying one copies the colour. Device CMYK colours are what the
+// pane's swatches and fields show; the white/black and catalogue colours are the toolkit's
+// named colours (a catalogue colour compares equal only to the same catalogue colour).
+class NSColor {
+public:
+    enum class ColorSpace { DeviceCMYK, DeviceWhite, DeviceRGB, Catalog };
+
+    // Black (device white 0, alpha 1).
+    NSColor();
+
+    static NSColor colorWithDeviceCyan(CGFloat c, CGFloat m, CGFloat y, CGFloat k, CGFloat alpha);
+    static NSColor colorWithDeviceWhite(CGFloat white, CGFloat alpha);
+    static NSColor colorWithDeviceRed(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha);
+
+    static NSColor blackColor();
+    static NSColor whiteColor();
+    static NSColor clearColor();
+    // Catalogue colours. The secondary selected control colour is the highlight of a selected
+    // row in a table that is not the key view; the alternate selected control colour is the
+    // highlight in the key table (selectedControlColor is the highlight of selected text).
+    static NSColor secondarySelectedControlColor();
+    static NSColor alternateSelectedControlColor();
+    static NSColor selectedControlColor();
+    static NSColor controlBackgroundColor();
+    static NSColor textColor();
+    static NSColor alternateSelectedControlTextColor();
+
+    ColorSpace colorSpace() const { return _space; }
+    // The catalogue name ("secondarySelectedControlColor"); empty for device colours.
+    const std::string& catalogName() const { return _catalogName; }
+
+    // Components of a device CMYK colour; NSInvalidArgumentException for a colour of another
+    // space (convert with colorUsingDeviceCMYK first).
+    CGFloat cyanComponent() const;
+    CGFloat magentaComponent() const;
+    CGFloat yellowComponent() const;
+    CGFloat blackComponent() const;
+    // Component of a device white colour; NSInvalidArgumentException otherwise.
+    CGFloat whiteComponent() const;
+    // Components of a device RGB colour; NSInvalidArgumentException otherwise.
+    CGFloat redComponent() const;
+    CGFloat greenComponent() const;
+    CGFloat blueComponent() const;
+    CGFloat alphaComponent() const { return _alpha; }
+
+    // The same colour in device CMYK (naive conversion for white and RGB; catalogue colours by
+    // their device value).
+    NSColor colorUsingDeviceCMYK() const;
+
+    // Makes this the current fill and stroke colour of the current graphics context; nothing
+    // when there is none.
+    void set() const;
+    void setFill() const;
+
+    // "DeviceCMYK 0.1 0.2 0.3 0.4 1", "Catalog secondarySelectedControlColor", for test output.
+    std::string description() const;
+
+    bool operator==(const NSColor& other) const;
+
+private:
+    NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha, std::string catalogName);
+
+    ColorSpace _space = ColorSpace::DeviceWhite;
+    std::array<CGFloat, 4> _c{};  // CMYK, or white, or RGB; catalogue: the device CMYK value
+    CGFloat _alpha = 1;
+    std::string _catalogName;
+};
+
+}  // namespace kit

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kit/appkit/AppKitTypes.h"
+#include "kit/foundation/NSNotificationCenter.h"
+
+namespace kit {
+
+class NSCell;
+class NSTableView;
+class NSTableColumn;
+
+// What a table tells its delegate. Every operation has a default that does nothing, as a
+// delegate implements only what it needs.
+class NSTableViewDelegate {
+public:
+    virtual ~NSTableViewDelegate() = default;
+    // After the selection changed; the notification's object is the table.
+    virtual void tableViewSelectionDidChange(const NSNotification& /*notification*/) {}
+    // Before a cell is drawn, after the table has set its value and highlight
+    // (willDisplayCell).
+    virtual void tableView(NSTableView* /*tableView*/, NSCell* /*cell*/,
+                           NSTableColumn* /*column*/, NSInteger /*row*/) {}
+    // Whether the user may select the row (shouldSelectRow); programmatic selection is not
+    // asked.
+    virtual bool tableView(NSTableView* /*tableView*/, NSInteger /*row*/) { return true; }
+};
+
+// The name of the selection notification.
+inline constexpr const char* NSTableViewSelectionDidChangeNotification =
+    "NSTableViewSelectionDidChangeNotification";
+
+}  // namespace kit

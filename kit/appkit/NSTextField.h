@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kit/appkit/NSColor.h"
+#include "kit/appkit/NSControl.h"
+
+namespace kit {
+
+// A text field: a label (not editable) or an entry field. Its object value is its text (a
+// string or an attributed string).
+//
+// Editing, as a person does it: typeText puts the typed text in place of the field's text and
+// leaves the field editing (it becomes its window's first responder); commitEditing is Return:
+// editing ends and the action is sent. Editing also ends when the window's first responder
+// changes (makeFirstResponder, nullptr included); the action is then sent only when the field
+// sends its action on end editing.
+class NSTextField : public NSControl {
+public:
+    explicit NSTextField(NSRect frame = NSZeroRect);
+
+    bool isEditable() const { return _editable; }
+    void setEditable(bool editable) { _editable = editable; }
+    bool isSelectable() const { return _selectable || _editable; }
+    void setSelectable(bool selectable) { _selectable = selectable; }
+    bool isBezeled() const { return _bezeled; }
+    void setBezeled(bool bezeled) { _bezeled = bezeled; }
+
+    // Nothing: the field draws no background.
+    const std::optional<NSColor>& backgroundColor() const { return _backgroundColor; }
+    void setBackgroundColor(const NSColor& color) { _backgroundColor = color; }
+    bool drawsBackground() const { return _drawsBackground; }
+    void setDrawsBackground(bool d) { _drawsBackground = d; }
+    const NSColor& textColor() const { return _textColor; }
+    void setTextColor(const NSColor& c) { _textColor = c; }
+    const std::string& placeholderString() const { return _placeholder; }
+    void setPlaceholderString(const std::string& p) { _placeholder = p; }
+
+    bool sendsActionOnEndEditing() const { return _sendsActionOnEndEditing; }
+    void setSendsActionOnEndEditing(bool s) { _sendsActionOnEndEditing = s; }
+
+    // The user types: false, and nothing changes, when the field is disabled, hidden or not
+    // editable.
+    virtual bool typeText(const std::string& text);
+    // Return: ends editing and sends the action. False when the field was not editable.
+    virtual bool commitEditing();
+    bool isEditing() const { return _editing; }
+    // Ends editing without Return (the window's first responder moved); sends the action when
+    // the field sends on end editing. Called by the window.
+    void endEditing();
+
+    bool acceptsFirstResponder() const override { return isSelectable() && isEnabled(); }
+    bool resignFirstResponder() override;
+
+    void drawRect(const NSRect& dirtyRect) override;
+
+protected:
+    // Told when the user's typing has changed the text (combo boxes drop their selection).
+    virtual void textDidChange() {}
+
+private:
+    bool _editable = true;
+    bool _selectable = true;
+    bool _bezeled = true;
+    std::optional<NSColor> _backgroundColor;
+    bool _drawsBackground = false;
+    NSColor _textColor = NSColor::blackColor();
+    std::string _placeholder;
+    bool _sendsActionOnEndEditing = false;
+    bool _editing = false;
+};
+
+}  // namespace kit

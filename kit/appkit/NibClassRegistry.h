@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/NSObject.h"
+
+namespace kit {
+
+// The classes a nib may name, and the properties its elements may set. The kit's own classes
+// and properties are there from the start; a host adds its control classes (and any property
+// of their own) before it loads a nib that uses them.
+//
+// A property is set by the first registered setter, most recently registered first, that
+// applies to the object (setters test the object's class themselves); a property no setter
+// applies to is a load error.
+class NibClassRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<NSObject>()>;
+
+    enum class PropertyResult { NotApplicable, Set, BadValue };
+    using PropertySetter =
+        std::function<PropertyResult(NSObject& object, const std::string& value)>;
+
+    static NibClassRegistry& shared();
+
+    // Registering a name again replaces its factory.
+    void registerClass(const std::string& className, Factory factory);
+    template <class T>
+    void registerClass(const std::string& className) {
+        registerClass(className, [] { return std::unique_ptr<NSObject>(std::make_unique<T>()); });
+    }
+    bool isRegistered(const std::string& className) const;
+    // nullptr for a name that is not registered.
+    std::unique_ptr<NSObject> create(const std::string& className) const;
+    std::vector<std::string> classNames() const;
+
+    // A property for objects of class T (and its subclasses): the setter reads the text and
+    // answers false when it is no valid value.
+    template <class T>
+    void registerProperty(const std::string& name, std::function<bool(T&, const std::string&)> f) {
+        registerProperty(name, PropertySetter([f](NSObject& o, const std::string& v) {
+            T* t = dynamic_cast<T*>(&o);
+            if (t == nullptr) return PropertyResult::NotApplicable;
+            return f(*t, v) ? PropertyResult::Set : PropertyResult::BadValue;
+        }));
+    }
+    void registerProperty(const std::string& name, PropertySetter setter);
+    PropertyResult setProperty(NSObject& object, const std::string& name,
+                               const std::string& value) const;
+
+private:
+    NibClassRegistry();
+    std::map<std::string, Factory> _classes;
+    std::map<std::string, std::vector<PropertySetter>> _properties;
+};
+
+}  // namespace kit

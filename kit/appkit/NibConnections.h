@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/appkit/Selector.h"
+#include "kit/foundation/NSObject.h"
+
+namespace kit {
+
+// The outlets and actions a nib owner's class declares, by name. The nib loader connects an
+// object's `outlet="name"` to the owner through the outlet's setter and an `action="name"`
+// through the action's selector, with the owner as target. A name the table lacks is a load
+// error.
+//
+//     const kit::NibConnections& SelectWindowController::nibConnections() const {
+//         static const kit::NibConnections table =
+//             kit::NibConnections()
+//                 .include(NSWindowController::windowControllerConnections())
+//                 .outlet("_tableView", &SelectWindowController::_tableView)
+//                 .action("stopModal:", &SelectWindowController::stopModal);
+//         return table;
+//     }
+class NibConnections {
+public:
+    // Sets the outlet of the owner; false when the owner or the value is of the wrong class.
+    using OutletSetter = std::function<bool(NSObject& owner, NSObject* value)>;
+
+    // An outlet field `T* Owner::*` (T derives from NSObject).
+    template <class Owner, class T>
+    NibConnections& outlet(const std::string& name, T* Owner::*field) {
+        return outlet(name, OutletSetter([field](NSObject& owner, NSObject* value) {
+            Owner* o = dynamic_cast<Owner*>(&owner);
+            if (o == nullptr) return false;
+            T* v = nullptr;
+            if (value != nullptr) {
+                v = dynamic_cast<T*>(value);
+                if (v == nullptr) return false;
+            }
+            o->*field = v;
+            return true;
+        }));
+    }
+    NibConnections& outlet(const std::string& name, OutletSetter setter);
+
+    // An action method `void Owner::method(NSObject* sender)`.
+    template <class Owner>
+    NibConnections& action(const std::string& name, void (Owner::*method)(NSObject* sender)) {
+        return action(Selector::make(name, method));
+    }
+    NibConnections& action(Selector selector);
+
+    // Takes over every entry of another table (a base class's); later entries of the same
+    // name replace earlier ones.
+    NibConnections& include(const NibConnections& other);
+
+    const OutletSetter* findOutlet(const std::string& name) const;
+    const Selector* findAction(const std::string& name) const;
+    std::vector<std::string> outletNames() const;
+    std::vector<std::string> actionNames() const;
+
+private:
+    std::map<std::string, OutletSetter> _outlets;
+    std::map<std::string, Selector> _actions;
+};
+
+// Objects that want to hear when their nib has been loaded and connected.
+class NibAwaking {
+public:
+    virtual ~NibAwaking() = default;
+    virtual void awakeFromNib() {}
+};
+
+// A class whose objects can own a nib: it declares its outlets and actions.
+class NibOwner : public NibAwaking {
+public:
+    virtual const NibConnections& nibConnections() const = 0;
+};
+
+}  // namespace kit
