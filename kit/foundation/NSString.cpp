@@ -1,0 +1,199 @@
+#include "kit/foundation/NSString.h"
+
+#include <charconv>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+namespace kit {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The "C" locale, made once: numbers are read with a full stop whatever the process locale is.
+locale_t cLocale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+// Length of the leading decimal number of s at pos (sign, digits, point, exponent), 0 if none.
+std::size_t numberLength(std::string_view s, std::size_t pos) {
+    std::size_t i = pos;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j])) ++j;
+            i = j;
+        }
+    }
+    return i - pos;
+}
+
+template <typename T>
+T leadingInteger(std::string_view s, T lo, T hi) {
+    std::size_t i = 0;
+    while (i < s.size() && isSpace(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    // Accumulate towards the sign so that the most negative value is reachable; saturate.
+    T v = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i) {
+        const int d = s[i] - '0';
+        if (negative) {
+            if (v < (lo + d) / 10) return lo;
+            v = static_cast<T>(v * 10 - d);
+        } else {
+            if (v > (hi - d) / 10) return hi;
+            v = static_cast<T>(v * 10 + d);
+        }
+    }
+    return v;
+}
+
+}  // namespace
+
+std::vector<std::string> componentsSeparatedByString(std::string_view s, std::string_view sep) {
+    std::vector<std::string> pieces;
+    if (sep.empty()) {
+        pieces.emplace_back(s);
+        return pieces;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = s.find(sep, start);
+        if (at == std::string_view::npos) break;
+        pieces.emplace_back(s.substr(start, at - start));
+        start = at + sep.size();
+    }
+    pieces.emplace_back(s.substr(start));
+    return pieces;
+}
+
+std::string componentsJoinedByString(const std::vector<std::string>& pieces, std::string_view sep) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i) out.append(sep);
+        out.append(pieces[i]);
+    }
+    return out;
+}
+
+bool hasPrefix(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+bool hasSuffix(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
+
+bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && caseInsensitiveEqual(s.substr(0, prefix.size()), prefix);
+}
+
+bool containsString(std::string_view s, std::string_view part) {
+    // The platform finds no range for an empty search string.
+    return !part.empty() && s.find(part) != std::string_view::npos;
+}
+
+bool isEqualToString(std::string_view a, std::string_view b) { return a == b; }
+
+bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string stringByReplacingOccurrencesOfString(std::string_view s, std::string_view target,
+                                                 std::string_view replacement) {
+    if (target.empty()) return std::string(s);
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = s.find(target, start);
+        if (at == std::string_view::npos) break;
+        out.append(s.substr(start, at - start));
+        out.append(replacement);
+        start = at + target.size();
+    }
+    out.append(s.substr(start));
+    return out;
+}
+
+std::string stringByTrimmingWhitespace(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::size_t characterCount(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if (!isContinuation(c)) ++n;
+    return n;
+}
+
+std::string substringToCharacter(std::string_view s, std::size_t n) {
+    std::size_t i = 0, count = 0;
+    while (i < s.size()) {
+        if (!isContinuation(s[i])) {
+            if (count == n) break;
+            ++count;
+        }
+        ++i;
+    }
+    return std::string(s.substr(0, i));
+}
+
+int intValue(std::string_view s) { return leadingInteger<int>(s, INT_MIN, INT_MAX); }
+
+long long longLongValue(std::string_view s) {
+    return leadingInteger<long long>(s, LLONG_MIN, LLONG_MAX);
+}
+
+float floatValue(std::string_view s) { return static_cast<float>(doubleValue(s)); }
+
+double doubleValue(std::string_view s) { return scanDouble(s).value_or(0.0); }
+
+std::optional<double> scanDouble(std::string_view s, std::size_t* consumed) {
+    std::size_t i = 0;
+    while (i < s.size() && isSpace(s[i])) ++i;
+    const std::size_t len = numberLength(s, i);
+    if (len == 0) return std::nullopt;
+    // strtod_l with the "C" locale gives the C library's rounding, overflow (infinity) and
+    // underflow answers without ever looking at the process locale.
+    const std::string token(s.substr(i, len));
+    const double v = strtod_l(token.c_str(), nullptr, cLocale());
+    if (consumed) *consumed = i + len;
+    return v;
+}
+
+std::string formatDouble(double v, int decimals) {
+    if (decimals < 0) decimals = 6;  // as printf treats a negative precision
+    std::string out(static_cast<std::size_t>(decimals) + 330, '\0');
+    auto res = std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::fixed,
+                             decimals);
+    if (res.ec != std::errc()) return {};
+    out.resize(static_cast<std::size_t>(res.ptr - out.data()));
+    return out;
+}
+
+std::string formatInt(long long v) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+}  // namespace kit

@@ -1,0 +1,75 @@
+#include "kit/foundation/NSUserDefaults.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "kit/foundation/NSString.h"
+
+namespace kit {
+
+namespace {
+
+constexpr const char* kAppleLanguages = "AppleLanguages";
+
+// "de_CH.UTF-8" and "de_CH@euro" give "de-CH"; "C" and "POSIX" name no language.
+std::optional<std::string> languageOfLocaleName(std::string_view name) {
+    const auto cut = name.find_first_of(".@");
+    std::string base(name.substr(0, cut));
+    if (base.empty() || base == "C" || base == "POSIX") return std::nullopt;
+    return stringByReplacingOccurrencesOfString(base, "_", "-");
+}
+
+// The languages the environment asks for, as the C library reads it: LANGUAGE (a colon list)
+// first; otherwise the first of LC_ALL, LC_MESSAGES and LANG that is set decides, so that
+// LC_ALL=C means no localisation even when LANG names one.
+std::optional<NSArray> languagesFromEnvironment() {
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        NSArray langs;
+        for (const auto& piece : componentsSeparatedByString(list, ":"))
+            if (auto l = languageOfLocaleName(piece)) langs.emplace_back(*l);
+        if (!langs.empty()) return langs;
+    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        auto l = languageOfLocaleName(v);
+        if (!l) return std::nullopt;
+        return NSArray{PropertyList(*l)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+NSUserDefaults& NSUserDefaults::standardUserDefaults() {
+    static NSUserDefaults defaults;
+    return defaults;
+}
+
+std::optional<PropertyList> NSUserDefaults::objectForKey(const std::string& key) const {
+    auto it = _values.find(key);
+    if (it != _values.end()) return it->second;
+    if (key == kAppleLanguages) {
+        // Read afresh each time: the environment is the user's standing answer.
+        if (auto langs = languagesFromEnvironment()) return PropertyList(std::move(*langs));
+    }
+    return std::nullopt;
+}
+
+void NSUserDefaults::setObject(const PropertyList& value, const std::string& key) {
+    _values.insert_or_assign(key, value);
+}
+
+void NSUserDefaults::removeObjectForKey(const std::string& key) { _values.erase(key); }
+
+void NSUserDefaults::resetForTesting() { _values.clear(); }
+
+std::optional<std::string> preferredLanguage() {
+    auto langs = NSUserDefaults::standardUserDefaults().objectForKey(kAppleLanguages);
+    if (!langs) return std::nullopt;
+    const NSArray* a = langs->array();
+    if (!a || a->empty() || !a->front().string()) return std::nullopt;
+    return *a->front().string();
+}
+
+}  // namespace kit

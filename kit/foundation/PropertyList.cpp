@@ -1,0 +1,634 @@
+#include "kit/foundation/PropertyList.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <locale.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kit {
+
+const PropertyList* PropertyList::objectForKey(const std::string& key) const {
+    const NSDictionary* d = dictionary();
+    if (!d) return nullptr;
+    auto it = d->find(key);
+    return it == d->end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// Deeper nesting than this is treated as damage: no property list the system reads comes close,
+// and it keeps the conversion's recursion bounded.
+constexpr int kMaxDepth = 256;
+// Files larger than this are not property lists we are meant to read.
+constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
+// Seconds between 1970-01-01 and the property-list epoch 2001-01-01.
+constexpr double kReferenceDateOffset = 978307200.0;
+
+locale_t cLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// ---- XML property lists -------------------------------------------------------------------
+
+std::optional<std::int64_t> parseInteger(std::string_view t) {
+    t = trimmed(t);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    int base = 10;
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        base = 16;
+        t.remove_prefix(2);
+    }
+    std::uint64_t u = 0;
+    auto res = std::from_chars(t.data(), t.data() + t.size(), u, base);
+    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size()) return std::nullopt;
+    if (negative) {
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1)
+            return std::nullopt;
+        return static_cast<std::int64_t>(0 - u);
+    }
+    // Values past the signed range keep their bits, as the platform's unsigned integers do.
+    return static_cast<std::int64_t>(u);
+}
+
+std::optional<double> parseReal(std::string_view t) {
+    t = trimmed(t);
+    if (t == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (t == "inf" || t == "infinity" || t == "+infinity" || t == "+inf")
+        return std::numeric_limits<double>::infinity();
+    if (t == "-inf" || t == "-infinity") return -std::numeric_limits<double>::infinity();
+    if (t.empty() || t.size() > 512) return std::nullopt;
+    const std::string text(t);
+    char* end = nullptr;
+    const double v = strtod_l(text.c_str(), &end, cLocale());
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    // strtod also reads hexadecimal and "nan(...)" forms; a property list's real is decimal.
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    return v;
+}
+
+int daysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int>(doe) - 719468;
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ"
+std::optional<NSDate> parseDate(std::string_view t) {
+    t = trimmed(t);
+    if (t.size() != 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
+        t[16] != ':' || t[19] != 'Z')
+        return std::nullopt;
+    auto num = [&](std::size_t at, std::size_t len) -> int {
+        int v = 0;
+        for (std::size_t i = at; i < at + len; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2),
+              s = num(17, 2);
+    if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
+        s < 0 || s > 60)
+        return std::nullopt;
+    const double days = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    const double unix = days * 86400.0 + h * 3600.0 + mi * 60.0 + s;
+    return NSDate{unix - kReferenceDateOffset};
+}
+
+std::optional<NSData> parseBase64(std::string_view t) {
+    NSData out;
+    std::uint32_t acc = 0;
+    int bits = 0;
+    bool padding = false;
+    for (char c : t) {
+        int v;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') v = c - '0' + 52;
+        else if (c == '+') v = 62;
+        else if (c == '/') v = 63;
+        else if (c == '=') { padding = true; continue; }
+        else if (isSpace(c)) continue;
+        else return std::nullopt;
+        if (padding) return std::nullopt;  // data after the padding
+        acc = (acc << 6) | static_cast<std::uint32_t>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The text of an element that may hold only text (and CDATA).
+std::optional<std::string> textOf(const pugi::xml_node& n) {
+    std::string s;
+    for (const auto& c : n.children()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) s += c.value();
+        else if (c.type() == pugi::node_element) return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<PropertyList> fromXml(const pugi::xml_node& n, int depth) {
+    if (depth > kMaxDepth) return std::nullopt;
+    const std::string_view tag = n.name();
+    if (tag == "dict") {
+        NSDictionary d;
+        std::optional<std::string> key;
+        for (const auto& c : n.children()) {
+            if (c.type() != pugi::node_element) {
+                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty()) return std::nullopt;
+                continue;
+            }
+            if (!key) {
+                if (std::string_view(c.name()) != "key") return std::nullopt;
+                key = textOf(c);
+                if (!key) return std::nullopt;
+                continue;
+            }
+            auto v = fromXml(c, depth + 1);
+            if (!v) return std::nullopt;
+            d.insert_or_assign(std::move(*key), std::move(*v));
+            key.reset();
+        }
+        if (key) return std::nullopt;  // a key without its value
+        return PropertyList(std::move(d));
+    }
+    if (tag == "array") {
+        NSArray a;
+        for (const auto& c : n.children()) {
+            if (c.type() != pugi::node_element) {
+                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty()) return std::nullopt;
+                continue;
+            }
+            auto v = fromXml(c, depth + 1);
+            if (!v) return std::nullopt;
+            a.push_back(std::move(*v));
+        }
+        return PropertyList(std::move(a));
+    }
+    if (tag == "true" || tag == "false") {
+        if (n.first_child()) return std::nullopt;
+        return PropertyList(tag == "true");
+    }
+    auto text = textOf(n);
+    if (!text) return std::nullopt;
+    if (tag == "string") return PropertyList(std::move(*text));
+    if (tag == "integer") {
+        if (auto i = parseInteger(*text)) return PropertyList(*i);
+        return std::nullopt;
+    }
+    if (tag == "real") {
+        if (auto r = parseReal(*text)) return PropertyList(*r);
+        return std::nullopt;
+    }
+    if (tag == "date") {
+        if (auto d = parseDate(*text)) return PropertyList(*d);
+        return std::nullopt;
+    }
+    if (tag == "data") {
+        if (auto d = parseBase64(*text)) return PropertyList(std::move(*d));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<PropertyList> readXml(const void* bytes, std::size_t length) {
+    pugi::xml_document doc;
+    const auto res = doc.load_buffer(bytes, length, pugi::parse_default, pugi::encoding_auto);
+    if (!res) return std::nullopt;
+    pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) == "plist") {
+        pugi::xml_node value;
+        for (const auto& c : root.children()) {
+            if (c.type() == pugi::node_element) {
+                if (value) return std::nullopt;  // one value only
+                value = c;
+            } else if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty()) {
+                return std::nullopt;
+            }
+        }
+        if (!value) return std::nullopt;
+        root = value;
+    }
+    if (!root) return std::nullopt;
+    return fromXml(root, 0);
+}
+
+// ---- Binary property lists ("bplist00") -----------------------------------------------------
+
+class BinaryReader {
+public:
+    BinaryReader(const std::uint8_t* p, std::size_t n) : _p(p), _n(n) {}
+
+    std::optional<PropertyList> read() {
+        if (_n < 8 + 32 || std::memcmp(_p, "bplist0", 7) != 0) return std::nullopt;
+        const std::uint8_t* t = _p + _n - 32;
+        _offsetSize = t[6];
+        _refSize = t[7];
+        _count = be(t + 8, 8);
+        const std::uint64_t top = be(t + 16, 8);
+        _tableOffset = be(t + 24, 8);
+        if (_offsetSize < 1 || _offsetSize > 8 || _refSize < 1 || _refSize > 8) return std::nullopt;
+        if (_count == 0 || top >= _count || _tableOffset < 8 || _tableOffset > _n - 32)
+            return std::nullopt;
+        if (_count > (_n - 32 - _tableOffset) / _offsetSize) return std::nullopt;
+        return object(top, 0);
+    }
+
+private:
+    static std::uint64_t be(const std::uint8_t* p, std::size_t len) {
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < len; ++i) v = (v << 8) | p[i];
+        return v;
+    }
+
+    // Bytes [at, at + len) inside the object area (before the offset table).
+    bool inside(std::uint64_t at, std::uint64_t len) const {
+        return at <= _tableOffset && len <= _tableOffset - at;
+    }
+
+    // The size that follows a marker: its low nibble, or an integer object when that is 0xF.
+    bool length(std::uint8_t marker, std::uint64_t& pos, std::uint64_t& len) const {
+        len = marker & 0x0F;
+        if (len != 0x0F) return true;
+        if (!inside(pos, 1)) return false;
+        const std::uint8_t m = _p[pos];
+        if ((m & 0xF0) != 0x10 || (m & 0x0F) > 3) return false;
+        const std::uint64_t bytes = 1ull << (m & 0x0F);
+        if (!inside(pos + 1, bytes)) return false;
+        len = be(_p + pos + 1, bytes);
+        pos += 1 + bytes;
+        return true;
+    }
+
+    std::optional<std::uint64_t> ref(std::uint64_t pos, std::uint64_t i) const {
+        const std::uint64_t at = pos + i * _refSize;
+        if (!inside(at, _refSize)) return std::nullopt;
+        const std::uint64_t r = be(_p + at, _refSize);
+        if (r >= _count) return std::nullopt;
+        return r;
+    }
+
+    std::optional<PropertyList> object(std::uint64_t index, int depth) {
+        // Depth bounds the recursion and, with the budget, stops reference cycles and lists
+        // that share sub-lists so often that reading them would never end.
+        if (depth > kMaxDepth || ++_visited > kMaxObjects) return std::nullopt;
+        std::uint64_t pos = be(_p + _tableOffset + index * _offsetSize, _offsetSize);
+        if (pos < 8 || !inside(pos, 1)) return std::nullopt;
+        const std::uint8_t marker = _p[pos++];
+        const std::uint8_t low = marker & 0x0F;
+        switch (marker >> 4) {
+        case 0x0:
+            if (marker == 0x08 || marker == 0x09) return PropertyList(marker == 0x09);
+            return std::nullopt;
+        case 0x1: {
+            if (low > 4) return std::nullopt;
+            const std::uint64_t bytes = 1ull << low;
+            if (!inside(pos, bytes)) return std::nullopt;
+            // Sixteen-byte integers carry an unsigned value in their low half.
+            const std::uint64_t v = be(_p + pos + (bytes > 8 ? 8 : 0), bytes > 8 ? 8 : bytes);
+            return PropertyList(static_cast<std::int64_t>(v));
+        }
+        case 0x2:
+        case 0x3: {
+            if ((marker >> 4) == 0x3 && marker != 0x33) return std::nullopt;
+            if (low != 2 && low != 3) return std::nullopt;
+            const std::uint64_t bytes = 1ull << low;
+            if (!inside(pos, bytes)) return std::nullopt;
+            const std::uint64_t bits = be(_p + pos, bytes);
+            double v;
+            if (bytes == 4) {
+                float f;
+                const auto b32 = static_cast<std::uint32_t>(bits);
+                std::memcpy(&f, &b32, 4);
+                v = f;
+            } else {
+                std::memcpy(&v, &bits, 8);
+            }
+            if (marker == 0x33) return PropertyList(NSDate{v});
+            return PropertyList(v);
+        }
+        case 0x4: {
+            std::uint64_t len;
+            if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
+            return PropertyList(NSData(_p + pos, _p + pos + len));
+        }
+        case 0x5: {
+            std::uint64_t len;
+            if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
+            std::string s;
+            for (std::uint64_t i = 0; i < len; ++i) appendUtf8(s, _p[pos + i]);
+            return PropertyList(std::move(s));
+        }
+        case 0x6: {
+            std::uint64_t len;
+            if (!length(marker, pos, len) || len > _n || !inside(pos, len * 2)) return std::nullopt;
+            std::string s;
+            for (std::uint64_t i = 0; i < len; ++i) {
+                std::uint32_t u = static_cast<std::uint32_t>(be(_p + pos + 2 * i, 2));
+                if (u >= 0xD800 && u <= 0xDBFF && i + 1 < len) {
+                    const auto lo = static_cast<std::uint32_t>(be(_p + pos + 2 * i + 2, 2));
+                    if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                        u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+                        ++i;
+                    }
+                }
+                appendUtf8(s, u);  // a lone surrogate becomes U+FFFD
+            }
+            return PropertyList(std::move(s));
+        }
+        case 0x8: {
+            const std::uint64_t bytes = static_cast<std::uint64_t>(low) + 1;
+            if (bytes > 8 || !inside(pos, bytes)) return std::nullopt;
+            return PropertyList(static_cast<std::int64_t>(be(_p + pos, bytes)));
+        }
+        case 0xA: {
+            std::uint64_t len;
+            if (!length(marker, pos, len) || len > _count) return std::nullopt;
+            NSArray a;
+            for (std::uint64_t i = 0; i < len; ++i) {
+                auto r = ref(pos, i);
+                if (!r) return std::nullopt;
+                auto v = object(*r, depth + 1);
+                if (!v) return std::nullopt;
+                a.push_back(std::move(*v));
+            }
+            return PropertyList(std::move(a));
+        }
+        case 0xD: {
+            std::uint64_t len;
+            if (!length(marker, pos, len) || len > _count) return std::nullopt;
+            NSDictionary d;
+            for (std::uint64_t i = 0; i < len; ++i) {
+                auto kr = ref(pos, i);
+                auto vr = ref(pos, len + i);
+                if (!kr || !vr) return std::nullopt;
+                auto k = object(*kr, depth + 1);
+                if (!k || !k->isString()) return std::nullopt;
+                auto v = object(*vr, depth + 1);
+                if (!v) return std::nullopt;
+                d.insert_or_assign(std::move(*k->string()), std::move(*v));
+            }
+            return PropertyList(std::move(d));
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
+    static constexpr std::uint64_t kMaxObjects = 1u << 20;
+    const std::uint8_t* _p;
+    std::size_t _n;
+    std::uint64_t _offsetSize = 0, _refSize = 0, _count = 0, _tableOffset = 0;
+    std::uint64_t _visited = 0;
+};
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize) return std::nullopt;
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+void escapeXml(std::string& out, const std::string& s) {
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default:
+            // Control characters are written as references so the text stays well-formed and a
+            // carriage return is not folded into a line end when read back.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
+                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            else
+                out += c;
+        }
+    }
+}
+
+void base64(std::string& out, const NSData& data) {
+    static const char* const table =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+        const unsigned v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += table[(v >> 6) & 63];
+        out += table[v & 63];
+    }
+    if (i + 1 == data.size()) {
+        const unsigned v = data[i] << 16;
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += "==";
+    } else if (i + 2 == data.size()) {
+        const unsigned v = (data[i] << 16) | (data[i + 1] << 8);
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += table[(v >> 6) & 63];
+        out += '=';
+    }
+}
+
+void dateText(std::string& out, const NSDate& d) {
+    double unix = std::floor(d.secondsSinceReferenceDate + kReferenceDateOffset);
+    // Clamp to what a time_t and a four-digit year can express.
+    unix = std::fmax(-62135596800.0, std::fmin(unix, 253402300799.0));
+    if (std::isnan(unix)) unix = kReferenceDateOffset;
+    const std::time_t t = static_cast<std::time_t>(unix);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    out += buf;
+}
+
+void realText(std::string& out, double v) {
+    if (std::isnan(v)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(v)) {
+        out += v > 0 ? "+infinity" : "-infinity";
+        return;
+    }
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest text, never the locale's
+    out.append(buf, res.ptr);
+}
+
+void writeXml(std::string& out, const PropertyList& v, int indent) {
+    const std::string pad(static_cast<std::size_t>(indent), '\t');
+    out += pad;
+    if (const auto* s = v.string()) {
+        out += "<string>";
+        escapeXml(out, *s);
+        out += "</string>\n";
+    } else if (const auto* i = v.integer()) {
+        out += "<integer>" + std::to_string(*i) + "</integer>\n";
+    } else if (const auto* r = v.real()) {
+        out += "<real>";
+        realText(out, *r);
+        out += "</real>\n";
+    } else if (const auto* b = v.boolean()) {
+        out += *b ? "<true/>\n" : "<false/>\n";
+    } else if (const auto* d = v.date()) {
+        out += "<date>";
+        dateText(out, *d);
+        out += "</date>\n";
+    } else if (const auto* data = v.data()) {
+        out += "<data>";
+        base64(out, *data);
+        out += "</data>\n";
+    } else if (const auto* a = v.array()) {
+        if (a->empty()) {
+            out += "<array/>\n";
+            return;
+        }
+        out += "<array>\n";
+        for (const auto& item : *a) writeXml(out, item, indent + 1);
+        out += pad + "</array>\n";
+    } else if (const auto* dict = v.dictionary()) {
+        if (dict->empty()) {
+            out += "<dict/>\n";
+            return;
+        }
+        out += "<dict>\n";
+        for (const auto& [key, item] : *dict) {
+            out += pad + "\t<key>";
+            escapeXml(out, key);
+            out += "</key>\n";
+            writeXml(out, item, indent + 1);
+        }
+        out += pad + "</dict>\n";
+    }
+}
+
+}  // namespace
+
+std::optional<PropertyList> propertyListWithData(const void* bytes, std::size_t length) {
+    if (!bytes || length == 0 || length > kMaxFileSize) return std::nullopt;
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    if (length >= 7 && std::memcmp(p, "bplist0", 7) == 0) return BinaryReader(p, length).read();
+    return readXml(bytes, length);
+}
+
+std::optional<PropertyList> propertyListWithContentsOfFile(const std::string& path) {
+    auto bytes = readFile(path);
+    if (!bytes) return std::nullopt;
+    return propertyListWithData(bytes->data(), bytes->size());
+}
+
+std::optional<NSDictionary> dictionaryWithContentsOfFile(const std::string& path) {
+    auto p = propertyListWithContentsOfFile(path);
+    if (!p || !p->isDictionary()) return std::nullopt;
+    return std::move(*p->dictionary());
+}
+
+std::optional<NSArray> arrayWithContentsOfFile(const std::string& path) {
+    auto p = propertyListWithContentsOfFile(path);
+    if (!p || !p->isArray()) return std::nullopt;
+    return std::move(*p->array());
+}
+
+std::string xmlPropertyList(const PropertyList& value) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    writeXml(out, value, 0);
+    out += "</plist>\n";
+    return out;
+}
+
+bool writePropertyListToFile(const PropertyList& value, const std::string& path, bool atomically) {
+    const std::string text = xmlPropertyList(value);
+    if (!atomically) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return (std::fclose(f) == 0) && ok;
+    }
+    std::string tmp = path + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    // mkstemp makes the file private; a property list is an ordinary file.
+    ok = ok && ::chmod(tmp.c_str(), 0644) == 0;
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace kit

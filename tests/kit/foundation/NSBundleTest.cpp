@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "kit/foundation/NSBundle.h"
+#include "kit/foundation/NSUserDefaults.h"
+#include "tests/kit/foundation/TempDir.h"
+
+using namespace kit;
+
+namespace {
+
+std::optional<std::map<std::string, std::string>> parse(const std::string& bytes) {
+    return parseStringsTable(bytes.data(), bytes.size());
+}
+
+std::string utf16(const std::u16string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+TEST(StringsTable, ReadsEntriesCommentsAndEscapes) {
+    auto t = parse(
+        "/* a block\n comment */ \"LABEL_OK\" = \"OK\";\n"
+        "// a line comment\n"
+        "\"esc\" = \"a\\nb\\t\\\"q\\\" \\\\ \\U00e9\\U65E5 \\UD83D\\UDE00 \\101\";\n"
+        "\"self\";\n"
+        "bare_Word = \"x\"; \"dup\" = \"1\"; \"dup\" = \"2\";\n"
+        "\"empty\" = \"\";");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->at("LABEL_OK"), "OK");
+    EXPECT_EQ(t->at("esc"), "a\nb\t\"q\" \\ \xC3\xA9\xE6\x97\xA5 \xF0\x9F\x98\x80 A");
+    EXPECT_EQ(t->at("self"), "self");
+    EXPECT_EQ(t->at("bare_Word"), "x");
+    EXPECT_EQ(t->at("dup"), "2");
+    EXPECT_EQ(t->at("empty"), "");
+    EXPECT_EQ(t->size(), 6u);
+}
+
+TEST(StringsTable, ReadsUtf16WithEitherByteOrder) {
+    const std::u16string text = u"\"k\" = \"\u65E5\u672C\"; /* c */ \"e\" = \"\\n\";";
+    for (bool big : {true, false}) {
+        SCOPED_TRACE(big ? "big endian" : "little endian");
+        auto t = parse(utf16(text, big));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->at("k"), "\xE6\x97\xA5\xE6\x9C\xAC");
+        EXPECT_EQ(t->at("e"), "\n");
+    }
+    EXPECT_TRUE(parse("\xEF\xBB\xBF\"k\" = \"v\";"));  // UTF-8 with its byte order mark
+}
+
+TEST(StringsTable, DamagedTextGivesNothing) {
+    for (const char* bad : {"\"k\" = \"v\"", "\"k\" = \"v", "\"k\" = ;", "\"k\" \"v\";",
+                            "/* never closed", "= \"v\";", "\"k\" = \"\\", "\"k\" = \"\xFF\";",
+                            "\"k\" = \"\\U\";"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parse(bad));
+    }
+    EXPECT_FALSE(parse("\xFF\xFE\"\x00"));           // odd UTF-16 length
+    EXPECT_FALSE(parse(std::string("\xFE\xFF\xDC\x00", 4)));  // lone low surrogate
+    auto empty = parse("  // nothing but a comment\n");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+}
+
+// A bundle with a development region of "en", English and German tables and a Japanese one.
+class BundleFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NSUserDefaults::standardUserDefaults().resetForTesting();
+        _dir.write("B.plugin/Contents/Info.plist",
+                   "<plist><dict><key>CFBundleDevelopmentRegion</key><string>en</string>"
+                   "<key>CFBundleName</key><string>B</string></dict></plist>");
+        _dir.write("B.plugin/Contents/Resources/UI.plist", "<plist><dict/></plist>");
+        _dir.write("B.plugin/Contents/Resources/en.lproj/Localizable.strings",
+                   "\"OK\" = \"OK\"; \"Only_en\" = \"english\"; \"Title\" = \"Title\";");
+        _dir.write("B.plugin/Contents/Resources/de.lproj/Localizable.strings",
+                   "\"OK\" = \"Gut\";");
+        _dir.write("B.plugin/Contents/Resources/de.lproj/Other.strings", "\"OK\" = \"Anders\";");
+        _dir.write("B.plugin/Contents/Resources/ja.lproj/Localizable.strings",
+                   utf16(u"\"OK\" = \"\u306F\u3044\";", false));
+        _dir.write("B.plugin/Contents/Resources/ja.lproj/Panel.nib", "<nib/>");
+        _bundle = NSBundle::bundleWithPath(_dir.path("B.plugin"));
+        ASSERT_TRUE(_bundle);
+    }
+    void TearDown() override { NSUserDefaults::standardUserDefaults().resetForTesting(); }
+
+    void prefer(std::vector<std::string> langs) {
+        NSArray a;
+        for (auto& l : langs) a.emplace_back(l);
+        NSUserDefaults::standardUserDefaults().setObject(PropertyList(a), "AppleLanguages");
+    }
+
+    TempDir _dir;
+    std::unique_ptr<NSBundle> _bundle;
+};
+
+TEST_F(BundleFixture, LayoutAndResources) {
+    EXPECT_EQ(*_bundle->objectForInfoDictionaryKey("CFBundleName"), "B");
+    EXPECT_EQ(_bundle->localizations(), (std::vector<std::string>{"de", "en", "ja"}));
+    EXPECT_EQ(*_bundle->pathForResource("UI", "plist"), _bundle->resourcePath() + "/UI.plist");
+    EXPECT_EQ(*_bundle->pathForResource("UI.plist", ""), _bundle->resourcePath() + "/UI.plist");
+    EXPECT_FALSE(_bundle->pathForResource("Missing", "plist"));
+    EXPECT_FALSE(_bundle->pathForResource("Panel", "nib"));  // only in ja, which nobody prefers
+    prefer({"ja"});
+    EXPECT_EQ(*_bundle->pathForResource("Panel", "nib"),
+              _bundle->resourcePath() + "/ja.lproj/Panel.nib");
+    EXPECT_FALSE(NSBundle::bundleWithPath(_dir.path("Nowhere.plugin")));
+}
+
+TEST_F(BundleFixture, LocalisedTextsFollowThePreferredLanguages) {
+    struct Case {
+        std::vector<std::string> langs;
+        const char* key;
+        const char* value;
+        const char* table;
+        const char* expected;
+    } cases[] = {
+        {{}, "OK", "", "", "OK"},                       // development region
+        {{"de"}, "OK", "", "", "Gut"},
+        {{"de-CH"}, "OK", "", "", "Gut"},               // region falls back to the language
+        {{"de"}, "OK", "", "Other", "Anders"},
+        {{"de"}, "Only_en", "", "", "english"},         // missing in de: development region
+        {{"fr", "ja"}, "OK", "", "", "\xE3\x81\xAF\xE3\x81\x84"},  // UTF-16 table
+        {{"de"}, "Nowhere", "fallback", "", "fallback"},
+        {{"de"}, "Nowhere", "", "", "Nowhere"},
+        {{"de"}, "OK", "", "NoSuchTable", "OK"},         // key itself: no such table anywhere
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " in " + (c.langs.empty() ? "-" : c.langs[0]));
+        if (c.langs.empty())
+            NSUserDefaults::standardUserDefaults().removeObjectForKey("AppleLanguages");
+        else
+            prefer(c.langs);
+        // The environment must not decide where an explicit setting was made.
+        EXPECT_EQ(_bundle->localizedStringForKey(c.key, c.value, c.table), c.expected);
+    }
+}
+
+TEST_F(BundleFixture, DamagedTableFallsThrough) {
+    _dir.write("B.plugin/Contents/Resources/de.lproj/Broken.strings", "\"OK\" = ");
+    _dir.write("B.plugin/Contents/Resources/en.lproj/Broken.strings", "\"OK\" = \"fine\";");
+    prefer({"de"});
+    EXPECT_EQ(_bundle->localizedStringForKey("OK", "", "Broken"), "fine");
+}
+
+// Sets environment variables for one test and puts the old values back.
+class EnvironmentFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kVars[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    void SetUp() override {
+        NSUserDefaults::standardUserDefaults().resetForTesting();
+        for (const char* v : kVars) {
+            const char* old = std::getenv(v);
+            _saved.emplace_back(old ? std::optional<std::string>(old) : std::nullopt);
+            unsetenv(v);
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < std::size(kVars); ++i) {
+            if (_saved[i]) setenv(kVars[i], _saved[i]->c_str(), 1);
+            else unsetenv(kVars[i]);
+        }
+        NSUserDefaults::standardUserDefaults().resetForTesting();
+    }
+    static std::vector<std::string> languages() {
+        std::vector<std::string> out;
+        auto v = NSUserDefaults::standardUserDefaults().objectForKey("AppleLanguages");
+        if (v && v->array())
+            for (const auto& l : *v->array()) out.push_back(*l.string());
+        return out;
+    }
+    std::vector<std::optional<std::string>> _saved;
+};
+
+TEST_F(EnvironmentFixture, AppleLanguagesFromTheEnvironment) {
+    struct Case {
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, {}},
+        {nullptr, nullptr, nullptr, "de_CH.UTF-8", {"de-CH"}},
+        {nullptr, nullptr, "ja_JP.UTF-8", "de_CH.UTF-8", {"ja-JP"}},
+        {nullptr, "fr_FR@euro", "ja_JP", "de_CH", {"fr-FR"}},
+        {"pt_BR:en", "de_DE", nullptr, nullptr, {"pt-BR", "en"}},
+        {"", nullptr, nullptr, "de", {"de"}},
+        {nullptr, "C", nullptr, "de_DE.UTF-8", {}},  // the C locale overrides LANG
+        {nullptr, nullptr, nullptr, "POSIX", {}},
+        {nullptr, nullptr, nullptr, "C.UTF-8", {}},
+    };
+    auto set = [](const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language ? c.language : "-") + "/" + (c.lcAll ? c.lcAll : "-") +
+                     "/" + (c.lcMessages ? c.lcMessages : "-") + "/" + (c.lang ? c.lang : "-"));
+        set("LANGUAGE", c.language);
+        set("LC_ALL", c.lcAll);
+        set("LC_MESSAGES", c.lcMessages);
+        set("LANG", c.lang);
+        EXPECT_EQ(languages(), c.expected);
+        EXPECT_EQ(preferredLanguage().has_value(), !c.expected.empty());
+    }
+}
+
+TEST_F(EnvironmentFixture, ExplicitSettingWinsUntilRemoved) {
+    setenv("LANG", "de_DE.UTF-8", 1);
+    auto& d = NSUserDefaults::standardUserDefaults();
+    d.setObject(PropertyList(NSArray{PropertyList("ja")}), "AppleLanguages");
+    EXPECT_EQ(*preferredLanguage(), "ja");
+    d.removeObjectForKey("AppleLanguages");
+    EXPECT_EQ(*preferredLanguage(), "de-DE");
+    d.setObject(PropertyList(7), "Other");
+    EXPECT_EQ(*d.objectForKey("Other")->integer(), 7);
+    EXPECT_FALSE(d.objectForKey("Unset"));
+}
+
+}  // namespace

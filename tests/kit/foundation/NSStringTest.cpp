@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "kit/foundation/NSString.h"
+
+using namespace kit;
+
+namespace {
+
+TEST(NSString, SplittingKeepsEmptyPieces) {
+    EXPECT_EQ(componentsSeparatedByString("a,,b", ","), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(componentsSeparatedByString("", ","), (std::vector<std::string>{""}));
+    EXPECT_EQ(componentsSeparatedByString(",a,", ","), (std::vector<std::string>{"", "a", ""}));
+    EXPECT_EQ(componentsSeparatedByString("a::b::", "::"),
+              (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_EQ(componentsJoinedByString({"a", "", "b"}, ","), "a,,b");
+}
+
+TEST(NSString, PrefixesAndReplacement) {
+    EXPECT_TRUE(hasPrefix("ColorMode_Button", "ColorMode"));
+    EXPECT_FALSE(hasPrefix("Color", "ColorMode"));
+    EXPECT_TRUE(hasPrefixCaseInsensitive("PANTONE 123", "pantone"));
+    EXPECT_FALSE(hasPrefixCaseInsensitive("PAN", "pantone"));
+    EXPECT_TRUE(containsString("a_Button", "_But"));
+    EXPECT_FALSE(containsString("abc", ""));
+    EXPECT_EQ(stringByReplacingOccurrencesOfString("a,b,,c", ",", ";;"), "a;;b;;;;c");
+    EXPECT_EQ(stringByReplacingOccurrencesOfString("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(stringByReplacingOccurrencesOfString("abc", "", "x"), "abc");
+    EXPECT_EQ(stringByTrimmingWhitespace(" \t x y \n"), "x y");
+}
+
+TEST(NSString, CharactersAreCodePoints) {
+    EXPECT_EQ(characterCount("\xE6\x97\xA5\xE6\x9C\xAC" "ab"), 4u);  // two kanji and two letters
+    EXPECT_EQ(substringToCharacter("\xE6\x97\xA5\xE6\x9C\xAC" "ab", 1), "\xE6\x97\xA5");
+    EXPECT_EQ(substringToCharacter("abc", 10), "abc");
+}
+
+struct LeadingNumberCase {
+    const char* text;
+    int i;
+    double d;
+};
+
+TEST(NSString, LeadingNumberReaders) {
+    const LeadingNumberCase cases[] = {
+        {"42", 42, 42},
+        {"  -17abc", -17, -17},
+        {"+3.75", 3, 3.75},
+        {"1e3", 1, 1000},
+        {".5", 0, 0.5},
+        {"5.", 5, 5},
+        {"1e", 1, 1},
+        {"-", 0, 0},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"2147483648", std::numeric_limits<int>::max(), 2147483648.0},
+        {"-99999999999", std::numeric_limits<int>::min(), -99999999999.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(intValue(c.text), c.i);
+        EXPECT_DOUBLE_EQ(doubleValue(c.text), c.d);
+        EXPECT_FLOAT_EQ(floatValue(c.text), static_cast<float>(c.d));
+    }
+    EXPECT_EQ(longLongValue("-9223372036854775808"), std::numeric_limits<long long>::min());
+    EXPECT_EQ(longLongValue("99999999999999999999"), std::numeric_limits<long long>::max());
+}
+
+TEST(NSString, ScanReportsWhatItRead) {
+    std::size_t used = 0;
+    auto v = scanDouble("  -1.5e+2,rest", &used);
+    ASSERT_TRUE(v);
+    EXPECT_DOUBLE_EQ(*v, -150);
+    EXPECT_EQ(used, 9u);
+    EXPECT_FALSE(scanDouble("  x1"));
+    EXPECT_FALSE(scanDouble("."));
+    EXPECT_TRUE(std::isinf(*scanDouble("1e999")));
+}
+
+TEST(NSString, NumberTexts) {
+    EXPECT_EQ(formatDouble(0.5, 6), "0.500000");
+    EXPECT_EQ(formatDouble(-12.345, 2), "-12.35");  // -12.345 is stored just above -12.345
+    EXPECT_EQ(formatDouble(2.5, 0), "2");
+    EXPECT_EQ(formatDouble(1e20, 2), "100000000000000000000.00");
+    EXPECT_EQ(formatInt(-2147483648LL), "-2147483648");
+    EXPECT_EQ(formatInt(0), "0");
+}
+
+// A host may have switched the process to a decimal-comma locale; number texts and scans must
+// still use a full stop.
+class DecimalCommaLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
+            if (std::setlocale(LC_ALL, name)) {
+                _active = true;
+                break;
+            }
+        }
+        if (!_active) GTEST_SKIP() << "no decimal-comma locale installed (scripts/deps makes one)";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    bool _active = false;
+};
+
+TEST_F(DecimalCommaLocale, TextsAndScansKeepTheFullStop) {
+    EXPECT_EQ(formatDouble(1.25, 6), "1.250000");
+    EXPECT_EQ(formatDouble(1.25, 2), "1.25");
+    EXPECT_EQ(formatInt(1234567), "1234567");
+    EXPECT_DOUBLE_EQ(doubleValue("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(doubleValue("1,5"), 1.0);
+    EXPECT_FLOAT_EQ(floatValue("0.25"), 0.25f);
+    std::size_t used = 0;
+    EXPECT_DOUBLE_EQ(*scanDouble("3.5e1", &used), 35.0);
+    EXPECT_EQ(used, 5u);
+}
+
+}  // namespace

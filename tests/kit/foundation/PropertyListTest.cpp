@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kit/foundation/PropertyList.h"
+#include "tests/kit/foundation/TempDir.h"
+
+using namespace kit;
+
+namespace {
+
+const char* const kXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>name</key><string>a &amp; b</string>
+	<key>count</key><integer>-3</integer>
+	<key>ratio</key><real>0.25</real>
+	<key>on</key><true/>
+	<key>when</key><date>2001-01-02T00:00:00Z</date>
+	<key>bytes</key><data>AAEC</data>
+	<key>list</key><array><string>x</string><dict/></array>
+</dict>
+</plist>
+)";
+
+TEST(PropertyList, ReadsEveryKindFromXml) {
+    auto p = propertyListWithData(kXml, std::strlen(kXml));
+    ASSERT_TRUE(p && p->isDictionary());
+    EXPECT_EQ(*p->objectForKey("name")->string(), "a & b");
+    EXPECT_EQ(*p->objectForKey("count")->integer(), -3);
+    EXPECT_DOUBLE_EQ(*p->objectForKey("ratio")->real(), 0.25);
+    EXPECT_TRUE(*p->objectForKey("on")->boolean());
+    EXPECT_DOUBLE_EQ(p->objectForKey("when")->date()->secondsSinceReferenceDate, 86400.0);
+    EXPECT_EQ(*p->objectForKey("bytes")->data(), (NSData{0, 1, 2}));
+    const NSArray& list = *p->objectForKey("list")->array();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[1].isDictionary());
+    EXPECT_EQ(p->objectForKey("missing"), nullptr);
+}
+
+TEST(PropertyList, WrittenTextReadsBackEqual) {
+    NSDictionary d{{"s", PropertyList("<&>")},  {"i", PropertyList(std::int64_t{-9})},
+                   {"r", PropertyList(1.0 / 3)}, {"b", PropertyList(false)},
+                   {"t", PropertyList(NSDate{3600})}, {"d", PropertyList(NSData{255, 0, 7, 9})},
+                   {"a", PropertyList(NSArray{PropertyList("x"), PropertyList(NSArray{})})},
+                   {"e", PropertyList(NSDictionary{})}};
+    const PropertyList original(d);
+    const std::string text = xmlPropertyList(original);
+    auto back = propertyListWithData(text.data(), text.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, original);
+}
+
+TEST(PropertyList, RealsIgnoreTheProcessLocale) {
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale";
+    const PropertyList original(NSDictionary{{"r", PropertyList(2.5)}});
+    const std::string text = xmlPropertyList(original);
+    auto back = propertyListWithData(text.data(), text.size());
+    std::setlocale(LC_ALL, "C");
+    EXPECT_NE(text.find("<real>2.5</real>"), std::string::npos);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, original);
+}
+
+TEST(PropertyList, ReadsBinaryPropertyLists) {
+    // bplist00 holding the dictionary { "k" = 5 }.
+    const unsigned char bin[] = {'b', 'p', 'l', 'i', 's', 't', '0', '0',
+                                 0xD1, 0x01, 0x02, 0x51, 'k', 0x10, 0x05,
+                                 0x08, 0x0B, 0x0D,
+                                 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3,
+                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0F};
+    auto p = propertyListWithData(bin, sizeof bin);
+    ASSERT_TRUE(p && p->isDictionary());
+    EXPECT_EQ(*p->objectForKey("k")->integer(), 5);
+}
+
+TEST(PropertyList, DamagedOrWrongFilesGiveNothing) {
+    TempDir dir;
+    const struct {
+        const char* file;
+        std::string content;
+    } cases[] = {
+        {"empty.plist", ""},
+        {"cut.plist", std::string(kXml).substr(0, 200)},
+        {"garbage.plist", "\x01\x02 not a plist"},
+        {"badbinary.plist", "bplist00\xff\xff\xff"},
+        {"array.plist", "<plist><array><string>a</string></array></plist>"},
+        {"string.plist", "<plist><string>a</string></plist>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.write(c.file, c.content);
+        EXPECT_FALSE(dictionaryWithContentsOfFile(dir.path(c.file)));
+    }
+    EXPECT_FALSE(dictionaryWithContentsOfFile(dir.path("missing.plist")));
+    EXPECT_FALSE(dictionaryWithContentsOfFile(dir.path("")));  // a folder, not a file
+    EXPECT_TRUE(arrayWithContentsOfFile(dir.path("array.plist")));
+}
+
+TEST(PropertyList, AtomicWriteReplacesTheFileWhole) {
+    TempDir dir;
+    const std::string path = dir.path("out.plist");
+    dir.write("out.plist", "old");
+    const PropertyList v(NSDictionary{{"k", PropertyList("v")}});
+    ASSERT_TRUE(writePropertyListToFile(v, path, true));
+    auto back = dictionaryWithContentsOfFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back->at("k").string(), "v");
+    // Nothing is left behind beside the target.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("")),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(writePropertyListToFile(v, dir.path("plain.plist"), false));
+    EXPECT_FALSE(writePropertyListToFile(v, dir.path("no/such/folder.plist"), true));
+    EXPECT_FALSE(writePropertyListToFile(v, dir.path("no/such/folder.plist"), false));
+}
+
+}  // namespace
