@@ -459,6 +459,9 @@ std::vector<LibraryFileResult> loadSpotColorLibraries(const std::optional<std::s
         LibraryFileResult r;
         r.name = name;
         r.path = libraryPath(*folder, name);
+        if (target.sink != nullptr) {
+            target.sink->willLoadFile(r.name, r.path);
+        }
         r.result = getSpotColorDataFromFile(r.path, true, target);
         results.push_back(std::move(r));
     }

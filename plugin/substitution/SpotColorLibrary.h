@@ -111,6 +111,9 @@ public:
     virtual void addSourceItem(const LibraryItem& item) = 0;
     // spotColorCombo: called for every loaded record.
     virtual void addDestinationItem(const LibraryItem& item) = 0;
+    // Told before each file of a loading pass is tried (whether or not it turns out loadable);
+    // the editor need not care.
+    virtual void willLoadFile(const std::string& name, const std::string& path) {}
 };
 
 // Who a loading pass works for: the editor's unique name (the source combo box is filled only

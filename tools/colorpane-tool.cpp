@@ -1,0 +1,348 @@
+// colorpane-tool: answers, for people who support the press, what the colour options pane
+// makes of the spot colour libraries on a printer and of a plate's substitution option string,
+// without a print dialog.
+//
+//   colorpane-tool library [--json] FOLDER NAME...
+//   colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING
+//
+// Everything goes to standard output; usage errors go to standard error with exit status 2.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/NSBundle.h"
+#include "kit/foundation/NSString.h"
+#include "plugin/substitution/SpotColorLibrary.h"
+#include "plugin/substitution/SubstitutionOptionString.h"
+
+namespace {
+
+using namespace ComNORVESTAX4MORAV1ProductionPress_Plugin;
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  colorpane-tool library [--json] FOLDER NAME...\n"
+    "      Loads the spot colour libraries NAME... of FOLDER as the substitution editor does\n"
+    "      (DIC.dat, TOYO.dat, Pantone.dat first; names holding \"/\" and \".\", \"..\" are\n"
+    "      skipped) and prints each file's result and each loaded colour with its record\n"
+    "      string and its combo box item.\n"
+    "  colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING\n"
+    "      Prints what the editor of plate KEY (default KW2CPressSimSSpot, the spot plate)\n"
+    "      makes of STRING: the entries with their cell texts and colours for the spot plate,\n"
+    "      the destination and its colour for a process plate. --europe reads and writes in\n"
+    "      European number format; without it the preferred language decides. --library\n"
+    "      loads spot colour libraries first (its names run up to the next option or STRING,\n"
+    "      which is always the last argument).\n"
+    "  colorpane-tool --help\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "colorpane-tool: " << message << "\n" << kUsage;
+    return 2;
+}
+
+// A text as a JSON string literal; also used in the plain output so that spaces and control
+// characters stay visible.
+std::string jsonText(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string fractions(double c, double m, double y, double k) {
+    return kit::formatDouble(c, 6) + " " + kit::formatDouble(m, 6) + " " +
+           kit::formatDouble(y, 6) + " " + kit::formatDouble(k, 6);
+}
+
+std::string joinedFileList(const std::vector<std::string>& names) {
+    return kit::componentsJoinedByString(names, "\r\n");
+}
+
+// Collects what one loading pass gives, file by file.
+struct PassRecorder : LibraryItemSink {
+    struct Colour {
+        std::string name;
+        std::string record;
+        std::string item;
+    };
+    struct File {
+        std::string name;
+        std::string path;
+        std::vector<Colour> colours;
+    };
+    std::vector<File> files;
+
+    void willLoadFile(const std::string& name, const std::string& path) override {
+        files.push_back({name, path, {}});
+    }
+    void addSourceItem(const LibraryItem&) override {}
+    void addDestinationItem(const LibraryItem& item) override {
+        if (files.empty()) {
+            return;
+        }
+        // The table already holds the value just loaded under this name.
+        files.back().colours.push_back(
+            {item.name, SpotColorTable::shared().valueForName(item.name).value_or(""),
+             item.plainText()});
+    }
+};
+
+// The localised "LABEL_SPOTCOLOR" of the plug-in bundle built beside this program; without a
+// bundle the key itself, as a missing key reads.
+std::string spotLabel() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto bundlePath = exe.parent_path().parent_path() / "ColorOptionsPane.plugin";
+        if (std::filesystem::is_directory(bundlePath, ec)) {
+            if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath.string())) {
+                return bundle->localizedStringForKey("LABEL_SPOTCOLOR", "", "Localizable");
+            }
+        }
+    }
+    return "LABEL_SPOTCOLOR";
+}
+
+int runLibrary(const std::vector<std::string>& args) {
+    bool json = false;
+    std::vector<std::string> positional;
+    for (const std::string& a : args) {
+        if (a == "--json" && positional.empty()) {
+            json = true;
+        } else if (a.starts_with("--") && positional.empty()) {
+            return usageError("unknown option " + a);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() < 2) {
+        return usageError("library needs a FOLDER and at least one NAME");
+    }
+    const std::string folder = positional[0];
+    const std::vector<std::string> names(positional.begin() + 1, positional.end());
+
+    PassRecorder recorder;
+    const auto results = loadSpotColorLibraries(folder, joinedFileList(names),
+                                                LibraryLoadTarget{kSpotPlateKey, &recorder});
+
+    std::ostringstream out;
+    if (json) {
+        out << "{\"files\":[";
+    }
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const LibraryFileResult& r = results[i];
+        const auto& colours = recorder.files[i].colours;
+        if (json) {
+            out << (i ? "," : "") << "{\"name\":" << jsonText(r.name) << ",\"path\":" << jsonText(r.path)
+                << ",\"result\":" << (r.result ? kit::formatInt(*r.result) : "null")
+                << ",\"colours\":[";
+            for (std::size_t j = 0; j < colours.size(); ++j) {
+                out << (j ? "," : "") << "{\"name\":" << jsonText(colours[j].name)
+                    << ",\"record\":" << jsonText(colours[j].record)
+                    << ",\"item\":" << jsonText(colours[j].item) << "}";
+            }
+            out << "]}";
+        } else {
+            out << "file " << jsonText(r.name) << " path " << jsonText(r.path) << " result "
+                << (r.result ? kit::formatInt(*r.result) : "skipped") << "\n";
+            for (const auto& c : colours) {
+                out << "  colour " << jsonText(c.name) << " record " << jsonText(c.record) << " item "
+                    << jsonText(c.item) << "\n";
+            }
+        }
+    }
+    if (json) {
+        out << "]}\n";
+    }
+    std::cout << out.str();
+    return 0;
+}
+
+std::string colourOfCell(const std::string& cell, const std::string& label, bool europe) {
+    double c = 0, m = 0, y = 0, k = 0;
+    getValueFromReplaceString(cell, label, europe, c, m, y, k);
+    return fractions(c, m, y, k);
+}
+
+int runOptionString(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return usageError("option-string needs a STRING");
+    }
+    // STRING is always the last argument; the options stand before it.
+    const std::string value = args.back();
+    std::string plate(kSpotPlateKey);
+    bool europe = false;
+    std::optional<std::string> folder;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--plate") {
+            if (i + 2 >= args.size()) {
+                return usageError("--plate needs a KEY");
+            }
+            plate = args[++i];
+        } else if (a == "--europe") {
+            europe = true;
+        } else if (a == "--library") {
+            if (i + 2 >= args.size()) {
+                return usageError("--library needs a FOLDER");
+            }
+            folder = args[++i];
+            while (i + 2 < args.size() && !args[i + 1].starts_with("--")) {
+                names.push_back(args[++i]);
+            }
+        } else {
+            return usageError("unknown argument " + a);
+        }
+    }
+    if (!europe) {
+        europe = isEurope();
+    }
+
+    SpotColorTable::shared().createIfNeeded();
+    std::ostringstream out;
+    if (folder) {
+        PassRecorder recorder;
+        const auto results = loadSpotColorLibraries(*folder, joinedFileList(names),
+                                                    LibraryLoadTarget{plate, &recorder});
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            out << "library " << jsonText(results[i].name) << " result "
+                << (results[i].result ? kit::formatInt(*results[i].result) : "skipped")
+                << " colours " << recorder.files[i].colours.size() << "\n";
+        }
+    }
+    out << "plate " << jsonText(plate) << (plate == kSpotPlateKey ? " spot" : " process")
+        << " europe " << (europe ? "yes" : "no") << "\n";
+
+    const std::string label = spotLabel();
+    if (plate == kSpotPlateKey) {
+        const auto entries = splitSubstitutionString(value, europe);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const SubstitutionEntry e = parseSubstitutionEntry(entries[i], europe);
+            const char* kind = "none";
+            switch (e.kind) {
+                case SubstitutionEntry::Kind::Itself:
+                    kind = "itself";
+                    break;
+                case SubstitutionEntry::Kind::Spot:
+                    kind = "spot";
+                    break;
+                case SubstitutionEntry::Kind::CMYK:
+                    kind = "cmyk";
+                    break;
+                case SubstitutionEntry::Kind::Invalid:
+                    break;
+            }
+            const std::string srcCell = sourceCellText(entries[i], label);
+            const auto destCell = destinationCellText(entries[i], label, europe);
+            out << "entry " << (i + 1) << " " << jsonText(entries[i]) << "\n";
+            out << "  source " << jsonText(e.source) << "\n";
+            out << "  destination " << kind;
+            if (e.kind == SubstitutionEntry::Kind::Itself || e.kind == SubstitutionEntry::Kind::Spot) {
+                out << " " << jsonText(e.destinationName);
+            }
+            out << "\n";
+            out << "  source cell " << jsonText(srcCell) << " colour "
+                << colourOfCell(srcCell, label, europe) << "\n";
+            if (destCell) {
+                out << "  destination cell " << jsonText(*destCell) << " colour "
+                    << colourOfCell(*destCell, label, europe) << "\n";
+            } else {
+                out << "  destination cell none\n";
+            }
+        }
+        out << "entries " << entries.size() << "\n";
+    } else {
+        const ProcessPlateDestination d = parseProcessPlateString(value, europe);
+        switch (d.kind) {
+            case ProcessPlateDestination::Kind::None:
+                out << "destination none colour " << fractions(0, 0, 0, 0) << "\n";
+                break;
+            case ProcessPlateDestination::Kind::CMYK:
+                out << "destination cmyk " << numberText(d.cyan, europe) << " "
+                    << numberText(d.magenta, europe) << " " << numberText(d.yellow, europe) << " "
+                    << numberText(d.black, europe) << " colour "
+                    << fractions(d.cyan * 0.01, d.magenta * 0.01, d.yellow * 0.01, d.black * 0.01)
+                    << "\n";
+                break;
+            case ProcessPlateDestination::Kind::Spot: {
+                out << "destination spot " << jsonText(d.name) << " colour ";
+                const auto v = SpotColorTable::shared().valueForName(d.name);
+                const auto cmyk = v ? cmykOfSpotRecordString(*v) : std::nullopt;
+                if (cmyk) {
+                    out << fractions(cmyk->cyan * 0.01, cmyk->magenta * 0.01, cmyk->yellow * 0.01,
+                                     cmyk->black * 0.01)
+                        << "\n";
+                } else {
+                    out << "unknown\n";
+                }
+                break;
+            }
+        }
+    }
+    std::cout << out.str();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        return usageError("no command");
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    for (const std::string& a : args) {
+        if (a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+    if (command == "library") {
+        return runLibrary(args);
+    }
+    if (command == "option-string") {
+        return runOptionString(args);
+    }
+    return usageError("unknown command " + command);
+}
