@@ -1,8 +1,8 @@
 #include "host/BundleLoader.h"
 
 #include <dlfcn.h>
-#include <exception>
 #include <sys/stat.h>
+#include <exception>
 
 namespace host {
 
@@ -103,8 +103,8 @@ BundleLoadResult loadPlugInBundle(const std::string& bundlePath) {
     ::dlerror();
     void* symbol = ::dlsym(handle, COLORPANE_PLUGIN_ENTRY_SYMBOL);
     if (symbol == nullptr) {
-        result.error = "the module " + modulePath + " has no entry symbol " +
-                       COLORPANE_PLUGIN_ENTRY_SYMBOL;
+        result.error =
+            "the module " + modulePath + " has no entry symbol " + COLORPANE_PLUGIN_ENTRY_SYMBOL;
         return result;
     }
     auto create =
@@ -121,8 +121,8 @@ BundleLoadResult loadPlugInBundle(const std::string& bundlePath) {
         return result;
     }
     if (!principal) {
-        result.error = "the module " + modulePath + " does not know the principal class " +
-                       className;
+        result.error =
+            "the module " + modulePath + " does not know the principal class " + className;
         return result;
     }
     result.plugIn =

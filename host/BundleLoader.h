@@ -17,7 +17,7 @@ using ComNORVESTAX4MORAV1ProductionPress_Plugin::PanePlugInInterface;
 // default notification centre may still hold code of the module after the pane is gone, and
 // unloading it would leave them pointing into nothing.
 class LoadedPlugIn {
-public:
+  public:
     LoadedPlugIn(std::unique_ptr<kit::NSBundle> bundle,
                  std::unique_ptr<PanePlugInInterface> principal, std::string modulePath);
     LoadedPlugIn(const LoadedPlugIn&) = delete;
@@ -30,7 +30,7 @@ public:
     // Destroys the principal instance now (the host releasing the pane); the bundle stays.
     void releasePrincipal() { _principal.reset(); }
 
-private:
+  private:
     std::unique_ptr<kit::NSBundle> _bundle;
     std::unique_ptr<PanePlugInInterface> _principal;
     std::string _modulePath;

@@ -49,7 +49,7 @@ class Reader {
         }
     }
 
-    void boolean(const char* key, bool& out) {
+    void boolean(const char* key, std::optional<bool>& out) {
         if (const kit::PropertyList* v = find(key)) {
             if (const bool* b = v->boolean()) {
                 out = *b;
@@ -197,7 +197,9 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         r.problem("Increment is not above 0");
         out.increment = 1;
     }
-    r.boolean("Editable", out.editable);
+    std::optional<bool> editable;
+    r.boolean("Editable", editable);
+    out.editable = editable.value_or(false);
     r.optionalString("ButtonTitle", out.buttonTitleKey);
     r.optionalString("ToolTip", out.toolTipKey);
     r.boolean("Enabled", out.enabled);

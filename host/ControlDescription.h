@@ -32,8 +32,9 @@ struct ControlDescription {
     bool editable = false;
     std::optional<std::string> buttonTitleKey;
     std::optional<std::string> toolTipKey;
-    bool enabled = true;
-    bool hidden = false;
+    // Nothing: the control keeps the state the nib gave it.
+    std::optional<bool> enabled;
+    std::optional<bool> hidden;
     std::vector<ControlDescription> children;
     // What was left out, one text each, for the log.
     std::vector<std::string> problems;

@@ -14,12 +14,12 @@ namespace host {
 // print-option controls, the host callback object, the host program) goes through one store, so
 // that whatever a control shows is what the job will print with.
 class OptionStore {
-public:
+  public:
     // Told of every change. A control observes the store so that a value written past it (by
     // the pane through the host callback object, or by another control of the same keyword)
     // is what it shows.
     class Observer {
-    public:
+      public:
         virtual ~Observer() = default;
         // The option's value changed, or it lost its value.
         virtual void optionDidChange(const std::string& key) = 0;
@@ -59,7 +59,7 @@ public:
     // save leaves the old file as it was. The error text is empty on success.
     std::string saveToFile(const std::string& path) const;
 
-private:
+  private:
     void tell(const std::string& key);
 
     std::map<std::string, std::string> _values;

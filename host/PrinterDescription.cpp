@@ -1,9 +1,9 @@
 #include "host/PrinterDescription.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "host/OptionStore.h"
 
@@ -139,7 +139,7 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 PrinterReadResult PrinterDescription::fromPropertyList(const kit::PropertyList& plist,
-                                                                    const std::string& where) {
+                                                       const std::string& where) {
     PrinterReadResult result;
     const kit::NSDictionary* root = plist.dictionary();
     if (root == nullptr) {
@@ -195,8 +195,8 @@ PrinterReadResult PrinterDescription::readFile(const std::string& path) {
     PrinterReadResult result;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        result.error = path + ": cannot read the printer description (" +
-                       std::strerror(errno) + ")";
+        result.error =
+            path + ": cannot read the printer description (" + std::strerror(errno) + ")";
         return result;
     }
     std::optional<kit::PropertyList> plist = kit::propertyListWithContentsOfFile(path);
@@ -230,10 +230,8 @@ kit::NSDictionary PrinterDescription::toDictionary() const {
         d[kUIFilePath] = kit::PropertyList(*uiFilePath);
     }
     const std::pair<const char*, const std::optional<ListRows>*> lists[] = {
-        {kDeviceLinkFiles, &deviceLinkFiles},
-        {kRGBInputProfiles, &rgbInputProfiles},
-        {kToneCurveFiles, &toneCurveFiles},
-        {kDensityAdjustFiles, &densityAdjustFiles},
+        {kDeviceLinkFiles, &deviceLinkFiles}, {kRGBInputProfiles, &rgbInputProfiles},
+        {kToneCurveFiles, &toneCurveFiles},   {kDensityAdjustFiles, &densityAdjustFiles},
         {kSpotColors, &spotColors},
     };
     for (const auto& [key, rows] : lists) {

@@ -38,7 +38,8 @@ struct PrinterDescription {
     // A relative UIFilePath is taken relative to the description file's folder.
     static PrinterReadResult readFile(const std::string& path);
     // `where` names the source in error texts.
-    static PrinterReadResult fromPropertyList(const kit::PropertyList& plist, const std::string& where);
+    static PrinterReadResult fromPropertyList(const kit::PropertyList& plist,
+                                              const std::string& where);
     kit::NSDictionary toDictionary() const;
 };
 

@@ -1,0 +1,162 @@
+#include "host/HostCallback.h"
+
+#include <algorithm>
+
+#include "host/PPSPUIControl.h"
+#include "kit/appkit/NSTabView.h"
+#include "kit/appkit/NSTabViewItem.h"
+
+namespace host {
+
+namespace {
+
+void collect(kit::NSView* view, std::vector<PPSPUI*>& out) {
+    std::vector<kit::NSView*> below;
+    if (auto* tabs = dynamic_cast<kit::NSTabView*>(view)) {
+        // Every page, not only the one on show: the host completes the whole pane.
+        for (kit::NSTabViewItem* item : tabs->tabViewItems()) {
+            if (item->view() != nullptr) {
+                below.push_back(item->view());
+            }
+        }
+    } else {
+        below = view->subviews();
+    }
+    for (kit::NSView* subview : below) {
+        if (auto* control = dynamic_cast<PPSPUI*>(subview)) {
+            out.push_back(control);
+        }
+        collect(subview, out);
+    }
+}
+
+kit::NSView* rootOf(kit::NSView* view) {
+    while (view->superview() != nullptr) {
+        view = view->superview();
+    }
+    return view;
+}
+
+std::optional<ListRows> page(const std::map<int, ListRows>& pages, std::int32_t kind) {
+    auto it = pages.find(kind);
+    if (it == pages.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+std::vector<PPSPUI*> printOptionControlsUnder(kit::NSView* view) {
+    std::vector<PPSPUI*> out;
+    if (view != nullptr) {
+        collect(view, out);
+    }
+    return out;
+}
+
+HostCallback::HostCallback(OptionStore& store, const PrinterDescription& printer)
+    : _store(store), _printer(printer) {
+    registerHostClasses();
+}
+
+void HostCallback::complete(PPSPUIControl* control, const std::string& listKey) {
+    if (control->store() != &_store) {
+        control->bindToStore(&_store);
+    }
+    if (control->mainKeyword().empty() && !listKey.empty()) {
+        control->setMainKeyword(listKey);
+    }
+    control->updateControl();
+}
+
+void HostCallback::buildPaneUi(PanePlugInInterface* pane, kit::NSBundle* bundle) {
+    ++_buildCount;
+    _builtPane = pane;
+    _rootViews.clear();
+    if (pane == nullptr) {
+        return;
+    }
+    // Never panelView here: this call comes from inside the pane's first panelView, and a pane
+    // whose nib failed to load would be asked to load it again, and again.
+    const auto* list = pane->getListPPSPUI();
+    if (list == nullptr) {
+        return;
+    }
+    for (const auto& [key, control] : *list) {
+        if (control == nullptr) {
+            continue;
+        }
+        kit::NSView* root = rootOf(control);
+        if (std::find(_rootViews.begin(), _rootViews.end(), root) == _rootViews.end()) {
+            _rootViews.push_back(root);
+        }
+        if (auto* own = dynamic_cast<PPSPUIControl*>(control)) {
+            complete(own, key);
+        }
+    }
+    for (kit::NSView* root : _rootViews) {
+        for (PPSPUI* control : printOptionControlsUnder(root)) {
+            if (auto* own = dynamic_cast<PPSPUIControl*>(control)) {
+                complete(own, "");
+            }
+        }
+    }
+}
+
+std::optional<std::vector<PPSPUI*>> HostCallback::getPPSPUIControls(kit::NSView* view) {
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    return printOptionControlsUnder(view);
+}
+
+std::optional<std::string> HostCallback::getUIFilePath() {
+    return _printer.uiFilePath;
+}
+
+std::optional<std::string> HostCallback::getStringValueFromKey(const std::string& key) {
+    return _store.value(key);
+}
+
+void HostCallback::setStringValue(const std::string& value, const std::string& key) {
+    _store.setValue(key, value);
+}
+
+std::optional<std::string> HostCallback::isPOD() {
+    return _printer.isPOD;
+}
+
+std::optional<std::string> HostCallback::destinationAddress() {
+    return _printer.destinationAddress;
+}
+
+std::optional<ListRows> HostCallback::getCMYKInputProfileFileList(std::int32_t kind) {
+    return page(_printer.cmykInputProfiles, kind);
+}
+
+std::optional<ListRows> HostCallback::getOutputProfileFileList(std::int32_t kind) {
+    return page(_printer.outputProfiles, kind);
+}
+
+std::optional<ListRows> HostCallback::getDeviceLinkFileList() {
+    return _printer.deviceLinkFiles;
+}
+
+std::optional<ListRows> HostCallback::getRGBInputProfileFileList() {
+    return _printer.rgbInputProfiles;
+}
+
+std::optional<ListRows> HostCallback::getUserTrcProfileList() {
+    return _printer.toneCurveFiles;
+}
+
+std::optional<ListRows> HostCallback::getDensityAdjustProfileList() {
+    return _printer.densityAdjustFiles;
+}
+
+std::optional<ListRows> HostCallback::getCmsSpotGetAllListData() {
+    return _printer.spotColors;
+}
+
+}  // namespace host
