@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "kit/appkit/NibConnections.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/NSObject.h"
@@ -37,7 +39,7 @@ class ZR_CMYKPlateSubstUI;
 // ColorOptionsPaneController.cpp, the profile selection buttons in
 // ColorOptionsPaneController_ProfileButtons.cpp, the plate buttons in
 // ColorOptionsPaneController_PlateButtons.cpp.
-class ColorOptionsPaneController : public PanePlugInInterface {
+class ColorOptionsPaneController : public PanePlugInInterface, public kit::NibOwner {
 public:
     // The class name the host knows the pane by (the bundle's NSPrincipalClass).
     static constexpr const char* kClassName =
@@ -56,8 +58,10 @@ public:
     void willShow() override;
     const PPSPUIList* getListPPSPUI() override;
 
-    // Sent by the nib loader once the outlets of "Panel" are connected.
-    void awakeFromNib();
+    // Sent by the nib loader once the outlets of "Panel" are connected: wires the pane.
+    void awakeFromNib() override;
+    // The outlets and actions of the nib "Panel".
+    const kit::NibConnections& nibConnections() const override;
 
     // --- What the side dialogs call back on the pane. getBundle answers itself; the others
     // hand the host's answer back unchanged.
@@ -186,6 +190,12 @@ protected:
     std::unique_ptr<PPSPUIList> _ppspuiList;
     // The control descriptions; nothing when the description file is missing or damaged.
     std::optional<kit::NSDictionary> _uiDict;
+
+private:
+    // The objects of the nib "Panel" (the root view and everything in it). The nib, not the
+    // pane, is their owner in the pane's terms; they are kept here only because something has
+    // to keep them alive, and go last, after the teardown above.
+    std::vector<std::unique_ptr<kit::NSObject>> _nibObjects;
 };
 
 }  // namespace ComNORVESTAX4MORAV1ProductionPress_Plugin
