@@ -1,0 +1,257 @@
+// Runs the built colorpane-tool as a person would and checks what it writes where.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/plugin/substitution/LibraryEncoder.h"
+
+namespace {
+
+using namespace library_encoder;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Tool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/cptoolXXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        libs = dir + "/libs";
+        std::filesystem::create_directory(libs);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the tool with the given arguments; `language` is the environment's language (empty:
+    // none, so the development region applies and European mode is off).
+    ToolRun run(const std::vector<std::string>& args, const std::string& language = "") {
+        std::string cmd = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=C LANG=C";
+        if (!language.empty()) {
+            cmd += " LANGUAGE=" + language;
+        }
+        cmd += " " + shellQuoted(std::string(COLORPANE_BIN_DIR) + "/colorpane-tool");
+        for (const auto& a : args) {
+            cmd += " " + shellQuoted(a);
+        }
+        cmd += " >" + shellQuoted(dir + "/out") + " 2>" + shellQuoted(dir + "/err");
+        ToolRun r;
+        const int status = std::system(cmd.c_str());
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(dir + "/out");
+        r.err = slurp(dir + "/err");
+        return r;
+    }
+
+    void library(const std::string& name, const std::vector<Bytes>& units) {
+        writeFile(libs + "/" + name, libraryFile(units));
+    }
+
+    // The label the tool shows for spot cells, as it reads it from the bundle.
+    std::string spotLabelShown() {
+        const ToolRun r = run({"option-string", "X"});
+        const auto open = r.out.find("source cell \"(");
+        const auto close = r.out.find(") = (X)");
+        if (open == std::string::npos || close == std::string::npos) {
+            return "?";
+        }
+        return r.out.substr(open + 14, close - open - 14);
+    }
+
+    std::string dir;
+    std::string libs;
+};
+
+Record colour(std::string name, float c, float m, float y, float k) {
+    Record r;
+    r.name = std::move(name);
+    r.cyan = c;
+    r.magenta = m;
+    r.yellow = y;
+    r.black = k;
+    return r;
+}
+
+TEST_F(Tool, HelpGoesToStandardOutput) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"library", "--help"}, {"option-string", "--plate", "--help"}}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_THAT(r.out, HasSubstr("colorpane-tool library [--json] FOLDER NAME..."));
+        EXPECT_THAT(r.err, IsEmpty());
+    }
+}
+
+TEST_F(Tool, UsageErrorsGoToStandardErrorWithAFailingStatus) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"library"},
+        {"library", "/tmp"},
+        {"library", "--yaml", "/tmp", "DIC.dat"},
+        {"option-string"},
+        {"option-string", "--plate", "X"},
+        {"option-string", "--library", "X"},
+        {"option-string", "--colour", "X"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun r = run(args);
+        std::string what;
+        for (const auto& a : args) {
+            what += a + " ";
+        }
+        EXPECT_NE(r.status, 0) << what;
+        EXPECT_THAT(r.out, IsEmpty()) << what;
+        EXPECT_THAT(r.err, HasSubstr("usage:")) << what;
+    }
+}
+
+TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
+    Record dic1 = colour("DIC 1", 10, 20, 30, 40);
+    dic1.further[0] = 1.5f;
+    dic1.integers[0] = 7;
+    library("DIC.dat", {rawUnit(recordBytes(dic1)), fillUnit(0)});
+    library("TOYO.dat", {runPairUnit(recordBytes(colour("T\"1", 0, 0, 0, 100)))});
+    library("bad.dat", {rawUnit(recordBytes(colour("B", 1, 1, 1, 1))), Bytes{99, 0, 0, 0}});
+
+    const ToolRun r = run({"library", libs, "TOYO.dat", "bad.dat", "../DIC.dat", "missing.dat",
+                       "DIC.dat"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, IsEmpty());
+    EXPECT_EQ(r.out,
+              "file \"DIC.dat\" path \"" + libs + "/DIC.dat\" result 848\n"
+              "  colour \"DIC 1\" record "
+              "\"1.500000,0.000000,0.000000,10.000000,20.000000,30.000000,40.000000,7,0,0,0\" "
+              "item \"     DIC 1\"\n"
+              "  colour \"\" record "
+              "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0,0,0,1\" "
+              "item \"     \"\n"
+              "file \"TOYO.dat\" path \"" + libs + "/TOYO.dat\" result 552\n"
+              "  colour \"T\\\"1\" record "
+              "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,100.000000,0,0,0,2\" "
+              "item \"     T\\\"1\"\n"
+              "file \"bad.dat\" path \"" + libs + "/bad.dat\" result -1\n"
+              "  colour \"B\" record "
+              "\"0.000000,0.000000,0.000000,1.000000,1.000000,1.000000,1.000000,0,0,0,3\" "
+              "item \"     B\"\n"
+              "file \"missing.dat\" path \"" + libs + "/missing.dat\" result skipped\n");
+}
+
+TEST_F(Tool, LibraryAsJson) {
+    library("DIC.dat", {rawUnit(recordBytes(colour("D", 0, 50, 0, 0)))});
+    const ToolRun r = run({"library", "--json", libs, "DIC.dat", "none.dat"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "{\"files\":[{\"name\":\"DIC.dat\",\"path\":\"" + libs +
+                  "/DIC.dat\",\"result\":552,\"colours\":[{\"name\":\"D\",\"record\":"
+                  "\"0.000000,0.000000,0.000000,0.000000,50.000000,0.000000,0.000000,0,0,0,0\","
+                  "\"item\":\"     D\"}]},"
+                  "{\"name\":\"none.dat\",\"path\":\"" + libs +
+                  "/none.dat\",\"result\":null,\"colours\":[]}]}\n");
+}
+
+TEST_F(Tool, SpotPlateStringWithItsLibraryColours) {
+    library("DIC.dat", {rawUnit(recordBytes(colour("DIC 1", 10, 20, 30, 40)))});
+    const std::string label = spotLabelShown();
+    const ToolRun r = run({"option-string", "--library", libs, "DIC.dat",
+                       "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00,,A=B=C=D"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, IsEmpty());
+    const std::string spot = "\"(" + label + ") = (";
+    EXPECT_EQ(r.out,
+              "library \"DIC.dat\" result 552 colours 1\n"
+              "plate \"KW2CPressSimSSpot\" spot europe no\n"
+              "entry 1 \"DIC 1=DIC 2\"\n"
+              "  source \"DIC 1\"\n"
+              "  destination spot \"DIC 2\"\n"
+              "  source cell " + spot + "DIC 1)\" colour 0.100000 0.200000 0.300000 0.400000\n"
+              "  destination cell " + spot + "DIC 2)\" colour 0.000000 0.000000 0.000000 0.000000\n"
+              "entry 2 \"TOYO 5==C0.00M50.00Y100.00K0.00\"\n"
+              "  source \"TOYO 5\"\n"
+              "  destination cmyk\n"
+              "  source cell " + spot + "TOYO 5)\" colour 0.000000 0.000000 0.000000 0.000000\n"
+              "  destination cell \"(C,M,Y,K) = (0.00,50.00,100.00,0.00)\" "
+              "colour 0.000000 0.500000 1.000000 0.000000\n"
+              "entry 3 \"A=B=C=D\"\n"
+              "  source \"A\"\n"
+              "  destination none\n"
+              "  source cell " + spot + "A)\" colour 0.000000 0.000000 0.000000 0.000000\n"
+              "  destination cell none\n"
+              "entries 3\n");
+}
+
+TEST_F(Tool, EuropeanModeFromTheOptionOrTheLanguage) {
+    const std::string european = "TOYO 5==C0,00M50,00Y100,00K0,00;DIC 9";
+    const ToolRun byOption = run({"option-string", "--europe", european});
+    const ToolRun byLanguage = run({"option-string", european}, "de");
+    EXPECT_THAT(byOption.out, HasSubstr("europe yes\n"));
+    EXPECT_THAT(byOption.out,
+                HasSubstr("destination cell \"(C, M, Y, K) = (0,00, 50,00, 100,00, 0,00)\" colour "
+                          "0.000000 0.500000 1.000000 0.000000\n"));
+    EXPECT_THAT(byOption.out, HasSubstr("entries 2\n"));
+    EXPECT_THAT(byLanguage.out, HasSubstr("europe yes\n"));
+    EXPECT_THAT(byLanguage.out, HasSubstr("(C, M, Y, K) = (0,00, 50,00, 100,00, 0,00)"));
+    // Without European mode the same string comes apart at the commas of its numbers.
+    const ToolRun plain = run({"option-string", european});
+    EXPECT_THAT(plain.out, HasSubstr("europe no\n"));
+    EXPECT_THAT(plain.out, HasSubstr("entries 5\n"));
+}
+
+TEST_F(Tool, ProcessPlateDestinations) {
+    library("mine.dat", {fillUnit(0), rawUnit(recordBytes(colour("DIC 2", 0, 100, 50, 0)))});
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--plate", "KW2CPressSimCSpot", "=C10M20Y30K40"},
+         "destination cmyk 10.00 20.00 30.00 40.00 colour 0.100000 0.200000 0.300000 0.400000\n"},
+        {{"--plate", "KW2CPressSimKSpot", "--europe", "=C10,5M0Y0K0"},
+         "destination cmyk 10,50 0,00 0,00 0,00 colour 0.105000 0.000000 0.000000 0.000000\n"},
+        {{"--plate", "KW2CPressSimMSpot", "--library", libs, "mine.dat", "DIC 2"},
+         "destination spot \"DIC 2\" colour 0.000000 1.000000 0.500000 0.000000\n"},
+        {{"--plate", "KW2CPressSimYSpot", "NOWHERE"}, "destination spot \"NOWHERE\" colour unknown\n"},
+        {{"--plate", "KW2CPressSimYSpot", ""}, "destination none colour 0.000000 0.000000 0.000000 0.000000\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"option-string"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << c.line;
+        EXPECT_THAT(r.out, HasSubstr(" process europe "));
+        EXPECT_THAT(r.out, HasSubstr(c.line));
+        EXPECT_THAT(r.out, Not(HasSubstr("entry")));
+    }
+}
+
+}  // namespace
