@@ -121,7 +121,9 @@ void getValueFromReplaceString(std::string_view text, std::string_view spotLabel
     if (pieces.size() != 2) {
         return;
     }
-    const std::string spotHead = "(" + std::string(spotLabel) + ")";
+    std::string spotHead(1, '(');
+    spotHead += spotLabel;
+    spotHead += ')';
     if (pieces[0] == spotHead) {
         const auto value =
             SpotColorTable::shared().valueForName(withoutFirstAndLastCharacter(pieces[1]));
