@@ -26,7 +26,7 @@ class PPSPUI;
 // it had when the dialog was opened and announces each option it put back, so that everyone
 // who follows those options sees the restored state.
 class CMYKWindowController : public kit::NSWindowController {
-public:
+  public:
     static constexpr const char* kNibName = "CMYKWindow";
 
     CMYKWindowController();
@@ -68,7 +68,7 @@ public:
     // The dialog's nib has nothing to wire once loaded.
     void awakeFromNib() override {}
 
-protected:
+  protected:
     void initializeUI();
 
     kit::NSButton* _cmykOk = nullptr;

@@ -29,6 +29,7 @@ class SelectWindowController;
 class SelectProfileWindowController;
 class CMYKWindowController;
 class ZR_CMYKPlateSubstUI;
+struct ColorOptionsPaneControllerTables;
 
 // The plug-in's principal class and the only object the host talks to. It loads the pane from
 // the nib "Panel", binds the pane's print-option controls to their control descriptions, hands
@@ -40,7 +41,7 @@ class ZR_CMYKPlateSubstUI;
 // ColorOptionsPaneController_ProfileButtons.cpp, the plate buttons in
 // ColorOptionsPaneController_PlateButtons.cpp.
 class ColorOptionsPaneController : public PanePlugInInterface, public kit::NibOwner {
-public:
+  public:
     // The class name the host knows the pane by (the bundle's NSPrincipalClass).
     static constexpr const char* kClassName =
         "ComNORVESTAX4MORAV1ProductionPress_PluginColorOptionsPaneController";
@@ -108,7 +109,9 @@ public:
     // and writes the saved option string.
     void clickedButton(const kit::NSNotification& notification);
 
-protected:
+  protected:
+    friend struct ColorOptionsPaneControllerTables;
+
     // Outlets are connected by the nib "Panel"; print-option controls belong to the nib and
     // the host. Owned objects are released by the destructor in the order it spells out.
     kit::NSView* _View = nullptr;
@@ -191,7 +194,7 @@ protected:
     // The control descriptions; nothing when the description file is missing or damaged.
     std::optional<kit::NSDictionary> _uiDict;
 
-private:
+  private:
     // The objects of the nib "Panel" (the root view and everything in it). The nib, not the
     // pane, is their owner in the pane's terms; they are kept here only because something has
     // to keep them alive, and go last, after the teardown above.

@@ -23,7 +23,7 @@ using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUI;
 // what the test put there (nothing by default, so "no list" is the starting point); each call of
 // the other operations is counted.
 class RecordingHost : public PanePlugInCallbackProtocol {
-public:
+  public:
     // One recorded option access.
     struct Call {
         enum Kind { Get, Set };
