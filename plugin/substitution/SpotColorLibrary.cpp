@@ -212,9 +212,9 @@ bool SpotColorTable::containsName(std::string_view name) const {
     return _table && _table->find(std::string(name)) != _table->end();
 }
 
-void SpotColorTable::setValue(const std::string& name, const std::string& value) {
+void SpotColorTable::setValue(const std::string& name, std::string value) {
     createIfNeeded();
-    (*_table)[name] = value;
+    _table->insert_or_assign(name, std::move(value));
 }
 
 const SpotColorTable::Dictionary& SpotColorTable::dictionary() const {

@@ -140,7 +140,7 @@ public:
     std::optional<std::string> valueForName(std::string_view name) const;
     bool containsName(std::string_view name) const;
     // Adds or replaces an entry (creating the table when there is none).
-    void setValue(const std::string& name, const std::string& value);
+    void setValue(const std::string& name, std::string value);
     // The whole table; empty when there is none.
     const Dictionary& dictionary() const;
     // A selection dialog's table takes the place of the table as a whole.
