@@ -35,7 +35,7 @@ class ColorOptionsPaneController;
 // pane, followed, when it answered 1, by selectedTab and selectedFile.
 class SelectProfileWindowController : public kit::NSWindowController,
                                       public kit::NSTableViewDataSource {
-public:
+  public:
     static constexpr kit::NSInteger kOKTag = 1;
     // The label of the measurement page: which page is shown is decided by the label of the
     // tab view's selected item, so the label serves as the page's name.
@@ -110,7 +110,7 @@ public:
     kit::NSTableView* measurementTableView() const { return _measurementTableView; }
     kit::NSTableView* iccTableView() const { return _iccTableView; }
 
-private:
+  private:
     std::string localized(const std::string& key) const;
     const std::optional<ListRows>& listForTable(kit::NSTableView* tableView) const;
     kit::NSTableView* shownTableView() const;

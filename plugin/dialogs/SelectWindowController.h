@@ -29,9 +29,8 @@ namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 //
 // Calling order: construct, initializeWindow once, then any number of times runModal followed,
 // when it answered 1, by selectedFile.
-class SelectWindowController : public kit::NSWindowController,
-                               public kit::NSTableViewDataSource {
-public:
+class SelectWindowController : public kit::NSWindowController, public kit::NSTableViewDataSource {
+  public:
     // The list source's operation, bound to its object: no argument, the whole list or nothing.
     using ListSource = std::function<std::optional<ListRows>()>;
 
@@ -84,6 +83,12 @@ public:
     kit::ObjectValue tableView(kit::NSTableView* tableView, kit::NSTableColumn* column,
                                kit::NSInteger row) override;
 
+    // What a list row shows in a column, by the column's identifier: "name" position 0,
+    // "comment" position 1, "time" position 2, any other column "T.B.D". A position the row
+    // lacks, or a row outside the list, shows nothing. Shared by both selection dialogs.
+    static kit::ObjectValue cellValue(const ListRows* list, const kit::NSTableColumn* column,
+                                      kit::NSInteger row);
+
     // Sent by the nib loader once the outlets are connected.
     void awakeFromNib() override;
     // Does nothing in this dialog; kept so that both selection dialogs read alike.
@@ -102,7 +107,7 @@ public:
     kit::NSTableColumn* nameColumn() const { return _tableName; }
     kit::NSTableColumn* commentColumn() const { return _tableComment; }
 
-private:
+  private:
     std::string localized(const std::string& key) const;
 
     kit::NSTableView* _tableView = nullptr;
