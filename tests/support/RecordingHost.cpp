@@ -1,5 +1,10 @@
 #include "tests/support/RecordingHost.h"
 
+#include <memory>
+
+#include "kit/appkit/NibClassRegistry.h"
+#include "kit/foundation/NSNotificationCenter.h"
+
 namespace colorpane_test {
 
 std::vector<std::string> RecordingHost::keysSet() const {
@@ -30,6 +35,11 @@ void RecordingHost::buildPaneUi(PanePlugInInterface* pane, kit::NSBundle* bundle
     ++buildPaneUiCount;
     builtPane = pane;
     builtBundle = bundle;
+    if (bindOnBuild && pane != nullptr) {
+        if (const PPSPUIList* list = pane->getListPPSPUI()) {
+            bindControls(*list);
+        }
+    }
     if (onBuildPaneUi) {
         onBuildPaneUi(pane, bundle);
     }
@@ -112,6 +122,166 @@ std::optional<ListRows> RecordingHost::getDensityAdjustProfileList() {
 std::optional<ListRows> RecordingHost::getCmsSpotGetAllListData() {
     ++spotListCount;
     return spotList;
+}
+
+void RecordingHost::bindControls(const PPSPUIList& list) {
+    for (const auto& [key, control] : list) {
+        if (auto* recording = dynamic_cast<RecordingPPSPUI*>(control)) {
+            if (recording->mainKeyword().empty()) {
+                recording->setMainKeyword(key);
+            }
+            recording->bindToHost(this);
+        }
+    }
+}
+
+// --- RecordingPPSPUI.
+
+void RecordingPPSPUI::registerWithNibLoader() {
+    kit::NibClassRegistry::shared().registerClass<RecordingPPSPUI>(kClassName);
+}
+
+RecordingPPSPUI::RecordingPPSPUI(kit::NSRect frame) {
+    setFrame(frame);
+}
+
+void RecordingPPSPUI::setControlDictionary(const kit::PropertyList* desc,
+                                           kit::NSBundle* pluginBundle) {
+    ++setControlDictionaryCount;
+    description = desc != nullptr ? std::optional<kit::PropertyList>(*desc) : std::nullopt;
+    descriptionBundle = pluginBundle;
+    for (RecordingPPSPUI* old : _children) {
+        old->removeFromSuperview();
+    }
+    _children.clear();
+    if (desc == nullptr) {
+        return;
+    }
+    if (const kit::PropertyList* keyword = desc->objectForKey("MainKeyword")) {
+        if (const std::string* text = keyword->string()) {
+            _keyword = *text;
+        }
+    }
+    const kit::PropertyList* children = desc->objectForKey("Children");
+    if (children == nullptr || children->array() == nullptr) {
+        return;
+    }
+    for (const kit::PropertyList& childDescription : *children->array()) {
+        const kit::PropertyList* keyword = childDescription.objectForKey("MainKeyword");
+        if (keyword == nullptr || keyword->string() == nullptr) {
+            continue;
+        }
+        auto child = std::make_unique<RecordingPPSPUI>();
+        child->setControlDictionary(&childDescription, pluginBundle);
+        child->bindToHost(_host);
+        _children.push_back(static_cast<RecordingPPSPUI*>(addSubview(std::move(child))));
+    }
+}
+
+void RecordingPPSPUI::updateControl() {
+    ++updateControlCount;
+}
+
+std::string RecordingPPSPUI::mainKeyword() const {
+    return _keyword;
+}
+
+std::vector<PPSPUI*> RecordingPPSPUI::childControls() const {
+    return std::vector<PPSPUI*>(_children.begin(), _children.end());
+}
+
+std::vector<RecordingPPSPUI*> RecordingPPSPUI::children() const {
+    return _children;
+}
+
+RecordingPPSPUI* RecordingPPSPUI::child(const std::string& mainKeyword) const {
+    for (RecordingPPSPUI* c : _children) {
+        if (c->mainKeyword() == mainKeyword) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> RecordingPPSPUI::getStringValue() const {
+    if (_host != nullptr) {
+        if (auto it = _host->values.find(_keyword); it != _host->values.end()) {
+            return it->second;
+        }
+        return std::nullopt;
+    }
+    return _ownValue;
+}
+
+void RecordingPPSPUI::setStringValue(const std::string& value) {
+    ++setStringValueCount;
+    write(value);
+}
+
+void RecordingPPSPUI::write(const std::string& value) {
+    if (_host != nullptr) {
+        _host->values[_keyword] = value;
+    } else {
+        _ownValue = value;
+    }
+}
+
+void RecordingPPSPUI::setEnabled(bool enabled) {
+    enabledCalls.push_back(enabled);
+    _enabled = enabled;
+}
+
+void RecordingPPSPUI::removePopupButtonArray(const std::vector<std::string>& values) {
+    removedPopupValues.push_back(values);
+}
+
+void RecordingPPSPUI::setPopupButtonArray(const std::vector<PopupEntry>& entries) {
+    popupArrays.push_back(entries);
+}
+
+bool RecordingPPSPUI::updateWithPrintOption() {
+    return updateWithPrintOptionAnswer;
+}
+
+void RecordingPPSPUI::setDefault() {
+    ++setDefaultCount;
+}
+
+void RecordingPPSPUI::setToolTip(const std::string& toolTip) {
+    toolTipCalls.push_back(toolTip);
+    PPSPUI::setToolTip(toolTip);
+}
+
+void RecordingPPSPUI::bindToHost(RecordingHost* host) {
+    if (host != nullptr && _host == nullptr && _ownValue) {
+        // A value set before binding becomes the option's value, as when a host adopts a
+        // control that kept its value itself.
+        host->values[_keyword] = *_ownValue;
+    }
+    _host = host;
+    for (RecordingPPSPUI* c : _children) {
+        c->bindToHost(host);
+    }
+}
+
+bool RecordingPPSPUI::userSetsValue(const std::string& value) {
+    if (!_enabled) {
+        return false;
+    }
+    const std::optional<std::string> before = getStringValue();
+    write(value);
+    if (before != value) {
+        kit::NSNotificationCenter::defaultCenter().postNotificationName(_keyword, nullptr);
+    }
+    return true;
+}
+
+bool RecordingPPSPUI::userPressesButton() {
+    if (!_enabled) {
+        return false;
+    }
+    kit::NSNotificationCenter::defaultCenter().postNotificationName(_keyword + "_Button", nullptr);
+    return true;
 }
 
 }  // namespace colorpane_test

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/appkit/NSGeometry.h"
+#include "kit/foundation/PropertyList.h"
+#include "plugin/pane/host/PPSPUI.h"
 #include "plugin/pane/host/PanePlugInCallbackProtocol.h"
 #include "plugin/pane/host/PanePlugInInterface.h"
 
@@ -16,7 +19,11 @@ using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRow;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRows;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PanePlugInCallbackProtocol;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PanePlugInInterface;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::PopupEntry;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUI;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUIList;
+
+class RecordingHost;
 
 // A host callback object for unit tests. Option values live in `values` (a key that is absent
 // answers nothing); every read and write of an option is recorded in order; every list answers
@@ -96,6 +103,82 @@ class RecordingHost : public PanePlugInCallbackProtocol {
     std::optional<ListRows> getUserTrcProfileList() override;
     std::optional<ListRows> getDensityAdjustProfileList() override;
     std::optional<ListRows> getCmsSpotGetAllListData() override;
+
+    // Binds the controls of a control list, children included, to this host the way a real
+    // host's buildPaneUi does: each shows and changes its option in `values`, and a control
+    // without a main keyword takes its key in the list. Only RecordingPPSPUI controls are
+    // bound; others are left alone.
+    void bindControls(const PPSPUIList& list);
+    // Whether buildPaneUi binds the pane's control list (true, as a real host does).
+    bool bindOnBuild = true;
+};
+
+// A print-option control for unit tests, registered with the nib loader under the host's class
+// name so that the bundle's real nibs make these. It records what the pane asks of it, keeps
+// its value in the RecordingHost it is bound to (else in itself), builds a child control for
+// each dictionary with a MainKeyword under its description's "Children", and offers the two
+// user actions of the host's controls.
+class RecordingPPSPUI : public PPSPUI {
+  public:
+    static constexpr const char* kClassName = "ComNORVESTAX4MORAV1ProductionPress_PluginPPSPUI";
+    // Makes the nib loader create RecordingPPSPUI for the host's class name (replacing
+    // whatever was registered under it).
+    static void registerWithNibLoader();
+
+    explicit RecordingPPSPUI(kit::NSRect frame = kit::NSZeroRect);
+
+    // --- PPSPUI.
+    void setControlDictionary(const kit::PropertyList* description,
+                              kit::NSBundle* pluginBundle) override;
+    void updateControl() override;
+    std::string mainKeyword() const override;
+    std::vector<PPSPUI*> childControls() const override;
+    std::optional<std::string> getStringValue() const override;
+    void setStringValue(const std::string& value) override;
+    void setEnabled(bool enabled) override;
+    bool isEnabled() const override { return _enabled; }
+    void removePopupButtonArray(const std::vector<std::string>& values) override;
+    void setPopupButtonArray(const std::vector<PopupEntry>& entries) override;
+    bool updateWithPrintOption() override;
+    void setDefault() override;
+    void setToolTip(const std::string& toolTip) override;
+
+    // --- The test's side.
+    void bindToHost(RecordingHost* host);
+    RecordingHost* host() const { return _host; }
+    // The keyword used when the description names none.
+    void setMainKeyword(const std::string& keyword) { _keyword = keyword; }
+    std::vector<RecordingPPSPUI*> children() const;
+    RecordingPPSPUI* child(const std::string& mainKeyword) const;
+
+    // What a person does: the value changes and the main keyword is posted; the button posts
+    // the main keyword followed by "_Button". Nothing happens on a disabled control.
+    bool userSetsValue(const std::string& value);
+    bool userPressesButton();
+
+    // --- Records.
+    int setControlDictionaryCount = 0;
+    // The last description handed over (a copy); nothing when none was, or it was nil.
+    std::optional<kit::PropertyList> description;
+    kit::NSBundle* descriptionBundle = nullptr;
+    int updateControlCount = 0;
+    // setEnabled calls, in order.
+    std::vector<bool> enabledCalls;
+    std::vector<std::string> toolTipCalls;
+    std::vector<std::vector<std::string>> removedPopupValues;
+    std::vector<std::vector<PopupEntry>> popupArrays;
+    int setDefaultCount = 0;
+    int setStringValueCount = 0;
+    bool updateWithPrintOptionAnswer = true;
+
+  private:
+    void write(const std::string& value);
+
+    std::string _keyword;
+    RecordingHost* _host = nullptr;
+    std::optional<std::string> _ownValue;
+    bool _enabled = true;
+    std::vector<RecordingPPSPUI*> _children;  // owned as subviews
 };
 
 }  // namespace colorpane_test
