@@ -106,8 +106,8 @@ public:
     // position the row lacks gives an empty text.
     std::optional<std::vector<std::string>> cmykValueOfSelectedFile() const;
     // The spot colour table of the whole list (every category), keyed by name, a later row of
-    // the same name replacing an earlier one. Values keep the list source's number texts.
-    // Nothing when there is no list.
+    // the same name replacing an earlier one; a row too short to hold a name gives no entry.
+    // Values keep the list source's number texts. Nothing when there is no list.
     std::optional<SpotDataDictionary> spotDataDictionary() const;
 
     // Actions.
