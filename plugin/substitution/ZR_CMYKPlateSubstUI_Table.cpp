@@ -1,0 +1,261 @@
+// The replacement table of the substitution editor: its rows, the selection, adding with the
+// overwrite question, deleting, and Cancel with the discard question.
+
+#include <array>
+
+#include "kit/appkit/NSAlertPanel.h"
+#include "kit/appkit/NSButton.h"
+#include "kit/appkit/NSComboBox.h"
+#include "kit/appkit/NSPopUpButton.h"
+#include "kit/appkit/NSTableColumn.h"
+#include "kit/appkit/NSTableView.h"
+#include "kit/appkit/NSTextField.h"
+#include "kit/foundation/Exception.h"
+#include "kit/foundation/NSString.h"
+#include "plugin/substitution/SubstitutionOptionString.h"
+#include "plugin/substitution/ZR_CMYKPlateSubstUI.h"
+
+namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
+
+namespace {
+
+// An entry stands for the source name when it starts with the name and "=" in any case, or
+// is the name alone (exactly).
+bool entryHasSource(const std::string& entry, const std::string& source) {
+    return kit::hasPrefixCaseInsensitive(entry, source + "=") || entry == source;
+}
+
+}  // namespace
+
+kit::NSInteger ZR_CMYKPlateSubstUI::selectedEntryRow() const {
+    if (tableReplace == nullptr) {
+        return kit::NSNotFoundIndex;
+    }
+    const kit::NSInteger row = tableReplace->selectedRow();
+    if (row < 0 || row >= static_cast<kit::NSInteger>(_spot_replace_data.size())) {
+        return kit::NSNotFoundIndex;
+    }
+    return row;
+}
+
+void ZR_CMYKPlateSubstUI::reloadTable(bool scrollToEnd) {
+    if (tableReplace == nullptr) {
+        return;
+    }
+    tableReplace->reloadData();
+    if (scrollToEnd && tableReplace->numberOfRows() > 0) {
+        tableReplace->scrollRowToVisible(tableReplace->numberOfRows() - 1);
+    }
+    tableReplace->display();
+}
+
+void ZR_CMYKPlateSubstUI::updateOKButton() {
+    if (okButton != nullptr) {
+        okButton->setEnabled(isChanged());
+    }
+}
+
+kit::NSInteger ZR_CMYKPlateSubstUI::runAlert(const std::string& titleKey,
+                                             const std::string& messageKey,
+                                             bool withCancel) const {
+    return kit::NSRunAlertPanel(
+        localized(titleKey), messageKey.empty() ? std::string() : localized(messageKey),
+        localized("LABEL_OK"),
+        withCancel ? std::optional<std::string>(localized("LABEL_CANCEL")) : std::nullopt,
+        std::nullopt);
+}
+
+// --- Data source and delegate.
+
+kit::NSInteger ZR_CMYKPlateSubstUI::numberOfRowsInTableView(kit::NSTableView* /*tableView*/) {
+    return static_cast<kit::NSInteger>(_spot_replace_data.size());
+}
+
+kit::ObjectValue ZR_CMYKPlateSubstUI::tableView(kit::NSTableView* /*tableView*/,
+                                                kit::NSTableColumn* column, kit::NSInteger row) {
+    if (column == nullptr || row < 0 ||
+        row >= static_cast<kit::NSInteger>(_spot_replace_data.size())) {
+        return {};
+    }
+    const std::string& entry = _spot_replace_data[static_cast<std::size_t>(row)];
+    const std::string& identifier = column->identifier();
+    if (identifier == "index") {
+        return kit::ObjectValue(row + 1);
+    }
+    if (identifier == "src") {
+        return kit::ObjectValue(sourceCellText(entry, spotLabel()));
+    }
+    if (identifier == "dest") {
+        return kit::ObjectValue::fromOptional(destinationCellText(entry, spotLabel()));
+    }
+    return {};
+}
+
+void ZR_CMYKPlateSubstUI::tableViewSelectionDidChange(const kit::NSNotification& /*n*/) {
+    const kit::NSInteger row = selectedEntryRow();
+    if (buttonDel != nullptr) {
+        buttonDel->setEnabled(tableReplace != nullptr &&
+                              tableReplace->selectedRow() != kit::NSNotFoundIndex);
+    }
+    updateOKButton();
+    if (row != kit::NSNotFoundIndex) {
+        const auto pieces =
+            substitutionEntryPieces(_spot_replace_data[static_cast<std::size_t>(row)]);
+        if (spotColorTextSrc != nullptr) {
+            spotColorTextSrc->setStringValue(pieces[0]);
+        }
+        if (spotColorText != nullptr && (pieces.size() == 1 || pieces.size() == 2)) {
+            spotColorText->setStringValue(pieces.back());
+        }
+    }
+    replaceTableAction(nullptr);
+}
+
+void ZR_CMYKPlateSubstUI::replaceTableAction(kit::NSObject* sender) {
+    try {
+        if (!isSpotPlate()) {
+            return;
+        }
+        const kit::NSInteger row = selectedEntryRow();
+        if (row == kit::NSNotFoundIndex) {
+            return;
+        }
+        const auto pieces =
+            substitutionEntryPieces(_spot_replace_data[static_cast<std::size_t>(row)]);
+        const SpotColorTable& table = SpotColorTable::shared();
+        if (table.containsName(pieces[0])) {
+            changeSpotColorSrc();
+        }
+        if (pieces.size() == 1 || pieces.size() == 2) {
+            const std::string& name = pieces.back();
+            selectColorSpace(kColorSpaceSpot);
+            changeColorSpaceButton(sender);
+            if (table.containsName(name)) {
+                selectComboBoxWithColorName(name, spotColorCombo);
+            } else {
+                showNameInCombo(spotColorCombo, name);
+            }
+            changeSpotColorSrc();
+        } else if (pieces.size() == 3) {
+            double c = 0, m = 0, y = 0, k = 0;
+            getValueFromCMYKString(pieces[2], c, m, y, k);
+            setEditStepperColor(c, m, y, k);
+            selectColorSpace(kColorSpaceCMYK);
+        }
+        changeColorSpaceButton(sender);
+    } catch (const kit::Exception&) {
+        // What was changed before stays.
+    }
+}
+
+// --- Adding and deleting.
+
+void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
+    try {
+        if (!isSpotPlate()) {
+            return;
+        }
+        const std::string source =
+            spotColorTextSrc != nullptr ? spotColorTextSrc->stringValue() : std::string();
+        if (source.empty()) {
+            runAlert("LABEL_ALERT_SRCCOLOR_ERR", "LABEL_ALERT_SELECT_SPOTCOLOR", false);
+            return;
+        }
+        if (selectedColorSpace() == kColorSpaceSpot &&
+            (spotColorText == nullptr || spotColorText->stringValue().empty())) {
+            runAlert("LABEL_ALERT_DESTCOLOR_ERR", "LABEL_ALERT_SELECT_SPOTCOLOR", false);
+            return;
+        }
+
+        std::vector<std::size_t> marked;
+        for (std::size_t i = 0; i < _spot_replace_data.size(); ++i) {
+            if (!entryHasSource(_spot_replace_data[i], source)) {
+                continue;
+            }
+            // The window becomes main again when the alert closes, and its activation puts the
+            // selected row into the boxes: what the user composed is put back afterwards.
+            std::array<std::string, 4> texts;
+            kit::NSTextField* fields[] = {colorTextC, colorTextM, colorTextY, colorTextK};
+            for (std::size_t f = 0; f < 4; ++f) {
+                texts[f] = fields[f] != nullptr ? fields[f]->stringValue() : std::string();
+            }
+            const kit::NSInteger colorSpace = selectedColorSpace();
+
+            const kit::NSInteger answer =
+                runAlert("LABEL_ALERT_SAMEREPLACETABLE", "LABEL_ASK_OVERWRITE", true);
+
+            for (std::size_t f = 0; f < 4; ++f) {
+                if (fields[f] != nullptr) {
+                    fields[f]->setStringValue(texts[f]);
+                }
+            }
+            if (colorSpace >= 0) {
+                selectColorSpace(colorSpace);
+            }
+            changeColorSpaceButton(sender);
+            if (answer != kit::NSAlertDefaultReturn) {
+                return;
+            }
+            marked.push_back(i);
+        }
+        for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
+            _spot_replace_data.erase(_spot_replace_data.begin() +
+                                     static_cast<std::ptrdiff_t>(*it));
+        }
+
+        _spot_replace_data.push_back(formSubstitutionEntry(source, getColorDestString()));
+
+        reloadTable(true);
+        setPrintOptionString();
+        // The selection may not change (an entry that replaced the selected last row), and
+        // then the table tells nobody: OK follows the string here as well.
+        updateOKButton();
+        if (tableReplace != nullptr) {
+            tableReplace->selectRow(tableReplace->numberOfRows() - 1, false);
+        }
+        replaceTableAction(sender);
+    } catch (const kit::Exception&) {
+        // What was changed before stays.
+    }
+}
+
+void ZR_CMYKPlateSubstUI::tableReplaceDel(kit::NSObject* sender) {
+    try {
+        if (!isSpotPlate()) {
+            return;
+        }
+        const kit::NSInteger row = selectedEntryRow();
+        if (row == kit::NSNotFoundIndex) {
+            return;
+        }
+        if (runAlert("LABEL_ASK_DELETE", "", true) != kit::NSAlertDefaultReturn) {
+            return;
+        }
+        _spot_replace_data.erase(_spot_replace_data.begin() + static_cast<std::ptrdiff_t>(row));
+        if (_spot_replace_data.empty() && buttonDel != nullptr) {
+            buttonDel->setEnabled(false);
+        }
+        reloadTable(false);
+        setPrintOptionString();
+        updateOKButton();
+        if (!_spot_replace_data.empty() && tableReplace != nullptr) {
+            tableReplace->selectRow(tableReplace->numberOfRows() - 1, false);
+            replaceTableAction(sender);
+        }
+    } catch (const kit::Exception&) {
+        // What was changed before stays.
+    }
+}
+
+// --- Closing.
+
+void ZR_CMYKPlateSubstUI::cancelButtonAction(kit::NSObject* /*sender*/) {
+    if (isSpotPlate() && isChanged()) {
+        if (runAlert("LABEL_ASK_DISCARDCHANGE", "", true) == kit::NSAlertAlternateReturn) {
+            return;
+        }
+    }
+    stopModal(cancelButton);
+}
+
+}  // namespace ComNORVESTAX4MORAV1ProductionPress_Plugin
