@@ -47,6 +47,12 @@ public:
     const NSColor& fillColor() const { return _fillColor; }
     void setFillColor(const NSColor& color) { _fillColor = color; }
 
+    // Whether the view being drawn is flipped (y grows downwards); a view's display sets it.
+    // An image composited at a point covers the rectangle above that point in unflipped
+    // coordinates and below it, on screen, in flipped ones: (x, y - height) to (x + width, y).
+    bool isFlipped() const { return _flipped; }
+    void setFlipped(bool flipped) { _flipped = flipped; }
+
     virtual void fillRect(const NSRect& rect, const NSColor& color) = 0;
     // The image with its bottom-left corner at the point.
     virtual void compositeImage(const NSImage& image, const NSPoint& point,
@@ -55,6 +61,7 @@ public:
 
 private:
     NSColor _fillColor = NSColor::blackColor();
+    bool _flipped = false;
 };
 
 // Fills the rectangle with the current context's fill colour; nothing without a context.

@@ -52,6 +52,11 @@ public:
     std::vector<NSView*> subviews() const override;
 
 private:
+    friend class NSTabViewItem;
+    void adoptItemView(NSView& view) { adoptView(view); }
+    // The window's first responder leaves a page that stops showing.
+    void pageWillHide(NSInteger index);
+
     std::vector<std::unique_ptr<NSTabViewItem>> _items;
     NSInteger _selected = NSNotFoundIndex;
     NSTabViewType _type = NSTopTabsBezelBorder;

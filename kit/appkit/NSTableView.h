@@ -21,8 +21,8 @@ namespace kit {
 // plus the spacing's width wide (hidden columns take no room). A cell's frame is its column's
 // width by rowHeight, inset by half the spacing on each side.
 //
-// The number of rows is asked of the data source when the data source is set and at reloadData
-// (and noteNumberOfRowsChanged), then kept. Rows of the selection that no longer exist after a
+// The number of rows is asked of the data source when first needed after the data source is set,
+// and again at reloadData (and noteNumberOfRowsChanged), then kept. Rows of the selection that no longer exist after a
 // reload leave it (the delegate is told).
 class NSTableView : public NSControl {
 public:
@@ -47,7 +47,7 @@ public:
 
     void reloadData();
     void noteNumberOfRowsChanged();
-    NSInteger numberOfRows() const { return _numberOfRows; }
+    NSInteger numberOfRows() const;
 
     // Selection.
     NSInteger selectedRow() const;  // the last selected row; NSNotFoundIndex when none
@@ -113,12 +113,13 @@ public:
 private:
     void setSelection(std::set<NSInteger> selection, NSInteger last);
     void notifySelectionChanged();
-    void countRows();
+    void countRows() const;
 
     std::vector<std::unique_ptr<NSTableColumn>> _columns;
     NSTableViewDataSource* _dataSource = nullptr;
     NSTableViewDelegate* _delegate = nullptr;
-    NSInteger _numberOfRows = 0;
+    mutable NSInteger _numberOfRows = 0;
+    mutable bool _rowsKnown = false;
     std::set<NSInteger> _selection;
     NSInteger _lastSelected = NSNotFoundIndex;
     bool _allowsMultipleSelection = false;

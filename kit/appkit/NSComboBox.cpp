@@ -1,0 +1,82 @@
+#include "kit/appkit/NSComboBox.h"
+
+#include "kit/foundation/Exception.h"
+
+namespace kit {
+
+namespace {
+[[noreturn]] void outOfRange(const char* operation, NSInteger index, std::size_t count) {
+    throw NSRangeException(std::string("-[NSComboBox ") + operation + "]: index " +
+                           std::to_string(index) + " beyond bounds of " + std::to_string(count) +
+                           " items");
+}
+}  // namespace
+
+NSComboBox::NSComboBox(NSRect frame) : NSTextField(frame) {}
+
+void NSComboBox::addItemWithObjectValue(const ObjectValue& item) { _items.push_back(item); }
+
+void NSComboBox::addItemsWithObjectValues(const std::vector<ObjectValue>& items) {
+    _items.insert(_items.end(), items.begin(), items.end());
+}
+
+void NSComboBox::insertItemWithObjectValue(const ObjectValue& item, NSInteger index) {
+    if (index < 0 || index > numberOfItems()) outOfRange("insertItemWithObjectValue:atIndex:", index, _items.size());
+    _items.insert(_items.begin() + index, item);
+    if (_selected >= index) ++_selected;
+}
+
+void NSComboBox::removeItemAtIndex(NSInteger index) {
+    if (index < 0 || index >= numberOfItems()) outOfRange("removeItemAtIndex:", index, _items.size());
+    _items.erase(_items.begin() + index);
+    if (_selected == index) {
+        _selected = NSNotFoundIndex;
+    } else if (_selected > index) {
+        --_selected;
+    }
+}
+
+void NSComboBox::removeAllItems() {
+    _items.clear();
+    _selected = NSNotFoundIndex;
+}
+
+const ObjectValue& NSComboBox::itemObjectValueAtIndex(NSInteger index) const {
+    if (index < 0 || index >= numberOfItems()) outOfRange("itemObjectValueAtIndex:", index, _items.size());
+    return _items[static_cast<std::size_t>(index)];
+}
+
+NSInteger NSComboBox::indexOfItemWithObjectValue(const ObjectValue& value) const {
+    const std::string text = value.stringValue();
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        if (_items[i].stringValue() == text) return static_cast<NSInteger>(i);
+    }
+    return NSNotFoundIndex;
+}
+
+void NSComboBox::selectItemAtIndex(NSInteger index) {
+    if (index < 0 || index >= numberOfItems()) outOfRange("selectItemAtIndex:", index, _items.size());
+    _selected = index;
+    // The field shows the item's plain text, not its attributes.
+    NSControl::setObjectValue(ObjectValue(_items[static_cast<std::size_t>(index)].stringValue()));
+}
+
+void NSComboBox::deselectItemAtIndex(NSInteger index) {
+    if (index == _selected) _selected = NSNotFoundIndex;
+}
+
+ObjectValue NSComboBox::objectValueOfSelectedItem() const {
+    if (_selected < 0 || _selected >= numberOfItems()) return ObjectValue();
+    return _items[static_cast<std::size_t>(_selected)];
+}
+
+bool NSComboBox::pickItemAtIndex(NSInteger index) {
+    if (!isOperable()) return false;
+    selectItemAtIndex(index);
+    sendAction();
+    return true;
+}
+
+void NSComboBox::textDidChange() { _selected = NSNotFoundIndex; }
+
+}  // namespace kit

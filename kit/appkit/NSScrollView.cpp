@@ -1,0 +1,33 @@
+#include "kit/appkit/NSScrollView.h"
+
+#include <algorithm>
+
+namespace kit {
+
+NSScrollView::NSScrollView(NSRect frame) : NSView(frame) {}
+
+NSScrollView::~NSScrollView() { _documentView.reset(); }
+
+NSView* NSScrollView::setDocumentView(std::unique_ptr<NSView> view) {
+    _documentView = std::move(view);
+    _scroll = NSPoint{};
+    if (_documentView) adoptView(*_documentView);
+    return _documentView.get();
+}
+
+NSRect NSScrollView::documentVisibleRect() const { return NSRect{_scroll, contentSize()}; }
+
+void NSScrollView::scrollToPoint(const NSPoint& point) {
+    NSSize doc = _documentView ? _documentView->frame().size : NSSize{};
+    NSSize content = contentSize();
+    _scroll.x = std::clamp(point.x, 0.0, std::max(0.0, doc.width - content.width));
+    _scroll.y = std::clamp(point.y, 0.0, std::max(0.0, doc.height - content.height));
+}
+
+std::vector<NSView*> NSScrollView::subviews() const {
+    std::vector<NSView*> views = NSView::subviews();
+    if (_documentView) views.insert(views.begin(), _documentView.get());
+    return views;
+}
+
+}  // namespace kit

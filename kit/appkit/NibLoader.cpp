@@ -1,0 +1,435 @@
+#include "kit/appkit/NibLoader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "kit/appkit/AppKit.h"
+#include "kit/appkit/NibValues.h"
+#include "kit/appkit/NumberText.h"
+
+namespace kit {
+
+namespace {
+
+// Raised inside the loader; the load turns it into the result's error.
+struct LoadFailure {
+    std::string message;
+};
+
+// Properties that read other properties' results (a value within a range, an index among
+// items) are set after the rest and after the children.
+const std::set<std::string>& lateProperties() {
+    static const std::set<std::string> names = {"stringValue", "doubleValue", "state",
+                                                "selectedIndex"};
+    return names;
+}
+
+const std::set<std::string>& connectionAttributes() {
+    static const std::set<std::string> names = {"class",  "id",         "outlet",
+                                                "action", "target",     "dataSource",
+                                                "delegate", "initialFirstResponder"};
+    return names;
+}
+
+}  // namespace
+
+class NibLoaderImpl {
+public:
+    NibLoaderImpl(const std::string& text, std::string fileName, NSObject* owner)
+        : _text(text), _fileName(std::move(fileName)), _owner(owner) {}
+
+    NibLoadResult run() {
+        NibLoadResult result;
+        try {
+            load(result);
+        } catch (const LoadFailure& failure) {
+            return NibLoadResult::failure(failure.message);
+        }
+        return result;
+    }
+
+private:
+    struct OwnerOutlet {
+        pugi::xml_node node;
+        std::string name;
+        NSObject* value;
+    };
+    struct Action {
+        pugi::xml_node node;
+        NSControl* control;
+        std::string name;
+        std::string target;
+    };
+    struct Reference {
+        pugi::xml_node node;
+        NSObject* object;
+        std::string property;
+        std::string target;
+    };
+
+    std::size_t lineOf(const pugi::xml_node& node) const {
+        std::ptrdiff_t offset = node.offset_debug();
+        if (offset < 0 || static_cast<std::size_t>(offset) > _text.size()) return 0;
+        std::size_t line = 1;
+        for (std::ptrdiff_t i = 0; i < offset; ++i) {
+            if (_text[static_cast<std::size_t>(i)] == '\n') ++line;
+        }
+        return line;
+    }
+
+    std::string describe(const pugi::xml_node& node) const {
+        std::string d = "<" + std::string(node.name());
+        for (const char* key : {"class", "id", "outlet", "name", "identifier", "label", "title"}) {
+            if (pugi::xml_attribute a = node.attribute(key)) {
+                d += " " + std::string(key) + "=\"" + a.value() + "\"";
+            }
+        }
+        return d + ">";
+    }
+
+    [[noreturn]] void fail(const pugi::xml_node& node, const std::string& message) const {
+        std::string where = _fileName;
+        if (std::size_t line = lineOf(node)) where += ":" + std::to_string(line);
+        throw LoadFailure{where + ": " + describe(node) + ": " + message};
+    }
+
+    static std::vector<pugi::xml_node> elements(const pugi::xml_node& node) {
+        std::vector<pugi::xml_node> out;
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_element) out.push_back(child);
+        }
+        return out;
+    }
+
+    void load(NibLoadResult& result) {
+        pugi::xml_document doc;
+        pugi::xml_parse_result parsed = doc.load_buffer(_text.data(), _text.size());
+        if (!parsed) {
+            std::size_t line = 1;
+            for (std::ptrdiff_t i = 0; i < parsed.offset && static_cast<std::size_t>(i) < _text.size(); ++i) {
+                if (_text[static_cast<std::size_t>(i)] == '\n') ++line;
+            }
+            throw LoadFailure{_fileName + ":" + std::to_string(line) + ": damaged XML (" +
+                              parsed.description() + ")"};
+        }
+        pugi::xml_node root = doc.document_element();
+        if (std::string(root.name()) != "nib") {
+            if (root) fail(root, "the root element is not <nib>");
+            throw LoadFailure{_fileName + ": no <nib> element"};
+        }
+        std::vector<pugi::xml_node> extraOutlets;
+        for (const pugi::xml_node& child : elements(root)) {
+            std::string name = child.name();
+            if (name == "object") {
+                result._objects.push_back(build(child));
+            } else if (name == "outlet") {
+                extraOutlets.push_back(child);
+            } else {
+                fail(child, "unknown element");
+            }
+        }
+        for (const pugi::xml_node& node : extraOutlets) {
+            for (pugi::xml_attribute a : node.attributes()) {
+                std::string key = a.name();
+                if (key != "name" && key != "to") fail(node, "unknown attribute \"" + key + "\"");
+            }
+            std::string name = node.attribute("name").value();
+            if (name.empty()) fail(node, "the outlet has no name");
+            _ownerOutlets.push_back(OwnerOutlet{node, name, resolve(node, node.attribute("to").value())});
+        }
+        connect(result);
+        for (NSObject* object : _created) {
+            if (auto* w = dynamic_cast<NSWindow*>(object); w != nullptr && w->identifier().empty()) {
+                w->setIdentifier(nibNameOfFile(_fileName));
+            }
+        }
+        for (NSObject* object : _created) {
+            if (auto* a = dynamic_cast<NibAwaking*>(object)) a->awakeFromNib();
+        }
+        if (auto* a = dynamic_cast<NibAwaking*>(_owner)) a->awakeFromNib();
+    }
+
+    NSObject* resolve(const pugi::xml_node& node, const std::string& ref) const {
+        if (ref == "owner") {
+            if (_owner == nullptr) fail(node, "refers to the owner, but the nib has none");
+            return _owner;
+        }
+        auto it = _ids.find(ref);
+        if (it == _ids.end()) fail(node, "unknown reference \"" + ref + "\"");
+        return it->second;
+    }
+
+    void setProperty(const pugi::xml_node& node, NSObject& object, const std::string& name,
+                     const std::string& value) {
+        NibClassRegistry::PropertyResult r;
+        try {
+            r = NibClassRegistry::shared().setProperty(object, name, value);
+        } catch (const std::exception& e) {
+            fail(node, "property \"" + name + "\": " + e.what());
+        }
+        if (r == NibClassRegistry::PropertyResult::NotApplicable) {
+            fail(node, "unknown property \"" + name + "\"");
+        }
+        if (r == NibClassRegistry::PropertyResult::BadValue) {
+            fail(node, "bad value \"" + value + "\" for property \"" + name + "\"");
+        }
+    }
+
+    std::unique_ptr<NSObject> build(const pugi::xml_node& node) {
+        std::string className = node.attribute("class").value();
+        if (className.empty()) fail(node, "the object has no class");
+        std::unique_ptr<NSObject> object = NibClassRegistry::shared().create(className);
+        if (!object) fail(node, "unknown class \"" + className + "\"");
+        _created.push_back(object.get());
+
+        if (pugi::xml_attribute id = node.attribute("id")) {
+            std::string key = id.value();
+            if (key.empty() || key == "owner") fail(node, "bad id \"" + key + "\"");
+            if (!_ids.emplace(key, object.get()).second) fail(node, "the id \"" + key + "\" is used twice");
+        }
+        if (pugi::xml_attribute outlet = node.attribute("outlet")) {
+            _ownerOutlets.push_back(OwnerOutlet{node, outlet.value(), object.get()});
+        }
+        if (pugi::xml_attribute action = node.attribute("action")) {
+            auto* control = dynamic_cast<NSControl*>(object.get());
+            if (control == nullptr) fail(node, "an action on an object that is no control");
+            pugi::xml_attribute target = node.attribute("target");
+            _actions.push_back(Action{node, control, action.value(), target ? target.value() : "owner"});
+        } else if (node.attribute("target")) {
+            fail(node, "a target without an action");
+        }
+        for (const char* property : {"dataSource", "delegate", "initialFirstResponder"}) {
+            if (pugi::xml_attribute a = node.attribute(property)) {
+                _references.push_back(Reference{node, object.get(), property, a.value()});
+            }
+        }
+
+        std::vector<std::pair<std::string, std::string>> late;
+        for (pugi::xml_attribute a : node.attributes()) {
+            std::string name = a.name();
+            if (connectionAttributes().count(name) != 0) continue;
+            if (lateProperties().count(name) != 0) {
+                late.emplace_back(name, a.value());
+                continue;
+            }
+            setProperty(node, *object, name, a.value());
+        }
+        buildChildren(node, *object);
+        for (const auto& [name, value] : late) setProperty(node, *object, name, value);
+        return object;
+    }
+
+    std::unique_ptr<NSView> buildView(const pugi::xml_node& node) {
+        std::unique_ptr<NSObject> object = build(node);
+        auto* view = dynamic_cast<NSView*>(object.get());
+        if (view == nullptr) fail(node, "is no view and cannot be placed in a view");
+        object.release();
+        return std::unique_ptr<NSView>(view);
+    }
+
+    void onlyAttributes(const pugi::xml_node& node, std::initializer_list<const char*> allowed) {
+        for (pugi::xml_attribute a : node.attributes()) {
+            bool known = false;
+            for (const char* name : allowed) known = known || std::string(a.name()) == name;
+            if (!known) fail(node, "unknown attribute \"" + std::string(a.name()) + "\"");
+        }
+    }
+
+    void expectName(const pugi::xml_node& child, const char* name) {
+        if (std::string(child.name()) != name) fail(child, "unknown element here");
+    }
+
+    void buildChildren(const pugi::xml_node& node, NSObject& object) {
+        std::vector<pugi::xml_node> children = elements(node);
+        if (auto* popup = dynamic_cast<NSPopUpButton*>(&object)) {
+            for (const pugi::xml_node& child : children) {
+                expectName(child, "item");
+                onlyAttributes(child, {"title", "tag", "enabled"});
+                std::string title = child.attribute("title").value();
+                popup->addItemWithTitle(title);
+                NSInteger index = popup->indexOfItemWithTitle(title);
+                if (pugi::xml_attribute tag = child.attribute("tag")) {
+                    auto n = detail::parseInteger(tag.value());
+                    if (!n) fail(child, "bad value \"" + std::string(tag.value()) + "\" for property \"tag\"");
+                    popup->setItemTagAtIndex(*n, index);
+                }
+                if (pugi::xml_attribute enabled = child.attribute("enabled")) {
+                    auto b = detail::parseFlag(enabled.value());
+                    if (!b) fail(child, "bad value \"" + std::string(enabled.value()) + "\" for property \"enabled\"");
+                    popup->setItemEnabledAtIndex(*b, index);
+                }
+            }
+        } else if (auto* combo = dynamic_cast<NSComboBox*>(&object)) {
+            for (const pugi::xml_node& child : children) {
+                expectName(child, "item");
+                onlyAttributes(child, {"title"});
+                combo->addItemWithObjectValue(ObjectValue(std::string(child.attribute("title").value())));
+            }
+        } else if (auto* tabView = dynamic_cast<NSTabView*>(&object)) {
+            for (const pugi::xml_node& child : children) {
+                expectName(child, "tabViewItem");
+                onlyAttributes(child, {"label", "identifier"});
+                auto item = std::make_unique<NSTabViewItem>(child.attribute("identifier").value());
+                item->setLabel(child.attribute("label").value());
+                std::vector<pugi::xml_node> views = elements(child);
+                if (views.size() > 1) fail(child, "a tab view item holds one view");
+                if (!views.empty()) {
+                    expectName(views[0], "object");
+                    item->setView(buildView(views[0]));
+                }
+                tabView->addTabViewItem(std::move(item));
+            }
+        } else if (auto* table = dynamic_cast<NSTableView*>(&object)) {
+            for (const pugi::xml_node& child : children) {
+                expectName(child, "tableColumn");
+                onlyAttributes(child, {"identifier", "title", "width", "minWidth", "editable", "hidden"});
+                auto column = std::make_unique<NSTableColumn>(child.attribute("identifier").value());
+                column->setTitle(child.attribute("title").value());
+                if (pugi::xml_attribute a = child.attribute("minWidth")) {
+                    auto d = detail::parseNumber(a.value());
+                    if (!d || *d < 0) fail(child, "bad value \"" + std::string(a.value()) + "\" for property \"minWidth\"");
+                    column->setMinWidth(*d);
+                }
+                if (pugi::xml_attribute a = child.attribute("width")) {
+                    auto d = detail::parseNumber(a.value());
+                    if (!d || *d < 0) fail(child, "bad value \"" + std::string(a.value()) + "\" for property \"width\"");
+                    column->setWidth(*d);
+                }
+                for (const char* flagName : {"editable", "hidden"}) {
+                    if (pugi::xml_attribute a = child.attribute(flagName)) {
+                        auto b = detail::parseFlag(a.value());
+                        if (!b) fail(child, "bad value \"" + std::string(a.value()) + "\" for property \"" + flagName + "\"");
+                        if (std::string(flagName) == "editable") column->setEditable(*b);
+                        else column->setHidden(*b);
+                    }
+                }
+                table->addTableColumn(std::move(column));
+            }
+        } else if (auto* scroll = dynamic_cast<NSScrollView*>(&object)) {
+            if (children.size() > 1) fail(node, "a scroll view holds one document view");
+            if (!children.empty()) {
+                expectName(children[0], "object");
+                scroll->setDocumentView(buildView(children[0]));
+            }
+        } else if (auto* window = dynamic_cast<NSWindow*>(&object)) {
+            for (const pugi::xml_node& child : children) {
+                expectName(child, "object");
+                window->contentView()->addSubview(buildView(child));
+            }
+        } else if (auto* view = dynamic_cast<NSView*>(&object)) {
+            for (const pugi::xml_node& child : children) {
+                expectName(child, "object");
+                view->addSubview(buildView(child));
+            }
+        } else if (!children.empty()) {
+            fail(children[0], "unknown element here");
+        }
+    }
+
+    void connect(NibLoadResult& result) {
+        // Everything is checked before anything is connected, so a failed load leaves the
+        // owner as it was.
+        std::vector<std::pair<Action, Selector>> actions;
+        for (const Action& a : _actions) {
+            NSObject* target = resolve(a.node, a.target);
+            auto* owner = dynamic_cast<NibOwner*>(target);
+            const Selector* selector = owner ? owner->nibConnections().findAction(a.name) : nullptr;
+            if (selector == nullptr) fail(a.node, "unknown action \"" + a.name + "\"");
+            actions.emplace_back(a, *selector);
+        }
+        std::vector<std::pair<Reference, NSObject*>> references;
+        for (const Reference& r : _references) {
+            NSObject* target = resolve(r.node, r.target);
+            bool fits = false;
+            if (dynamic_cast<NSTableView*>(r.object) != nullptr) {
+                if (r.property == "dataSource") fits = dynamic_cast<NSTableViewDataSource*>(target) != nullptr;
+                else if (r.property == "delegate") fits = dynamic_cast<NSTableViewDelegate*>(target) != nullptr;
+                else fail(r.node, "unknown property \"" + r.property + "\"");
+            } else if (dynamic_cast<NSWindow*>(r.object) != nullptr) {
+                if (r.property == "delegate") fits = dynamic_cast<NSWindowDelegate*>(target) != nullptr;
+                else if (r.property == "initialFirstResponder") fits = dynamic_cast<NSView*>(target) != nullptr;
+                else fail(r.node, "unknown property \"" + r.property + "\"");
+            } else {
+                fail(r.node, "unknown property \"" + r.property + "\"");
+            }
+            if (!fits) fail(r.node, "\"" + r.target + "\" cannot be the " + r.property);
+            references.emplace_back(r, target);
+        }
+        std::vector<const NibConnections::OutletSetter*> setters;
+        for (const OwnerOutlet& o : _ownerOutlets) {
+            auto* owner = dynamic_cast<NibOwner*>(_owner);
+            if (_owner == nullptr) fail(o.node, "outlet \"" + o.name + "\", but the nib has no owner");
+            const NibConnections::OutletSetter* setter =
+                owner ? owner->nibConnections().findOutlet(o.name) : nullptr;
+            if (setter == nullptr) fail(o.node, "unknown outlet \"" + o.name + "\"");
+            setters.push_back(setter);
+        }
+
+        for (auto& [a, selector] : actions) {
+            a.control->setTarget(resolve(a.node, a.target));
+            a.control->setAction(selector);
+            result._actions.insert(a.name);
+        }
+        for (auto& [r, target] : references) {
+            if (auto* table = dynamic_cast<NSTableView*>(r.object)) {
+                if (r.property == "dataSource") table->setDataSource(dynamic_cast<NSTableViewDataSource*>(target));
+                else table->setDelegate(dynamic_cast<NSTableViewDelegate*>(target));
+            } else if (auto* window = dynamic_cast<NSWindow*>(r.object)) {
+                if (r.property == "delegate") window->setDelegate(dynamic_cast<NSWindowDelegate*>(target));
+                else window->setInitialFirstResponder(dynamic_cast<NSView*>(target));
+            }
+        }
+        for (std::size_t i = 0; i < _ownerOutlets.size(); ++i) {
+            const OwnerOutlet& o = _ownerOutlets[i];
+            if (!(*setters[i])(*_owner, o.value)) {
+                // The outlet's class does not fit: undo what was connected.
+                for (std::size_t k = 0; k < i; ++k) (*setters[k])(*_owner, nullptr);
+                fail(o.node, "outlet \"" + o.name + "\" cannot hold this object");
+            }
+            result._outlets.insert(o.name);
+        }
+    }
+
+    const std::string& _text;
+    std::string _fileName;
+    NSObject* _owner;
+    std::map<std::string, NSObject*> _ids;
+    std::vector<NSObject*> _created;
+    std::vector<OwnerOutlet> _ownerOutlets;
+    std::vector<Action> _actions;
+    std::vector<Reference> _references;
+};
+
+std::string nibNameOfFile(const std::string& path) {
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".nib") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+NibLoadResult loadNibText(const std::string& xml, const std::string& fileName, NSObject* owner) {
+    return NibLoaderImpl(xml, fileName, owner).run();
+}
+
+NibLoadResult loadNibFile(const std::string& path, NSObject* owner) {
+    std::string fileName = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return NibLoadResult::failure(fileName + ": the nib cannot be read (" + path + ")");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadNibText(text.str(), fileName, owner);
+}
+
+NibLoadResult loadNibNamed(const NSBundle& bundle, const std::string& name, NSObject* owner) {
+    std::optional<std::string> path = bundle.pathForResource(name, "nib");
+    if (!path) {
+        return NibLoadResult::failure(name + ".nib: no such nib in the bundle " + bundle.bundlePath());
+    }
+    return loadNibFile(*path, owner);
+}
+
+}  // namespace kit

@@ -1,0 +1,95 @@
+#include "kit/appkit/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace kit::detail {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Start offsets of the characters of a UTF-8 text.
+std::vector<std::size_t> characterStarts(std::string_view s) {
+    std::vector<std::size_t> starts;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        starts.push_back(i);
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = 1;
+        if (c >= 0xF0 && c < 0xF8) len = 4;
+        else if (c >= 0xE0) len = c < 0xF0 ? 3 : 1;
+        else if (c >= 0xC0) len = 2;
+        if (len > 1) {
+            // Every continuation byte must be there; otherwise the lead byte stands alone.
+            for (std::size_t k = 1; k < len; ++k) {
+                if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                    len = 1;
+                    break;
+                }
+            }
+        }
+        i += len;
+    }
+    return starts;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && isSpace(text[b])) ++b;
+    while (e > b && isSpace(text[e - 1])) --e;
+    if (b < e && text[b] == '+') ++b;
+    if (b >= e) return std::nullopt;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + e, v);
+    if (ec != std::errc() || ptr != text.data() + e || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double leadingNumber(std::string_view text) {
+    std::size_t b = 0;
+    while (b < text.size() && isSpace(text[b])) ++b;
+    bool negative = false;
+    if (b < text.size() && (text[b] == '+' || text[b] == '-')) {
+        negative = text[b] == '-';
+        ++b;
+    }
+    if (b < text.size() && (text[b] == '+' || text[b] == '-')) return 0;  // no second sign
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (ec != std::errc() || !std::isfinite(v)) return 0;
+    return negative ? -v : v;
+}
+
+std::string numberText(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buf[64];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, ptr);
+}
+
+std::size_t utf8Length(std::string_view text) { return characterStarts(text).size(); }
+
+std::string utf8Prefix(std::string_view text, std::size_t characters) {
+    auto starts = characterStarts(text);
+    if (characters >= starts.size()) return std::string(text);
+    return std::string(text.substr(0, starts[characters]));
+}
+
+std::string utf8Suffix(std::string_view text, std::size_t characters) {
+    auto starts = characterStarts(text);
+    if (characters >= starts.size()) return std::string(text);
+    if (characters == 0) return std::string();
+    return std::string(text.substr(starts[starts.size() - characters]));
+}
+
+}  // namespace kit::detail

@@ -1,0 +1,332 @@
+#include "kit/scripting/ScriptedUser.h"
+
+#include <algorithm>
+
+#include "kit/appkit/AppKit.h"
+
+namespace kit {
+
+// Windows.
+
+WindowSpec WindowSpec::titled(std::string title) {
+    WindowSpec s;
+    s._kind = Kind::Title;
+    s._text = std::move(title);
+    return s;
+}
+
+WindowSpec WindowSpec::named(std::string identifier) {
+    WindowSpec s;
+    s._kind = Kind::Name;
+    s._text = std::move(identifier);
+    return s;
+}
+
+WindowSpec WindowSpec::alert(std::optional<std::string> title) {
+    WindowSpec s;
+    s._kind = Kind::Alert;
+    s._text = std::move(title);
+    return s;
+}
+
+WindowSpec WindowSpec::any() { return WindowSpec(); }
+
+bool WindowSpec::matches(const NSWindow& window) const {
+    switch (_kind) {
+        case Kind::Title:
+            return window.title() == *_text;
+        case Kind::Name:
+            return window.identifier() == *_text;
+        case Kind::Alert:
+            return window.identifier() == NSAlertPanelIdentifier &&
+                   (!_text || window.title() == *_text);
+        case Kind::Any:
+            return true;
+    }
+    return false;
+}
+
+std::string WindowSpec::description() const {
+    switch (_kind) {
+        case Kind::Title:
+            return "the window titled \"" + *_text + "\"";
+        case Kind::Name:
+            return "the window named \"" + *_text + "\"";
+        case Kind::Alert:
+            return _text ? "an alert titled \"" + *_text + "\"" : std::string("an alert");
+        case Kind::Any:
+            return "any window";
+    }
+    return "";
+}
+
+// Controls.
+
+ControlSpec ControlSpec::tag(NSInteger tag) {
+    ControlSpec s;
+    s._kind = Kind::Tag;
+    s._tag = tag;
+    return s;
+}
+
+ControlSpec ControlSpec::title(std::string title) {
+    ControlSpec s;
+    s._kind = Kind::Title;
+    s._text = std::move(title);
+    return s;
+}
+
+ControlSpec ControlSpec::identifier(std::string identifier) {
+    ControlSpec s;
+    s._kind = Kind::Identifier;
+    s._text = std::move(identifier);
+    return s;
+}
+
+namespace {
+
+NSView* findShown(NSView* view, const std::function<bool(NSView&)>& match) {
+    if (view == nullptr || view->isHidden()) return nullptr;
+    if (match(*view)) return view;
+    for (NSView* sub : view->subviews()) {
+        if (NSView* found = findShown(sub, match)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+NSView* ControlSpec::find(const NSWindow& window) const {
+    return findShown(window.contentView(), [this](NSView& v) {
+        switch (_kind) {
+            case Kind::Tag:
+                // Plain views carry tag -1 too; only controls are meant.
+                return dynamic_cast<NSControl*>(&v) != nullptr && v.tag() == _tag;
+            case Kind::Title: {
+                auto* b = dynamic_cast<NSButton*>(&v);
+                return b != nullptr && dynamic_cast<NSPopUpButton*>(&v) == nullptr &&
+                       b->title() == _text;
+            }
+            case Kind::Identifier:
+                return v.identifier() == _text;
+        }
+        return false;
+    });
+}
+
+std::string ControlSpec::description() const {
+    switch (_kind) {
+        case Kind::Tag:
+            return "tag " + std::to_string(_tag);
+        case Kind::Title:
+            return "title \"" + _text + "\"";
+        case Kind::Identifier:
+            return "identifier \"" + _text + "\"";
+    }
+    return "";
+}
+
+ItemSpec ItemSpec::index(NSInteger index) {
+    ItemSpec s;
+    s._index = index;
+    return s;
+}
+
+ItemSpec ItemSpec::title(std::string title) {
+    ItemSpec s;
+    s._title = std::move(title);
+    return s;
+}
+
+std::string ItemSpec::description() const {
+    if (_index) return "item " + std::to_string(*_index);
+    return "item \"" + _title.value_or("") + "\"";
+}
+
+// The user.
+
+ScriptedUser::ScriptedUser() = default;
+
+ScriptedUser::~ScriptedUser() { uninstall(); }
+
+void ScriptedUser::install() {
+    NSApplication::sharedApplication().setModalDriver(this);
+    _installed = true;
+}
+
+void ScriptedUser::uninstall() {
+    if (_installed && NSApplication::sharedApplication().modalDriver() == this) {
+        NSApplication::sharedApplication().setModalDriver(nullptr);
+    }
+    _installed = false;
+}
+
+void ScriptedUser::fail(const std::string& message) {
+    if (!_failure) _failure = message;
+    throw ScriptFailure(message);
+}
+
+ScriptedUser& ScriptedUser::add(WindowSpec window, std::string description, Callback action) {
+    _steps.push_back(Step{std::move(window), std::move(description), std::move(action)});
+    return *this;
+}
+
+namespace {
+
+template <class T>
+T* findControl(const NSWindow& window, const ControlSpec& spec) {
+    return dynamic_cast<T*>(spec.find(window));
+}
+
+}  // namespace
+
+ScriptedUser& ScriptedUser::clickButton(WindowSpec window, ControlSpec button) {
+    std::string what = "click the button with " + button.description();
+    return add(std::move(window), what, [this, button, what](NSWindow& w) {
+        auto* b = findControl<NSButton>(w, button);
+        if (b == nullptr) fail(what + ": no such button is shown in the window " + w.description());
+        if (!b->performClick()) fail(what + ": the button is disabled in the window " + w.description());
+    });
+}
+
+ScriptedUser& ScriptedUser::typeText(WindowSpec window, ControlSpec field, std::string text,
+                                     Commit commit) {
+    std::string what = "type \"" + text + "\" into the field with " + field.description();
+    return add(std::move(window), what, [this, field, text, commit, what](NSWindow& w) {
+        auto* f = findControl<NSTextField>(w, field);
+        if (f == nullptr) fail(what + ": no such field is shown in the window " + w.description());
+        if (!f->typeText(text)) {
+            fail(what + ": the field takes no typing (disabled or not editable) in the window " +
+                 w.description());
+        }
+        switch (commit) {
+            case Commit::Return:
+                f->commitEditing();
+                break;
+            case Commit::EndEditing:
+                w.makeFirstResponder(nullptr);
+                break;
+            case Commit::None:
+                break;
+        }
+    });
+}
+
+ScriptedUser& ScriptedUser::pickItem(WindowSpec window, ControlSpec control, ItemSpec item) {
+    std::string what = "pick " + item.description() + " of the control with " + control.description();
+    return add(std::move(window), what, [this, control, item, what](NSWindow& w) {
+        NSView* view = control.find(w);
+        if (auto* popup = dynamic_cast<NSPopUpButton*>(view)) {
+            NSInteger index = item.byIndex() ? *item.byIndex()
+                                             : popup->indexOfItemWithTitle(*item.byTitle());
+            if (index < 0 || index >= popup->numberOfItems()) {
+                fail(what + ": the pop-up button has no such item in the window " + w.description());
+            }
+            if (!popup->pickItemAtIndex(index)) {
+                fail(what + ": the pop-up button or item is disabled in the window " + w.description());
+            }
+            return;
+        }
+        if (auto* combo = dynamic_cast<NSComboBox*>(view)) {
+            NSInteger index = NSNotFoundIndex;
+            if (item.byIndex()) {
+                index = *item.byIndex();
+            } else {
+                index = combo->indexOfItemWithObjectValue(ObjectValue(*item.byTitle()));
+            }
+            if (index < 0 || index >= combo->numberOfItems()) {
+                fail(what + ": the combo box has no such item in the window " + w.description());
+            }
+            if (!combo->pickItemAtIndex(index)) {
+                fail(what + ": the combo box is disabled in the window " + w.description());
+            }
+            return;
+        }
+        fail(what + ": no such pop-up button or combo box is shown in the window " + w.description());
+    });
+}
+
+ScriptedUser& ScriptedUser::clickStepper(WindowSpec window, ControlSpec stepper,
+                                         StepperDirection dir) {
+    std::string what = std::string("click ") + (dir == StepperDirection::Up ? "up" : "down") +
+                       " on the stepper with " + stepper.description();
+    return add(std::move(window), what, [this, stepper, dir, what](NSWindow& w) {
+        auto* s = findControl<NSStepper>(w, stepper);
+        if (s == nullptr) fail(what + ": no such stepper is shown in the window " + w.description());
+        bool done = dir == StepperDirection::Up ? s->clickUp() : s->clickDown();
+        if (!done) fail(what + ": the stepper is disabled in the window " + w.description());
+    });
+}
+
+ScriptedUser& ScriptedUser::selectRow(WindowSpec window, ControlSpec table, NSInteger row) {
+    std::string what = "select row " + std::to_string(row) + " of the table with " + table.description();
+    return add(std::move(window), what, [this, table, row, what](NSWindow& w) {
+        auto* t = findControl<NSTableView>(w, table);
+        if (t == nullptr) fail(what + ": no such table is shown in the window " + w.description());
+        if (row < 0 || row >= t->numberOfRows()) {
+            fail(what + ": the table has " + std::to_string(t->numberOfRows()) +
+                 " rows in the window " + w.description());
+        }
+        if (!t->clickRow(row)) fail(what + ": the table is disabled in the window " + w.description());
+    });
+}
+
+ScriptedUser& ScriptedUser::answerAlert(AlertAnswer answer, std::optional<std::string> title) {
+    NSInteger tag = answer == AlertAnswer::Default     ? NSAlertDefaultReturn
+                    : answer == AlertAnswer::Alternate ? NSAlertAlternateReturn
+                                                       : NSAlertOtherReturn;
+    const char* name = answer == AlertAnswer::Default     ? "default"
+                       : answer == AlertAnswer::Alternate ? "alternate"
+                                                          : "other";
+    std::string what = std::string("answer the alert with its ") + name + " button";
+    return add(WindowSpec::alert(std::move(title)), what, [this, tag, what](NSWindow& w) {
+        auto* b = findControl<NSButton>(w, ControlSpec::tag(tag));
+        if (b == nullptr) fail(what + ": the alert " + w.description() + " has no such button");
+        b->performClick();
+    });
+}
+
+ScriptedUser& ScriptedUser::answerAlert(std::string buttonTitle, std::optional<std::string> title) {
+    std::string what = "answer the alert with the button \"" + buttonTitle + "\"";
+    return add(WindowSpec::alert(std::move(title)), what, [this, buttonTitle, what](NSWindow& w) {
+        auto* b = findControl<NSButton>(w, ControlSpec::title(buttonTitle));
+        if (b == nullptr) fail(what + ": the alert " + w.description() + " has no such button");
+        b->performClick();
+    });
+}
+
+ScriptedUser& ScriptedUser::perform(WindowSpec window, std::string description, Callback callback) {
+    return add(std::move(window), std::move(description), std::move(callback));
+}
+
+ScriptedUser& ScriptedUser::expectWindow(WindowSpec window) {
+    std::string what = "expect " + window.description();
+    return add(std::move(window), what, [](NSWindow&) {});
+}
+
+void ScriptedUser::runModalSession(NSModalSession& session) {
+    NSWindow* window = session.window();
+    while (!session.isStopped()) {
+        // The window may have gone away inside a step; nothing can act there any more.
+        const auto& windows = NSApplication::sharedApplication().windows();
+        if (std::find(windows.begin(), windows.end(), window) == windows.end()) {
+            fail("the window of a modal run went away before the run was stopped");
+        }
+        if (finished()) {
+            fail("the script ran out of steps while the window " + window->description() +
+                 " is open in a modal run (no step is left for it)");
+        }
+        Step& step = _steps[_next];
+        if (!step.window.matches(*window)) {
+            fail("step " + std::to_string(_next + 1) + " (" + step.description + ") expects " +
+                 step.window.description() + ", but the window " + window->description() +
+                 " is open");
+        }
+        ++_next;
+        _transcript.push_back(window->description() + ": " + step.description);
+        Callback action = step.action;  // steps may be added while it runs
+        action(*window);
+    }
+}
+
+}  // namespace kit
