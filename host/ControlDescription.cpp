@@ -100,16 +100,11 @@ class Reader {
 
 const char* kindName(ControlDescription::Kind kind) {
     switch (kind) {
-        case ControlDescription::Kind::PopUp:
-            return "PopUp";
-        case ControlDescription::Kind::CheckBox:
-            return "CheckBox";
-        case ControlDescription::Kind::Slider:
-            return "Slider";
-        case ControlDescription::Kind::Text:
-            return "Text";
-        case ControlDescription::Kind::Group:
-            return "Group";
+        case ControlDescription::Kind::PopUp: return "PopUp";
+        case ControlDescription::Kind::CheckBox: return "CheckBox";
+        case ControlDescription::Kind::Slider: return "Slider";
+        case ControlDescription::Kind::Text: return "Text";
+        case ControlDescription::Kind::Group: return "Group";
     }
     return "Text";
 }

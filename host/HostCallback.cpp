@@ -111,9 +111,7 @@ std::optional<std::vector<PPSPUI*>> HostCallback::getPPSPUIControls(kit::NSView*
     return printOptionControlsUnder(view);
 }
 
-std::optional<std::string> HostCallback::getUIFilePath() {
-    return _printer.uiFilePath;
-}
+std::optional<std::string> HostCallback::getUIFilePath() { return _printer.uiFilePath; }
 
 std::optional<std::string> HostCallback::getStringValueFromKey(const std::string& key) {
     return _store.value(key);
@@ -123,9 +121,7 @@ void HostCallback::setStringValue(const std::string& value, const std::string& k
     _store.setValue(key, value);
 }
 
-std::optional<std::string> HostCallback::isPOD() {
-    return _printer.isPOD;
-}
+std::optional<std::string> HostCallback::isPOD() { return _printer.isPOD; }
 
 std::optional<std::string> HostCallback::destinationAddress() {
     return _printer.destinationAddress;
@@ -139,24 +135,18 @@ std::optional<ListRows> HostCallback::getOutputProfileFileList(std::int32_t kind
     return page(_printer.outputProfiles, kind);
 }
 
-std::optional<ListRows> HostCallback::getDeviceLinkFileList() {
-    return _printer.deviceLinkFiles;
-}
+std::optional<ListRows> HostCallback::getDeviceLinkFileList() { return _printer.deviceLinkFiles; }
 
 std::optional<ListRows> HostCallback::getRGBInputProfileFileList() {
     return _printer.rgbInputProfiles;
 }
 
-std::optional<ListRows> HostCallback::getUserTrcProfileList() {
-    return _printer.toneCurveFiles;
-}
+std::optional<ListRows> HostCallback::getUserTrcProfileList() { return _printer.toneCurveFiles; }
 
 std::optional<ListRows> HostCallback::getDensityAdjustProfileList() {
     return _printer.densityAdjustFiles;
 }
 
-std::optional<ListRows> HostCallback::getCmsSpotGetAllListData() {
-    return _printer.spotColors;
-}
+std::optional<ListRows> HostCallback::getCmsSpotGetAllListData() { return _printer.spotColors; }
 
 }  // namespace host

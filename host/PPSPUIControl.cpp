@@ -37,9 +37,7 @@ PPSPUIControl::StoreScope::StoreScope(host::OptionStore* store) : _previous(g_st
     g_storeForNewControls = store;
 }
 
-PPSPUIControl::StoreScope::~StoreScope() {
-    g_storeForNewControls = _previous;
-}
+PPSPUIControl::StoreScope::~StoreScope() { g_storeForNewControls = _previous; }
 
 PPSPUIControl::PPSPUIControl(kit::NSRect frame) : PPSPUI() {
     setFrame(frame);
@@ -83,9 +81,7 @@ void PPSPUIControl::optionDidChange(const std::string& key) {
     }
 }
 
-void PPSPUIControl::optionStoreWillClose() {
-    _store = nullptr;
-}
+void PPSPUIControl::optionStoreWillClose() { _store = nullptr; }
 
 // --- Description.
 
@@ -161,8 +157,7 @@ void PPSPUIControl::apply(const host::ControlDescription& description, bool hasD
             _textField = static_cast<kit::NSTextField*>(addSubview(std::move(field)));
             break;
         }
-        case Kind::Group:
-            break;
+        case Kind::Group: break;
     }
     if (_description.buttonTitleKey) {
         auto button = std::make_unique<kit::NSButton>();
@@ -254,9 +249,7 @@ std::string PPSPUIControl::localized(const std::string& key) const {
     return _bundle != nullptr ? _bundle->localizedStringForKey(key, "", "") : key;
 }
 
-void PPSPUIControl::updateControl() {
-    showValue();
-}
+void PPSPUIControl::updateControl() { showValue(); }
 
 std::vector<PPSPUI*> PPSPUIControl::childControls() const {
     return std::vector<PPSPUI*>(_children.begin(), _children.end());
@@ -284,9 +277,7 @@ void PPSPUIControl::writeValue(const std::string& value) {
     showValue();
 }
 
-void PPSPUIControl::setStringValue(const std::string& value) {
-    writeValue(value);
-}
+void PPSPUIControl::setStringValue(const std::string& value) { writeValue(value); }
 
 void PPSPUIControl::userChanged(const std::string& value) {
     std::optional<std::string> before = getStringValue();
@@ -348,12 +339,9 @@ std::string PPSPUIControl::displayedValue() const {
     }
     if (_checkBox != nullptr) {
         switch (_checkBox->state()) {
-            case kit::NSControlStateValueOff:
-                return "off";
-            case kit::NSControlStateValueMixed:
-                return "mixed";
-            default:
-                return "on";
+            case kit::NSControlStateValueOff: return "off";
+            case kit::NSControlStateValueMixed: return "mixed";
+            default: return "on";
         }
     }
     if (_slider != nullptr) {
@@ -432,14 +420,11 @@ std::optional<std::string> PPSPUIControl::defaultValue() const {
                 return _entries.front()[1];
             }
             return std::nullopt;
-        case Kind::CheckBox:
-            return given ? given : _description.offValue;
+        case Kind::CheckBox: return given ? given : _description.offValue;
         case Kind::Slider:
             return given ? given : sliderText(_slider != nullptr ? _slider->minValue() : 0);
-        case Kind::Text:
-            return given ? given : std::string();
-        case Kind::Group:
-            return given;
+        case Kind::Text: return given ? given : std::string();
+        case Kind::Group: return given;
     }
     return std::nullopt;
 }
@@ -488,9 +473,7 @@ bool PPSPUIControl::pickItemWithTitle(const std::string& title) {
     return pickItem(_popUp->indexOfItemWithTitle(title));
 }
 
-bool PPSPUIControl::clickCheckBox() {
-    return _checkBox != nullptr && _checkBox->performClick();
-}
+bool PPSPUIControl::clickCheckBox() { return _checkBox != nullptr && _checkBox->performClick(); }
 
 bool PPSPUIControl::moveSlider(double value) {
     return _slider != nullptr && _slider->moveTo(value);
@@ -500,9 +483,7 @@ bool PPSPUIControl::typeText(const std::string& text) {
     return _textField != nullptr && _textField->typeText(text) && _textField->commitEditing();
 }
 
-bool PPSPUIControl::pressButton() {
-    return _button != nullptr && _button->performClick();
-}
+bool PPSPUIControl::pressButton() { return _button != nullptr && _button->performClick(); }
 
 void PPSPUIControl::popUpAction(kit::NSObject*) {
     long index = _popUp->indexOfSelectedItem();
@@ -526,9 +507,7 @@ void PPSPUIControl::sliderAction(kit::NSObject*) {
     userChanged(sliderText(_slider->doubleValue()));
 }
 
-void PPSPUIControl::textAction(kit::NSObject*) {
-    userChanged(_textField->stringValue());
-}
+void PPSPUIControl::textAction(kit::NSObject*) { userChanged(_textField->stringValue()); }
 
 void PPSPUIControl::buttonAction(kit::NSObject*) {
     if (!_mainKeyword.empty()) {

@@ -16,8 +16,7 @@ struct Recorder : OptionStore::Observer {
     std::function<void(const std::string&)> onChange;
     void optionDidChange(const std::string& key) override {
         keys.push_back(key);
-        if (onChange)
-            onChange(key);
+        if (onChange) onChange(key);
     }
     void optionStoreWillClose() override { ++closed; }
 };
