@@ -108,7 +108,8 @@ std::optional<std::string> NSBundle::pathForResource(const std::string& name,
     const std::string direct = resourcePath() + "/" + file;
     if (isFile(direct)) return direct;
     for (const auto& lproj : searchOrder(*this)) {
-        const std::string p = resourcePath() + "/" + lproj + ".lproj/" + file;
+        std::string p = resourcePath();
+        p.append("/").append(lproj).append(".lproj/").append(file);
         if (isFile(p)) return p;
     }
     return std::nullopt;

@@ -16,7 +16,7 @@ namespace kit {
 //   <path>/Contents/Resources/<resources>
 //   <path>/Contents/Resources/<language>.lproj/<table>.strings
 class NSBundle : public NSObject {
-public:
+  public:
     // Nothing when the folder does not exist.
     static std::unique_ptr<NSBundle> bundleWithPath(const std::string& path);
 
@@ -40,7 +40,7 @@ public:
     // The localisations the bundle has (<language>.lproj folders), sorted.
     std::vector<std::string> localizations() const;
 
-private:
+  private:
     explicit NSBundle(std::string path);
     const std::map<std::string, std::string>* table(const std::string& language,
                                                     const std::string& table) const;
@@ -55,6 +55,6 @@ private:
 // comments and backslash escapes; UTF-8, or UTF-16 with a byte order mark. Nothing when the
 // text is damaged.
 std::optional<std::map<std::string, std::string>> parseStringsTable(const void* bytes,
-                                                                     std::size_t length);
+                                                                    std::size_t length);
 
 }  // namespace kit

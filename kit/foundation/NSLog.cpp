@@ -23,6 +23,8 @@ void NSLog(std::string_view line) {
     std::fflush(stderr);
 }
 
-void NSLogSetCaptureForTesting(std::function<void(const std::string&)> c) { capture() = std::move(c); }
+void NSLogSetCaptureForTesting(std::function<void(const std::string&)> c) {
+    capture() = std::move(c);
+}
 
 }  // namespace kit

@@ -12,14 +12,14 @@
 namespace kit {
 
 class NSNotification {
-public:
+  public:
     NSNotification(std::string name, const NSObject* object, std::optional<NSDictionary> userInfo)
         : _name(std::move(name)), _object(object), _userInfo(std::move(userInfo)) {}
     const std::string& name() const { return _name; }
     const NSObject* object() const { return _object; }
     const std::optional<NSDictionary>& userInfo() const { return _userInfo; }
 
-private:
+  private:
     std::string _name;
     const NSObject* _object;
     std::optional<NSDictionary> _userInfo;
@@ -33,7 +33,7 @@ using NSNotificationHandler = std::function<void(const NSNotification&)>;
 // may add or remove registrations during a post; an observer removed during a post is not
 // called later in that post, and registrations added during a post are not called by it.
 class NSNotificationCenter {
-public:
+  public:
     static NSNotificationCenter& defaultCenter();
 
     // The observer is not owned; object nullptr matches any sender.
@@ -55,7 +55,7 @@ public:
     // Tests only: drop every registration.
     void resetForTesting();
 
-private:
+  private:
     NSNotificationCenter() = default;
     struct Entry {
         std::uint64_t id;

@@ -6,7 +6,7 @@ namespace kit {
 // senders and observers, targets of actions, owners of nibs, table data sources and delegates.
 // Identity is the address; kind tests are dynamic_cast.
 class NSObject {
-public:
+  public:
     NSObject() = default;
     NSObject(const NSObject&) = delete;
     NSObject& operator=(const NSObject&) = delete;

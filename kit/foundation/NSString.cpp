@@ -1,10 +1,10 @@
 #include "kit/foundation/NSString.h"
 
+#include <locale.h>
 #include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 namespace kit {
 
@@ -183,8 +183,8 @@ std::optional<double> scanDouble(std::string_view s, std::size_t* consumed) {
 std::string formatDouble(double v, int decimals) {
     if (decimals < 0) decimals = 6;  // as printf treats a negative precision
     std::string out(static_cast<std::size_t>(decimals) + 330, '\0');
-    auto res = std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::fixed,
-                             decimals);
+    auto res =
+        std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::fixed, decimals);
     if (res.ec != std::errc()) return {};
     out.resize(static_cast<std::size_t>(res.ptr - out.data()));
     return out;

@@ -19,9 +19,9 @@ std::string componentsJoinedByString(const std::vector<std::string>& pieces, std
 bool hasPrefix(std::string_view s, std::string_view prefix);
 bool hasSuffix(std::string_view s, std::string_view suffix);
 bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix);  // ASCII case
-bool containsString(std::string_view s, std::string_view part);               // rangeOfString found
+bool containsString(std::string_view s, std::string_view part);              // rangeOfString found
 bool isEqualToString(std::string_view a, std::string_view b);
-bool caseInsensitiveEqual(std::string_view a, std::string_view b);            // ASCII case
+bool caseInsensitiveEqual(std::string_view a, std::string_view b);  // ASCII case
 
 std::string stringByReplacingOccurrencesOfString(std::string_view s, std::string_view target,
                                                  std::string_view replacement);

@@ -12,7 +12,7 @@ namespace kit {
 // first) comes from an explicit setting when one is made, else from the environment
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: "de_CH.UTF-8" gives "de-CH"); when nothing says, absent.
 class NSUserDefaults {
-public:
+  public:
     static NSUserDefaults& standardUserDefaults();
 
     std::optional<PropertyList> objectForKey(const std::string& key) const;
@@ -22,7 +22,7 @@ public:
     // Tests only: forget every explicit setting.
     void resetForTesting();
 
-private:
+  private:
     NSUserDefaults() = default;
     std::map<std::string, PropertyList> _values;
 };

@@ -1,7 +1,16 @@
+// Property lists are read by this file's own readers: XML through pugixml, binary by hand.
+// The system libplist was tried first and fuzzed; it is not fit for damaged input: its binary
+// reader accepts a dictionary whose key is not a string, or a key holding a NUL byte, and its
+// own accessors then stop the whole process on an assertion; its XML reader also scans reals
+// in the process locale, so "2.5" reads as 2 under a decimal-comma locale. A damaged file must
+// give nothing, never end the host, so neither is acceptable here.
 #include "kit/foundation/PropertyList.h"
 
 #include <pugixml.hpp>
 
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,10 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <locale.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kit {
 
@@ -32,7 +38,7 @@ namespace {
 // and it keeps the conversion's recursion bounded.
 constexpr int kMaxDepth = 256;
 // Files larger than this are not property lists we are meant to read.
-constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
+constexpr std::size_t kMaxFileSize = std::size_t{64} * 1024 * 1024;
 // Seconds between 1970-01-01 and the property-list epoch 2001-01-01.
 constexpr double kReferenceDateOffset = 978307200.0;
 
@@ -152,14 +158,23 @@ std::optional<NSData> parseBase64(std::string_view t) {
     bool padding = false;
     for (char c : t) {
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=') { padding = true; continue; }
-        else if (isSpace(c)) continue;
-        else return std::nullopt;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else if (c == '=') {
+            padding = true;
+            continue;
+        } else if (isSpace(c))
+            continue;
+        else
+            return std::nullopt;
         if (padding) return std::nullopt;  // data after the padding
         acc = (acc << 6) | static_cast<std::uint32_t>(v);
         bits += 6;
@@ -175,8 +190,10 @@ std::optional<NSData> parseBase64(std::string_view t) {
 std::optional<std::string> textOf(const pugi::xml_node& n) {
     std::string s;
     for (const auto& c : n.children()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) s += c.value();
-        else if (c.type() == pugi::node_element) return std::nullopt;
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            s += c.value();
+        else if (c.type() == pugi::node_element)
+            return std::nullopt;
     }
     return s;
 }
@@ -189,7 +206,8 @@ std::optional<PropertyList> fromXml(const pugi::xml_node& n, int depth) {
         std::optional<std::string> key;
         for (const auto& c : n.children()) {
             if (c.type() != pugi::node_element) {
-                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty()) return std::nullopt;
+                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty())
+                    return std::nullopt;
                 continue;
             }
             if (!key) {
@@ -210,7 +228,8 @@ std::optional<PropertyList> fromXml(const pugi::xml_node& n, int depth) {
         NSArray a;
         for (const auto& c : n.children()) {
             if (c.type() != pugi::node_element) {
-                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty()) return std::nullopt;
+                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty())
+                    return std::nullopt;
                 continue;
             }
             auto v = fromXml(c, depth + 1);
@@ -270,7 +289,7 @@ std::optional<PropertyList> readXml(const void* bytes, std::size_t length) {
 // ---- Binary property lists ("bplist00") -----------------------------------------------------
 
 class BinaryReader {
-public:
+  public:
     BinaryReader(const std::uint8_t* p, std::size_t n) : _p(p), _n(n) {}
 
     std::optional<PropertyList> read() {
@@ -288,7 +307,7 @@ public:
         return object(top, 0);
     }
 
-private:
+  private:
     static std::uint64_t be(const std::uint8_t* p, std::size_t len) {
         std::uint64_t v = 0;
         for (std::size_t i = 0; i < len; ++i) v = (v << 8) | p[i];
@@ -331,101 +350,101 @@ private:
         const std::uint8_t marker = _p[pos++];
         const std::uint8_t low = marker & 0x0F;
         switch (marker >> 4) {
-        case 0x0:
-            if (marker == 0x08 || marker == 0x09) return PropertyList(marker == 0x09);
-            return std::nullopt;
-        case 0x1: {
-            if (low > 4) return std::nullopt;
-            const std::uint64_t bytes = 1ull << low;
-            if (!inside(pos, bytes)) return std::nullopt;
-            // Sixteen-byte integers carry an unsigned value in their low half.
-            const std::uint64_t v = be(_p + pos + (bytes > 8 ? 8 : 0), bytes > 8 ? 8 : bytes);
-            return PropertyList(static_cast<std::int64_t>(v));
-        }
-        case 0x2:
-        case 0x3: {
-            if ((marker >> 4) == 0x3 && marker != 0x33) return std::nullopt;
-            if (low != 2 && low != 3) return std::nullopt;
-            const std::uint64_t bytes = 1ull << low;
-            if (!inside(pos, bytes)) return std::nullopt;
-            const std::uint64_t bits = be(_p + pos, bytes);
-            double v;
-            if (bytes == 4) {
-                float f;
-                const auto b32 = static_cast<std::uint32_t>(bits);
-                std::memcpy(&f, &b32, 4);
-                v = f;
-            } else {
-                std::memcpy(&v, &bits, 8);
+            case 0x0:
+                if (marker == 0x08 || marker == 0x09) return PropertyList(marker == 0x09);
+                return std::nullopt;
+            case 0x1: {
+                if (low > 4) return std::nullopt;
+                const std::uint64_t bytes = 1ull << low;
+                if (!inside(pos, bytes)) return std::nullopt;
+                // Sixteen-byte integers carry an unsigned value in their low half.
+                const std::uint64_t v = be(_p + pos + (bytes > 8 ? 8 : 0), bytes > 8 ? 8 : bytes);
+                return PropertyList(static_cast<std::int64_t>(v));
             }
-            if (marker == 0x33) return PropertyList(NSDate{v});
-            return PropertyList(v);
-        }
-        case 0x4: {
-            std::uint64_t len;
-            if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
-            return PropertyList(NSData(_p + pos, _p + pos + len));
-        }
-        case 0x5: {
-            std::uint64_t len;
-            if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
-            std::string s;
-            for (std::uint64_t i = 0; i < len; ++i) appendUtf8(s, _p[pos + i]);
-            return PropertyList(std::move(s));
-        }
-        case 0x6: {
-            std::uint64_t len;
-            if (!length(marker, pos, len) || len > _n || !inside(pos, len * 2)) return std::nullopt;
-            std::string s;
-            for (std::uint64_t i = 0; i < len; ++i) {
-                std::uint32_t u = static_cast<std::uint32_t>(be(_p + pos + 2 * i, 2));
-                if (u >= 0xD800 && u <= 0xDBFF && i + 1 < len) {
-                    const auto lo = static_cast<std::uint32_t>(be(_p + pos + 2 * i + 2, 2));
-                    if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                        u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-                        ++i;
-                    }
+            case 0x2:
+            case 0x3: {
+                if ((marker >> 4) == 0x3 && marker != 0x33) return std::nullopt;
+                if (low != 2 && low != 3) return std::nullopt;
+                const std::uint64_t bytes = 1ull << low;
+                if (!inside(pos, bytes)) return std::nullopt;
+                const std::uint64_t bits = be(_p + pos, bytes);
+                double v;
+                if (bytes == 4) {
+                    float f;
+                    const auto b32 = static_cast<std::uint32_t>(bits);
+                    std::memcpy(&f, &b32, 4);
+                    v = f;
+                } else {
+                    std::memcpy(&v, &bits, 8);
                 }
-                appendUtf8(s, u);  // a lone surrogate becomes U+FFFD
+                if (marker == 0x33) return PropertyList(NSDate{v});
+                return PropertyList(v);
             }
-            return PropertyList(std::move(s));
-        }
-        case 0x8: {
-            const std::uint64_t bytes = static_cast<std::uint64_t>(low) + 1;
-            if (bytes > 8 || !inside(pos, bytes)) return std::nullopt;
-            return PropertyList(static_cast<std::int64_t>(be(_p + pos, bytes)));
-        }
-        case 0xA: {
-            std::uint64_t len;
-            if (!length(marker, pos, len) || len > _count) return std::nullopt;
-            NSArray a;
-            for (std::uint64_t i = 0; i < len; ++i) {
-                auto r = ref(pos, i);
-                if (!r) return std::nullopt;
-                auto v = object(*r, depth + 1);
-                if (!v) return std::nullopt;
-                a.push_back(std::move(*v));
+            case 0x4: {
+                std::uint64_t len;
+                if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
+                return PropertyList(NSData(_p + pos, _p + pos + len));
             }
-            return PropertyList(std::move(a));
-        }
-        case 0xD: {
-            std::uint64_t len;
-            if (!length(marker, pos, len) || len > _count) return std::nullopt;
-            NSDictionary d;
-            for (std::uint64_t i = 0; i < len; ++i) {
-                auto kr = ref(pos, i);
-                auto vr = ref(pos, len + i);
-                if (!kr || !vr) return std::nullopt;
-                auto k = object(*kr, depth + 1);
-                if (!k || !k->isString()) return std::nullopt;
-                auto v = object(*vr, depth + 1);
-                if (!v) return std::nullopt;
-                d.insert_or_assign(std::move(*k->string()), std::move(*v));
+            case 0x5: {
+                std::uint64_t len;
+                if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
+                std::string s;
+                for (std::uint64_t i = 0; i < len; ++i) appendUtf8(s, _p[pos + i]);
+                return PropertyList(std::move(s));
             }
-            return PropertyList(std::move(d));
-        }
-        default:
-            return std::nullopt;
+            case 0x6: {
+                std::uint64_t len;
+                if (!length(marker, pos, len) || len > _n || !inside(pos, len * 2))
+                    return std::nullopt;
+                std::string s;
+                for (std::uint64_t i = 0; i < len; ++i) {
+                    std::uint32_t u = static_cast<std::uint32_t>(be(_p + pos + 2 * i, 2));
+                    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < len) {
+                        const auto lo = static_cast<std::uint32_t>(be(_p + pos + 2 * i + 2, 2));
+                        if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+                            ++i;
+                        }
+                    }
+                    appendUtf8(s, u);  // a lone surrogate becomes U+FFFD
+                }
+                return PropertyList(std::move(s));
+            }
+            case 0x8: {
+                const std::uint64_t bytes = static_cast<std::uint64_t>(low) + 1;
+                if (bytes > 8 || !inside(pos, bytes)) return std::nullopt;
+                return PropertyList(static_cast<std::int64_t>(be(_p + pos, bytes)));
+            }
+            case 0xA: {
+                std::uint64_t len;
+                if (!length(marker, pos, len) || len > _count) return std::nullopt;
+                NSArray a;
+                for (std::uint64_t i = 0; i < len; ++i) {
+                    auto r = ref(pos, i);
+                    if (!r) return std::nullopt;
+                    auto v = object(*r, depth + 1);
+                    if (!v) return std::nullopt;
+                    a.push_back(std::move(*v));
+                }
+                return PropertyList(std::move(a));
+            }
+            case 0xD: {
+                std::uint64_t len;
+                if (!length(marker, pos, len) || len > _count) return std::nullopt;
+                NSDictionary d;
+                for (std::uint64_t i = 0; i < len; ++i) {
+                    auto kr = ref(pos, i);
+                    auto vr = ref(pos, len + i);
+                    if (!kr || !vr) return std::nullopt;
+                    auto k = object(*kr, depth + 1);
+                    if (!k || !k->isString()) return std::nullopt;
+                    auto v = object(*vr, depth + 1);
+                    if (!v) return std::nullopt;
+                    d.insert_or_assign(*k->string(), std::move(*v));
+                }
+                return PropertyList(std::move(d));
+            }
+            default: return std::nullopt;
         }
     }
 
@@ -451,16 +470,16 @@ std::optional<std::string> readFile(const std::string& path) {
 void escapeXml(std::string& out, const std::string& s) {
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default:
-            // Control characters are written as references so the text stays well-formed and a
-            // carriage return is not folded into a line end when read back.
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
-                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-            else
-                out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default:
+                // Control characters are written as references so the text stays well-formed and a
+                // carriage return is not folded into a line end when read back.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
+                    out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+                else
+                    out += c;
         }
     }
 }
@@ -619,8 +638,10 @@ bool writePropertyListToFile(const PropertyList& value, const std::string& path,
     while (ok && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -22,7 +22,7 @@ struct NSDate {
 
 // One property-list value: dictionary, array, string, integer, real, boolean, date or data.
 class PropertyList {
-public:
+  public:
     using Value = std::variant<std::string, std::int64_t, double, bool, NSDate, NSData, NSArray,
                                NSDictionary>;
 
@@ -67,7 +67,7 @@ public:
 
     bool operator==(const PropertyList& other) const { return _value == other._value; }
 
-private:
+  private:
     Value _value;
 };
 

@@ -91,7 +91,7 @@ bool validUtf8(std::string_view s) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : _s(text) {}
 
     std::optional<std::map<std::string, std::string>> parse() {
@@ -117,7 +117,7 @@ public:
         }
     }
 
-private:
+  private:
     char peek() const { return _i < _s.size() ? _s[_i] : '\0'; }
 
     // False for a comment that never ends.
@@ -210,14 +210,14 @@ private:
                 continue;
             }
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'a': out += '\a'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'v': out += '\v'; break;
-            default: out += e;  // \" \' \\ and any other character stand for themselves
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                case 'a': out += '\a'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'v': out += '\v'; break;
+                default: out += e;  // \" \' \\ and any other character stand for themselves
             }
         }
         return std::nullopt;  // the string never ends
@@ -230,7 +230,7 @@ private:
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> parseStringsTable(const void* bytes,
-                                                                     std::size_t length) {
+                                                                    std::size_t length) {
     if (!bytes && length) return std::nullopt;
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     std::string text;

@@ -15,7 +15,7 @@
 // synchronously, so an options word would have nothing to select, and nothing in the plug-in
 // asks for one. Rather than accept an argument and ignore it, the relay does not offer it.
 class NotifyUnit {
-public:
+  public:
     NotifyUnit() = delete;
 
     // The process's default in-process notification centre.

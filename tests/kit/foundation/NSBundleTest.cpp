@@ -56,13 +56,13 @@ TEST(StringsTable, ReadsUtf16WithEitherByteOrder) {
 }
 
 TEST(StringsTable, DamagedTextGivesNothing) {
-    for (const char* bad : {"\"k\" = \"v\"", "\"k\" = \"v", "\"k\" = ;", "\"k\" \"v\";",
-                            "/* never closed", "= \"v\";", "\"k\" = \"\\", "\"k\" = \"\xFF\";",
-                            "\"k\" = \"\\U\";"}) {
+    for (const char* bad :
+         {"\"k\" = \"v\"", "\"k\" = \"v", "\"k\" = ;", "\"k\" \"v\";", "/* never closed",
+          "= \"v\";", "\"k\" = \"\\", "\"k\" = \"\xFF\";", "\"k\" = \"\\U\";"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parse(bad));
     }
-    EXPECT_FALSE(parse("\xFF\xFE\"\x00"));           // odd UTF-16 length
+    EXPECT_FALSE(parse("\xFF\xFE\""));                    // odd UTF-16 length
     EXPECT_FALSE(parse(std::string("\xFE\xFF\xDC\x00", 4)));  // lone low surrogate
     auto empty = parse("  // nothing but a comment\n");
     ASSERT_TRUE(empty);
@@ -71,7 +71,7 @@ TEST(StringsTable, DamagedTextGivesNothing) {
 
 // A bundle with a development region of "en", English and German tables and a Japanese one.
 class BundleFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         NSUserDefaults::standardUserDefaults().resetForTesting();
         _dir.write("B.plugin/Contents/Info.plist",
@@ -80,8 +80,7 @@ protected:
         _dir.write("B.plugin/Contents/Resources/UI.plist", "<plist><dict/></plist>");
         _dir.write("B.plugin/Contents/Resources/en.lproj/Localizable.strings",
                    "\"OK\" = \"OK\"; \"Only_en\" = \"english\"; \"Title\" = \"Title\";");
-        _dir.write("B.plugin/Contents/Resources/de.lproj/Localizable.strings",
-                   "\"OK\" = \"Gut\";");
+        _dir.write("B.plugin/Contents/Resources/de.lproj/Localizable.strings", "\"OK\" = \"Gut\";");
         _dir.write("B.plugin/Contents/Resources/de.lproj/Other.strings", "\"OK\" = \"Anders\";");
         _dir.write("B.plugin/Contents/Resources/ja.lproj/Localizable.strings",
                    utf16(u"\"OK\" = \"\u306F\u3044\";", false));
@@ -91,9 +90,9 @@ protected:
     }
     void TearDown() override { NSUserDefaults::standardUserDefaults().resetForTesting(); }
 
-    void prefer(std::vector<std::string> langs) {
+    void prefer(const std::vector<std::string>& langs) {
         NSArray a;
-        for (auto& l : langs) a.emplace_back(l);
+        for (const auto& l : langs) a.emplace_back(l);
         NSUserDefaults::standardUserDefaults().setObject(PropertyList(a), "AppleLanguages");
     }
 
@@ -122,15 +121,15 @@ TEST_F(BundleFixture, LocalisedTextsFollowThePreferredLanguages) {
         const char* table;
         const char* expected;
     } cases[] = {
-        {{}, "OK", "", "", "OK"},                       // development region
+        {{}, "OK", "", "", "OK"},  // development region
         {{"de"}, "OK", "", "", "Gut"},
-        {{"de-CH"}, "OK", "", "", "Gut"},               // region falls back to the language
+        {{"de-CH"}, "OK", "", "", "Gut"},  // region falls back to the language
         {{"de"}, "OK", "", "Other", "Anders"},
-        {{"de"}, "Only_en", "", "", "english"},         // missing in de: development region
+        {{"de"}, "Only_en", "", "", "english"},  // missing in de: development region
         {{"fr", "ja"}, "OK", "", "", "\xE3\x81\xAF\xE3\x81\x84"},  // UTF-16 table
         {{"de"}, "Nowhere", "fallback", "", "fallback"},
         {{"de"}, "Nowhere", "", "", "Nowhere"},
-        {{"de"}, "OK", "", "NoSuchTable", "OK"},         // key itself: no such table anywhere
+        {{"de"}, "OK", "", "NoSuchTable", "OK"},  // key itself: no such table anywhere
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " in " + (c.langs.empty() ? "-" : c.langs[0]));
@@ -152,7 +151,7 @@ TEST_F(BundleFixture, DamagedTableFallsThrough) {
 
 // Sets environment variables for one test and puts the old values back.
 class EnvironmentFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kVars[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     void SetUp() override {
         NSUserDefaults::standardUserDefaults().resetForTesting();
@@ -164,8 +163,10 @@ protected:
     }
     void TearDown() override {
         for (std::size_t i = 0; i < std::size(kVars); ++i) {
-            if (_saved[i]) setenv(kVars[i], _saved[i]->c_str(), 1);
-            else unsetenv(kVars[i]);
+            if (_saved[i])
+                setenv(kVars[i], _saved[i]->c_str(), 1);
+            else
+                unsetenv(kVars[i]);
         }
         NSUserDefaults::standardUserDefaults().resetForTesting();
     }
@@ -198,8 +199,10 @@ TEST_F(EnvironmentFixture, AppleLanguagesFromTheEnvironment) {
         {nullptr, nullptr, nullptr, "C.UTF-8", {}},
     };
     auto set = [](const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language ? c.language : "-") + "/" + (c.lcAll ? c.lcAll : "-") +

@@ -19,7 +19,7 @@ struct Observer : NSObject {
 };
 
 class CenterFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { center().resetForTesting(); }
     void TearDown() override { center().resetForTesting(); }
     static NSNotificationCenter& center() { return NSNotificationCenter::defaultCenter(); }

@@ -34,8 +34,13 @@ TEST(NSString, PrefixesAndReplacement) {
 }
 
 TEST(NSString, CharactersAreCodePoints) {
-    EXPECT_EQ(characterCount("\xE6\x97\xA5\xE6\x9C\xAC" "ab"), 4u);  // two kanji and two letters
-    EXPECT_EQ(substringToCharacter("\xE6\x97\xA5\xE6\x9C\xAC" "ab", 1), "\xE6\x97\xA5");
+    EXPECT_EQ(characterCount("\xE6\x97\xA5\xE6\x9C\xAC"
+                             "ab"),
+              4u);  // two kanji and two letters
+    EXPECT_EQ(substringToCharacter("\xE6\x97\xA5\xE6\x9C\xAC"
+                                   "ab",
+                                   1),
+              "\xE6\x97\xA5");
     EXPECT_EQ(substringToCharacter("abc", 10), "abc");
 }
 
@@ -93,7 +98,7 @@ TEST(NSString, NumberTexts) {
 // A host may have switched the process to a decimal-comma locale; number texts and scans must
 // still use a full stop.
 class DecimalCommaLocale : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
             if (std::setlocale(LC_ALL, name)) {

@@ -45,9 +45,12 @@ TEST(PropertyList, ReadsEveryKindFromXml) {
 }
 
 TEST(PropertyList, WrittenTextReadsBackEqual) {
-    NSDictionary d{{"s", PropertyList("<&>")},  {"i", PropertyList(std::int64_t{-9})},
-                   {"r", PropertyList(1.0 / 3)}, {"b", PropertyList(false)},
-                   {"t", PropertyList(NSDate{3600})}, {"d", PropertyList(NSData{255, 0, 7, 9})},
+    NSDictionary d{{"s", PropertyList("<&>")},
+                   {"i", PropertyList(std::int64_t{-9})},
+                   {"r", PropertyList(1.0 / 3)},
+                   {"b", PropertyList(false)},
+                   {"t", PropertyList(NSDate{3600})},
+                   {"d", PropertyList(NSData{255, 0, 7, 9})},
                    {"a", PropertyList(NSArray{PropertyList("x"), PropertyList(NSArray{})})},
                    {"e", PropertyList(NSDictionary{})}};
     const PropertyList original(d);
@@ -70,11 +73,11 @@ TEST(PropertyList, RealsIgnoreTheProcessLocale) {
 
 TEST(PropertyList, ReadsBinaryPropertyLists) {
     // bplist00 holding the dictionary { "k" = 5 }.
-    const unsigned char bin[] = {'b', 'p', 'l', 'i', 's', 't', '0', '0',
-                                 0xD1, 0x01, 0x02, 0x51, 'k', 0x10, 0x05,
-                                 0x08, 0x0B, 0x0D,
-                                 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3,
-                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0F};
+    const unsigned char bin[] = {'b',  'p',  'l', 'i',  's',  't',  '0',  '0',  0xD1, 0x01,
+                                 0x02, 0x51, 'k', 0x10, 0x05, 0x08, 0x0B, 0x0D, 0,    0,
+                                 0,    0,    0,   0,    1,    1,    0,    0,    0,    0,
+                                 0,    0,    0,   3,    0,    0,    0,    0,    0,    0,
+                                 0,    0,    0,   0,    0,    0,    0,    0,    0,    0x0F};
     auto p = propertyListWithData(bin, sizeof bin);
     ASSERT_TRUE(p && p->isDictionary());
     EXPECT_EQ(*p->objectForKey("k")->integer(), 5);

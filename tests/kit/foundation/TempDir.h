@@ -8,7 +8,7 @@
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "kit-test-XXXXXX").string();
         _root = mkdtemp(templ.data()) ? templ : std::string();
@@ -20,7 +20,9 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string path(const std::string& rel) const { return rel.empty() ? _root : _root + "/" + rel; }
+    std::string path(const std::string& rel) const {
+        return rel.empty() ? _root : _root + "/" + rel;
+    }
 
     void write(const std::string& rel, const std::string& bytes) const {
         const std::filesystem::path p = path(rel);
@@ -28,6 +30,6 @@ public:
         std::ofstream(p, std::ios::binary) << bytes;
     }
 
-private:
+  private:
     std::string _root;
 };

@@ -24,7 +24,7 @@ struct Listener : NSObject {
 };
 
 class NotifyUnitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { center().resetForTesting(); }
     void TearDown() override { center().resetForTesting(); }
     static NSNotificationCenter& center() { return NSNotificationCenter::defaultCenter(); }
