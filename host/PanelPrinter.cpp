@@ -70,15 +70,19 @@ class Printer {
         } else if (c.checkBox() != nullptr) {
             title = c.checkBox()->title();
         }
+        while (!title.empty() && (title.back() == ':' || title.back() == ' ')) {
+            title.pop_back();
+        }
         std::string text =
             (title.empty() ? std::string() : title + " ") + "[" + c.mainKeyword() + "]";
-        if (c.popUpButton() || c.checkBox() || c.slider() || c.textField()) {
-            text += ": " + c.displayedValue();
-        }
         std::optional<std::string> value = c.getStringValue();
         text += value ? " = " + quoted(*value) : " = (no value)";
+        // What the control shows, where that is not simply the value.
         if (c.popUpButton() != nullptr) {
-            text += "  {" + joined(c.popUpButton()->itemTitles()) + "}";
+            text += ", shows " + quoted(c.displayedValue()) + "  {" +
+                    joined(c.popUpButton()->itemTitles()) + "}";
+        } else if (c.checkBox() != nullptr || c.slider() != nullptr) {
+            text += ", shows " + c.displayedValue();
         }
         if (c.button() != nullptr) {
             text += "  [button " + quoted(c.button()->title()) + "]";
