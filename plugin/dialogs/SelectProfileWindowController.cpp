@@ -55,17 +55,24 @@ const kit::NibConnections& SelectProfileWindowController::nibConnections() const
             .outlet("_updateButton", &C::_updateButton)
             .outlet("_measurementTableView", &C::_measurementTableView)
             .outlet("_iccTableView", &C::_iccTableView)
-            .outlet("_tableName", &C::_tableName)
-            .outlet("_tableComment", &C::_tableComment)
-            .outlet("_tableIccName", &C::_tableIccName)
-            .outlet("_tableIccComment", &C::_tableIccComment)
             .action("clickedFakeTabButton:", &C::clickedFakeTabButton)
             .action("updateFileList:", &C::updateFileList)
             .action("stopModal:", &C::stopModal);
     return table;
 }
 
-void SelectProfileWindowController::awakeFromNib() { initCtrl(); }
+void SelectProfileWindowController::awakeFromNib() {
+    // A nib names a table's columns by identifier; the column fields follow from them.
+    if (_measurementTableView != nullptr) {
+        _tableName = _measurementTableView->tableColumnWithIdentifier("name");
+        _tableComment = _measurementTableView->tableColumnWithIdentifier("comment");
+    }
+    if (_iccTableView != nullptr) {
+        _tableIccName = _iccTableView->tableColumnWithIdentifier("name");
+        _tableIccComment = _iccTableView->tableColumnWithIdentifier("comment");
+    }
+    initCtrl();
+}
 
 void SelectProfileWindowController::initCtrl() {
     if (_tabView != nullptr) _tabView->setTabViewType(kit::NSNoTabsNoBorder);

@@ -64,14 +64,19 @@ const kit::NibConnections& SelectWindowController::nibConnections() const {
             .outlet("_ok", &SelectWindowController::_ok)
             .outlet("_cansel", &SelectWindowController::_cansel)
             .outlet("_updateButton", &SelectWindowController::_updateButton)
-            .outlet("_tableName", &SelectWindowController::_tableName)
-            .outlet("_tableComment", &SelectWindowController::_tableComment)
             .action("stopModal:", &SelectWindowController::stopModal)
             .action("updateFileList:", &SelectWindowController::updateFileList);
     return table;
 }
 
-void SelectWindowController::awakeFromNib() { initCtrl(); }
+void SelectWindowController::awakeFromNib() {
+    // A nib names a table's columns by identifier; the column fields follow from them.
+    if (_tableView != nullptr) {
+        _tableName = _tableView->tableColumnWithIdentifier("name");
+        _tableComment = _tableView->tableColumnWithIdentifier("comment");
+    }
+    initCtrl();
+}
 
 void SelectWindowController::initCtrl() {}
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "kit/appkit/AppKitTypes.h"
 #include "kit/appkit/NSTableViewDataSource.h"
@@ -53,7 +54,8 @@ class SelectWindowController : public kit::NSWindowController, public kit::NSTab
     // such as &PanePlugInCallbackProtocol::getDeviceLinkFileList.
     template <class T>
     void initializeWindow(std::optional<ListRows> list, kit::NSBundle* plugInBundle,
-                          T* callbackObject, std::optional<ListRows> (T::*callbackSelector)()) {
+                          std::type_identity_t<T>* callbackObject,
+                          std::optional<ListRows> (T::*callbackSelector)()) {
         ListSource source;
         if (callbackObject != nullptr && callbackSelector != nullptr) {
             source = [callbackObject, callbackSelector]() {
