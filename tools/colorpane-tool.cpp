@@ -186,8 +186,23 @@ int runLibrary(const std::vector<std::string>& args) {
             }
         }
     }
+    // Names the pass refuses to look at, so that a support person sees why they were ignored.
+    std::vector<std::string> refused;
+    for (const std::string& name : names) {
+        if (!isSafeLibraryName(name)) {
+            refused.push_back(name);
+        }
+    }
     if (json) {
+        out << "],\"refused\":[";
+        for (std::size_t i = 0; i < refused.size(); ++i) {
+            out << (i ? "," : "") << jsonText(refused[i]);
+        }
         out << "]}\n";
+    } else {
+        for (const std::string& name : refused) {
+            out << "refused " << jsonText(name) << " (not a file name inside the folder)\n";
+        }
     }
     std::cout << out.str();
     return 0;

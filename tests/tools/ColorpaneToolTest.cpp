@@ -165,12 +165,13 @@ TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
               "  colour \"B\" record "
               "\"0.000000,0.000000,0.000000,1.000000,1.000000,1.000000,1.000000,0,0,0,3\" "
               "item \"     B\"\n"
-              "file \"missing.dat\" path \"" + libs + "/missing.dat\" result skipped\n");
+              "file \"missing.dat\" path \"" + libs + "/missing.dat\" result skipped\n"
+              "refused \"../DIC.dat\" (not a file name inside the folder)\n");
 }
 
 TEST_F(Tool, LibraryAsJson) {
     library("DIC.dat", {rawUnit(recordBytes(colour("D", 0, 50, 0, 0)))});
-    const ToolRun r = run({"library", "--json", libs, "DIC.dat", "none.dat"});
+    const ToolRun r = run({"library", "--json", libs, "DIC.dat", "none.dat", "."});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "{\"files\":[{\"name\":\"DIC.dat\",\"path\":\"" + libs +
@@ -178,7 +179,7 @@ TEST_F(Tool, LibraryAsJson) {
                   "\"0.000000,0.000000,0.000000,0.000000,50.000000,0.000000,0.000000,0,0,0,0\","
                   "\"item\":\"     D\"}]},"
                   "{\"name\":\"none.dat\",\"path\":\"" + libs +
-                  "/none.dat\",\"result\":null,\"colours\":[]}]}\n");
+                  "/none.dat\",\"result\":null,\"colours\":[]}],\"refused\":[\".\"]}\n");
 }
 
 TEST_F(Tool, SpotPlateStringWithItsLibraryColours) {
