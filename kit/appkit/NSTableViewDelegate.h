@@ -11,6 +11,10 @@ class NSTableColumn;
 
 // What a table tells its delegate. Every operation has a default that does nothing, as a
 // delegate implements only what it needs.
+//
+// The operations share the data source's name `tableView`: a class that is both and overrides
+// only some of them brings the rest into view with `using kit::NSTableViewDelegate::tableView;`
+// (and the data source's likewise), so that none is hidden.
 class NSTableViewDelegate {
 public:
     virtual ~NSTableViewDelegate() = default;

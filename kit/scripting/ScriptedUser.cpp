@@ -97,7 +97,13 @@ NSView* findShown(NSView* view, const std::function<bool(NSView&)>& match) {
 }  // namespace
 
 NSView* ControlSpec::find(const NSWindow& window) const {
-    return findShown(window.contentView(), [this](NSView& v) {
+    return find(window, [](const NSView&) { return true; });
+}
+
+NSView* ControlSpec::find(const NSWindow& window,
+                          const std::function<bool(const NSView&)>& accept) const {
+    return findShown(window.contentView(), [this, &accept](NSView& v) {
+        if (!accept(v)) return false;
         switch (_kind) {
             case Kind::Tag:
                 // Plain views carry tag -1 too; only controls are meant.
@@ -175,7 +181,8 @@ namespace {
 
 template <class T>
 T* findControl(const NSWindow& window, const ControlSpec& spec) {
-    return dynamic_cast<T*>(spec.find(window));
+    return dynamic_cast<T*>(spec.find(
+        window, [](const NSView& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
 }
 
 }  // namespace
@@ -215,7 +222,10 @@ ScriptedUser& ScriptedUser::typeText(WindowSpec window, ControlSpec field, std::
 ScriptedUser& ScriptedUser::pickItem(WindowSpec window, ControlSpec control, ItemSpec item) {
     std::string what = "pick " + item.description() + " of the control with " + control.description();
     return add(std::move(window), what, [this, control, item, what](NSWindow& w) {
-        NSView* view = control.find(w);
+        NSView* view = control.find(w, [](const NSView& v) {
+            return dynamic_cast<const NSPopUpButton*>(&v) != nullptr ||
+                   dynamic_cast<const NSComboBox*>(&v) != nullptr;
+        });
         if (auto* popup = dynamic_cast<NSPopUpButton*>(view)) {
             NSInteger index = item.byIndex() ? *item.byIndex()
                                              : popup->indexOfItemWithTitle(*item.byTitle());

@@ -50,8 +50,10 @@ public:
     static ControlSpec title(std::string title);
     static ControlSpec identifier(std::string identifier);
 
-    // The first shown view of the window matching the spec, or nullptr.
+    // The first shown view of the window matching the spec, or nullptr; with `accept`, the
+    // first that also passes it (a step that clicks a button looks for buttons only).
     NSView* find(const NSWindow& window) const;
+    NSView* find(const NSWindow& window, const std::function<bool(const NSView&)>& accept) const;
     std::string description() const;
 
 private:

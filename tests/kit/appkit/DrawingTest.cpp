@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "kit/appkit/AppKit.h"
+#include "kit/foundation/Exception.h"
+
+using namespace kit;
+
+namespace {
+
+using Op = RecordingGraphicsContext::Operation;
+
+TEST(Drawing, AnImageKeepsWhatIsDrawnIntoItAndCompositesByTheContextsFlippedness) {
+    RecordingGraphicsContext screen;
+    NSGraphicsContext::setCurrentContext(&screen);
+    auto image = NSImage::imageWithSize(NSMakeSize(16, 16));
+    ASSERT_NE(image, nullptr);
+    NSColor cmyk = NSColor::colorWithDeviceCyan(0.1, 0.2, 0.3, 0.4, 1.0);
+    image->lockFocus();
+    cmyk.set();
+    NSRectFill(NSMakeRect(0, 0, 16, 16));
+    image->unlockFocus();
+    EXPECT_TRUE(screen.operations().empty()) << "the fill went into the image";
+    ASSERT_EQ(image->contents().size(), 1u);
+    EXPECT_EQ(image->contents()[0].color, cmyk);
+
+    screen.setFlipped(true);
+    image->compositeToPoint(NSMakePoint(13, 56), NSCompositingOperationSourceOver);
+    screen.setFlipped(false);
+    image->compositeToPoint(NSMakePoint(13, 40), NSCompositingOperationSourceOver);
+    ASSERT_EQ(screen.composites().size(), 2u);
+    EXPECT_EQ(screen.composites()[0].rect, NSMakeRect(13, 40, 16, 16));
+    EXPECT_EQ(screen.composites()[1].rect, NSMakeRect(13, 40, 16, 16));
+    EXPECT_EQ(screen.composites()[0].operation, 2);
+    EXPECT_EQ(screen.composites()[0].imageContents[0].color, cmyk);
+    NSGraphicsContext::setCurrentContext(nullptr);
+
+    EXPECT_EQ(NSImage::imageWithSize(NSMakeSize(0, 16)), nullptr);
+    NSRectFill(NSMakeRect(0, 0, 1, 1));  // no context: nothing happens
+}
+
+TEST(Drawing, VisibleTextOfALine) {
+    const NSFont font = NSFont::systemFontOfSize(10);  // 6 points a character
+    struct Case {
+        const char* text;
+        CGFloat width;
+        NSLineBreakMode mode;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abcdef", 36, NSLineBreakByTruncatingTail, "abcdef"},
+        {"abcdefg", 36, NSLineBreakByTruncatingTail, "abcde\u2026"},
+        {"abcdefg", 36, NSLineBreakByTruncatingHead, "\u2026cdefg"},
+        {"abcdefg", 36, NSLineBreakByTruncatingMiddle, "abc\u2026fg"},
+        {"abcdefg", 36, NSLineBreakByClipping, "abcdef"},
+        {"äöüßéèà", 24, NSLineBreakByTruncatingTail, "äöü\u2026"},
+        {"abc", 5, NSLineBreakByTruncatingTail, ""},
+        {"abc", -3, NSLineBreakByClipping, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(visibleTextOfLine(c.text, c.width, font, c.mode), c.shown)
+            << c.text << " in " << c.width << " mode " << c.mode;
+    }
+}
+
+TEST(Drawing, ColoursCompareByValueAndGiveComponentsOfTheirOwnSpaceOnly) {
+    NSColor c = NSColor::colorWithDeviceCyan(0.25, 0.5, 0.75, 1, 1);
+    EXPECT_DOUBLE_EQ(c.magentaComponent(), 0.5);
+    EXPECT_EQ(c, NSColor::colorWithDeviceCyan(0.25, 0.5, 0.75, 1, 1));
+    EXPECT_FALSE(c == NSColor::colorWithDeviceCyan(0.25, 0.5, 0.75, 1, 0.5));
+    EXPECT_THROW(NSColor::whiteColor().cyanComponent(), NSInvalidArgumentException);
+    EXPECT_DOUBLE_EQ(NSColor::whiteColor().colorUsingDeviceCMYK().blackComponent(), 0);
+    EXPECT_FALSE(NSColor::secondarySelectedControlColor() == NSColor::alternateSelectedControlColor());
+    EXPECT_FALSE(NSColor::whiteColor() == NSColor::colorWithDeviceCyan(0, 0, 0, 0, 1))
+        << "different spaces";
+}
+
+TEST(Drawing, ObjectValuesTextForms) {
+    EXPECT_EQ(ObjectValue(3).stringValue(), "3");
+    EXPECT_EQ(ObjectValue(0.5).stringValue(), "0.5");
+    EXPECT_EQ(ObjectValue(-2.25).stringValue(), "-2.25");
+    EXPECT_EQ(ObjectValue().stringValue(), "");
+    EXPECT_EQ(ObjectValue(" 12.5mm").doubleValue(), 12.5);
+    EXPECT_EQ(ObjectValue("x").integerValue(), 0);
+    EXPECT_EQ(ObjectValue("1e400").integerValue(), std::numeric_limits<NSInteger>::max());
+    NSAttributedString a("ab");
+    a.append("cd", NSTextAttributes{NSFont::systemFontOfSize(20), std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(ObjectValue(a).stringValue(), "abcd");
+    EXPECT_EQ(a.size(), NSMakeSize(2 * 13 * 0.6 + 2 * 20 * 0.6, 24));
+}
+
+TEST(Drawing, TextCellsDrawTheirValueWithTheirLineBreakMode) {
+    RecordingGraphicsContext ctx;
+    NSGraphicsContext::setCurrentContext(&ctx);
+    NSTextFieldCell cell;
+    cell.setFont(NSFont::systemFontOfSize(10));
+    cell.setStringValue("a long name");
+    cell.drawWithFrame(NSMakeRect(0, 0, 30, 17), nullptr);
+    cell.setObjectValue(ObjectValue());
+    cell.drawWithFrame(NSMakeRect(0, 0, 30, 17), nullptr);
+    NSGraphicsContext::setCurrentContext(nullptr);
+    ASSERT_EQ(ctx.texts().size(), 1u) << "a nil value draws nothing";
+    EXPECT_EQ(ctx.texts()[0].visibleText, "a lo\u2026");
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "kit/appkit/AppKit.h"
+#include "kit/foundation/Exception.h"
+#include "kit/scripting/ScriptedUser.h"
+
+using namespace kit;
+
+namespace {
+
+static_assert(!std::is_base_of_v<Exception, ScriptFailure>,
+              "handlers that drop toolkit exceptions must not swallow a failed script");
+static_assert(!std::is_base_of_v<Exception, ModalRunError>);
+
+std::vector<std::string> g_becameMain;  // titles, in order
+
+// A dialog built in code the way nib dialogs are: OK (tag 1) and Cancel (tag 2) end the run
+// with their tag; tag 5 runs whatever `onOpen` says (a nested dialog, an alert).
+class Dialog : public NSWindowController, public NSWindowDelegate {
+public:
+    explicit Dialog(const std::string& title)
+        : NSWindowController(std::make_unique<NSWindow>(NSMakeRect(0, 0, 300, 200))) {
+        window()->setTitle(title);
+        window()->setIdentifier(title + "Window");
+        window()->setDelegate(this);
+        for (NSInteger tag : {1, 2, 5}) {
+            auto b = std::make_unique<NSButton>();
+            b->setTag(tag);
+            b->setTitle(tag == 1 ? "OK" : tag == 2 ? "Cancel" : "More");
+            b->setTarget(this);
+            b->setAction(Selector::make("clicked:", &Dialog::clicked));
+            window()->contentView()->addSubview(std::move(b));
+        }
+    }
+    NSInteger runModal() { return NSApplication::sharedApplication().runModalForWindow(window()); }
+    void clicked(NSObject* sender) {
+        NSInteger tag = dynamic_cast<NSControl*>(sender)->tag();
+        if (tag == 5) {
+            if (onOpen) onOpen();
+            return;
+        }
+        window()->makeFirstResponder(nullptr);
+        window()->orderOut(nullptr);
+        NSApplication::sharedApplication().stopModalWithCode(tag);
+    }
+    void windowDidBecomeMain(const NSNotification& n) override {
+        g_becameMain.push_back(static_cast<const NSWindow*>(n.object())->title());
+    }
+    const NibConnections& nibConnections() const override {
+        return NSWindowController::windowControllerConnections();
+    }
+    std::function<void()> onOpen;
+};
+
+class ScriptedUserTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_becameMain.clear(); }
+    void TearDown() override { NSApplication::sharedApplication().resetForTesting(); }
+    ScriptedUser user;
+};
+
+TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
+    Dialog a("A"), b("B");
+    NSInteger alertAnswer = 99, bResult = 99;
+    a.onOpen = [&] { bResult = b.runModal(); };
+    b.onOpen = [&] { alertAnswer = NSRunAlertPanel("Sure?", "Really.", "OK", "Cancel", std::nullopt); };
+    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5))
+        .clickButton(WindowSpec::named("BWindow"), ControlSpec::tag(5))
+        .perform(WindowSpec::alert("Sure?"), "read the alert",
+                 [&](NSWindow& w) {
+                     auto* message = dynamic_cast<NSTextField*>(w.contentView()->viewWithIdentifier("message"));
+                     ASSERT_NE(message, nullptr);
+                     EXPECT_EQ(message->stringValue(), "Really.");
+                     EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 3u);
+                 })
+        .answerAlert(AlertAnswer::Alternate)
+        .clickButton(WindowSpec::titled("B"), ControlSpec::title("OK"))
+        .clickButton(WindowSpec::titled("A"), ControlSpec::tag(2));
+    user.install();
+    EXPECT_EQ(a.runModal(), 2);
+    EXPECT_EQ(alertAnswer, NSAlertAlternateReturn);
+    EXPECT_EQ(bResult, 1);
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(g_becameMain, (std::vector<std::string>{"A", "B", "B", "A"}));
+    EXPECT_EQ(NSApplication::sharedApplication().modalWindow(), nullptr);
+}
+
+TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingTheOpenWindow) {
+    Dialog a("A");
+    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5));  // does not end the run
+    user.install();
+    try {
+        a.runModal();
+        FAIL() << "the run should have failed";
+    } catch (const ScriptFailure& f) {
+        EXPECT_NE(std::string(f.what()).find("ran out of steps"), std::string::npos) << f.what();
+        EXPECT_NE(std::string(f.what()).find("\"A\" [AWindow]"), std::string::npos) << f.what();
+    }
+    EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 0u) << "the run was popped";
+    EXPECT_EQ(user.transcript(), std::vector<std::string>{"\"A\" [AWindow]: click the button with tag 5"});
+}
+
+TEST_F(ScriptedUserTest, AnUnexpectedWindowFailsNamingBothWindows) {
+    Dialog a("A");
+    user.clickButton(WindowSpec::named("SelectWindow"), ControlSpec::tag(1));
+    user.install();
+    try {
+        a.runModal();
+        FAIL();
+    } catch (const ScriptFailure& f) {
+        std::string m = f.what();
+        EXPECT_NE(m.find("the window named \"SelectWindow\""), std::string::npos) << m;
+        EXPECT_NE(m.find("\"A\" [AWindow] is open"), std::string::npos) << m;
+    }
+    EXPECT_EQ(user.remainingSteps(), 1u);
+}
+
+TEST_F(ScriptedUserTest, AFailureSwallowedByTheCodeUnderTestIsStillKept) {
+    Dialog a("A"), b("B");
+    a.onOpen = [&] {
+        try {
+            b.runModal();
+        } catch (...) {
+            // Code that should not swallow everything, but does.
+        }
+    };
+    b.window()->viewWithTag(1)->setHidden(true);
+    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5))
+        .clickButton(WindowSpec::named("BWindow"), ControlSpec::tag(1))
+        .clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(1));
+    user.install();
+    EXPECT_EQ(a.runModal(), 1);
+    ASSERT_TRUE(user.failure().has_value());
+    EXPECT_NE(user.failure()->find("no such button is shown"), std::string::npos) << *user.failure();
+}
+
+TEST_F(ScriptedUserTest, ARunWithoutADriverFailsInsteadOfHanging) {
+    Dialog a("A");
+    EXPECT_THROW(a.runModal(), ModalRunError);
+    EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 0u);
+
+    // A driver that returns without the run being stopped is caught too.
+    struct Lazy : NSModalDriver {
+        void runModalSession(NSModalSession&) override {}
+    } lazy;
+    NSApplication::sharedApplication().setModalDriver(&lazy);
+    EXPECT_THROW(a.runModal(), ModalRunError);
+}
+
+TEST_F(ScriptedUserTest, AlertAnswers) {
+    struct Case {
+        std::function<void(ScriptedUser&)> answer;
+        std::optional<std::string> alternate, other;
+        NSInteger expected;
+    };
+    const Case cases[] = {
+        {[](ScriptedUser& u) { u.answerAlert(AlertAnswer::Default); }, "No", "Later", 1},
+        {[](ScriptedUser& u) { u.answerAlert(AlertAnswer::Alternate); }, "No", "Later", 0},
+        {[](ScriptedUser& u) { u.answerAlert(AlertAnswer::Other); }, "No", "Later", -1},
+        {[](ScriptedUser& u) { u.answerAlert("Later"); }, "No", "Later", -1},
+        {[](ScriptedUser& u) { u.answerAlert("OK", "Title"); }, std::nullopt, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedUser u;
+        c.answer(u);
+        u.install();
+        EXPECT_EQ(NSRunAlertPanel("Title", "Message", std::nullopt, c.alternate, c.other), c.expected);
+        EXPECT_TRUE(u.finished());
+    }
+    ScriptedUser u;
+    u.answerAlert(AlertAnswer::Alternate);
+    u.install();
+    EXPECT_THROW(NSRunAlertPanel("Title", "Message", "OK", std::nullopt, std::nullopt), ScriptFailure)
+        << "an alert without an alternate button cannot be answered with it";
+}
+
+TEST_F(ScriptedUserTest, StepsActOnFieldsListsSteppersAndTables) {
+    struct Rows : NSTableViewDataSource {
+        NSInteger numberOfRowsInTableView(NSTableView*) override { return 3; }
+        ObjectValue tableView(NSTableView*, NSTableColumn*, NSInteger row) override { return ObjectValue(row); }
+    } rows;
+    Dialog a("A");
+    NSView* content = a.window()->contentView();
+    auto* field = static_cast<NSTextField*>(content->addSubview(std::make_unique<NSTextField>()));
+    field->setTag(10);
+    auto* popup = static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
+    popup->setIdentifier("popup");
+    popup->addItemsWithTitles({"CMYK", "Spot"});
+    auto* combo = static_cast<NSComboBox*>(content->addSubview(std::make_unique<NSComboBox>()));
+    combo->setTag(11);
+    combo->addItemsWithObjectValues({ObjectValue("DIC 1"), ObjectValue(NSAttributedString("TOYO 2"))});
+    auto* stepper = static_cast<NSStepper*>(content->addSubview(std::make_unique<NSStepper>()));
+    stepper->setTag(12);
+    auto* table = static_cast<NSTableView*>(content->addSubview(std::make_unique<NSTableView>()));
+    table->setIdentifier("table");
+    table->setDataSource(&rows);
+
+    const WindowSpec w = WindowSpec::named("AWindow");
+    user.typeText(w, ControlSpec::tag(10), "42", Commit::EndEditing)
+        .pickItem(w, ControlSpec::identifier("popup"), ItemSpec::title("Spot"))
+        .pickItem(w, ControlSpec::tag(11), ItemSpec::title("TOYO 2"))
+        .clickStepper(w, ControlSpec::tag(12), StepperDirection::Up)
+        .clickStepper(w, ControlSpec::tag(12), StepperDirection::Up)
+        .selectRow(w, ControlSpec::identifier("table"), 2)
+        .perform(w, "check", [&](NSWindow& win) {
+            EXPECT_EQ(win.firstResponder(), table);
+            EXPECT_FALSE(field->isEditing());
+        })
+        .clickButton(w, ControlSpec::tag(1));
+    user.install();
+    EXPECT_EQ(a.runModal(), 1);
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(field->stringValue(), "42");
+    EXPECT_EQ(popup->indexOfSelectedItem(), 1);
+    EXPECT_EQ(combo->stringValue(), "TOYO 2");
+    EXPECT_DOUBLE_EQ(stepper->doubleValue(), 2);
+    EXPECT_EQ(table->selectedRow(), 2);
+    EXPECT_EQ(user.transcript().size(), 8u);
+}
+
+TEST_F(ScriptedUserTest, StepsThatCannotBeDoneFail) {
+    Dialog a("A");
+    NSView* content = a.window()->contentView();
+    auto* field = static_cast<NSTextField*>(content->addSubview(std::make_unique<NSTextField>()));
+    field->setTag(10);
+    field->setEnabled(false);
+    auto* popup = static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
+    popup->setTag(11);
+    popup->addItemWithTitle("CMYK");
+    const WindowSpec w = WindowSpec::named("AWindow");
+    const std::pair<std::function<void(ScriptedUser&)>, const char*> cases[] = {
+        {[&](ScriptedUser& u) { u.typeText(w, ControlSpec::tag(10), "x"); }, "takes no typing"},
+        {[&](ScriptedUser& u) { u.pickItem(w, ControlSpec::tag(11), ItemSpec::index(3)); }, "has no such item"},
+        {[&](ScriptedUser& u) { u.selectRow(w, ControlSpec::tag(11), 0); }, "no such table"},
+        {[&](ScriptedUser& u) { u.clickStepper(w, ControlSpec::tag(99), StepperDirection::Down); }, "no such stepper"},
+    };
+    for (const auto& [step, message] : cases) {
+        ScriptedUser u;
+        step(u);
+        u.install();
+        try {
+            a.runModal();
+            ADD_FAILURE() << message;
+        } catch (const ScriptFailure& f) {
+            EXPECT_NE(std::string(f.what()).find(message), std::string::npos) << f.what();
+            EXPECT_NE(std::string(f.what()).find("[AWindow]"), std::string::npos) << f.what();
+        }
+    }
+}
+
+}  // namespace
