@@ -14,7 +14,7 @@ namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 // A pure interface (no kit base class), so that a window controller can take it on beside its
 // own base without a second NSObject.
 class IconProperty {
-public:
+  public:
     virtual ~IconProperty() = default;
 
     // The swatch colour of a cell text. It should answer a colour for every text its column can
@@ -22,7 +22,7 @@ public:
     // (the text keeps its place, so the column stays aligned).
     virtual std::optional<kit::NSColor> iconColorWithString(const std::string& text) = 0;
 
-protected:
+  protected:
     IconProperty() = default;
     IconProperty(const IconProperty&) = default;
     IconProperty& operator=(const IconProperty&) = default;

@@ -19,7 +19,7 @@ namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 // is not kept in the cell: on every draw the cell asks its icon property for the colour of the
 // text it is about to draw, so the swatch always matches the text shown.
 class IconedCell : public kit::NSCell {
-public:
+  public:
     static constexpr kit::CGFloat kSwatchSize = 16;
     // From the cell's left edge to the swatch.
     static constexpr kit::CGFloat kSwatchInset = 3;
@@ -43,11 +43,11 @@ public:
     kit::NSTextAttributes textAttributesWithFrame(const kit::NSRect& cellFrame,
                                                   const kit::NSView* controlView) const;
 
-protected:
+  protected:
     // The swatch image, 16 × 16; nullptr when it cannot be made.
     virtual std::unique_ptr<kit::NSImage> makeSwatchImage() const;
 
-private:
+  private:
     IconProperty* _iconProperty = nullptr;  // not owned
 };
 

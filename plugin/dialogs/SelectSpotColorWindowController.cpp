@@ -79,9 +79,6 @@ const kit::NibConnections& SelectSpotColorWindowController::nibConnections() con
             .outlet("_ok", &Self::_ok)
             .outlet("_cansel", &Self::_cansel)
             .outlet("_updateButton", &Self::_updateButton)
-            .outlet("_tableCategory", &Self::_tableCategory)
-            .outlet("_tableColor", &Self::_tableColor)
-            .outlet("_tableSpot", &Self::_tableSpot)
             .outlet("_labelColorCount", &Self::_labelColorCount)
             .outlet("_colorCount", &Self::_colorCount)
             .action("changeCategory:", &Self::changeCategory)
@@ -114,18 +111,12 @@ void SelectSpotColorWindowController::initializeWindow(std::optional<ListRows> l
 }
 
 void SelectSpotColorWindowController::awakeFromNib() {
-    // The columns are known by their identifiers; a nib that does not name them as outlets
-    // still gives the dialog its three columns.
+    // Table columns are no nib objects of their own: the dialog finds its three by their
+    // identifiers.
     if (_tableView != nullptr) {
-        if (_tableCategory == nullptr) {
-            _tableCategory = _tableView->tableColumnWithIdentifier(std::string(kCategoryColumn));
-        }
-        if (_tableColor == nullptr) {
-            _tableColor = _tableView->tableColumnWithIdentifier(std::string(kColorColumn));
-        }
-        if (_tableSpot == nullptr) {
-            _tableSpot = _tableView->tableColumnWithIdentifier(std::string(kNameColumn));
-        }
+        _tableCategory = _tableView->tableColumnWithIdentifier(std::string(kCategoryColumn));
+        _tableColor = _tableView->tableColumnWithIdentifier(std::string(kColorColumn));
+        _tableSpot = _tableView->tableColumnWithIdentifier(std::string(kNameColumn));
     }
     initCtrl();
     // The colour column shows a plain patch: its data cell draws the background colour that

@@ -41,7 +41,7 @@ namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 // The window comes from the nib "SelectSpotColorWindow", loaded once with the dialog as owner.
 class SelectSpotColorWindowController : public kit::NSWindowController,
                                         public kit::NSTableViewDataSource {
-public:
+  public:
     // The list source: the operation that fetches the spot colour rows, bound to its object.
     // Nothing means "no list": the dialog then keeps what it has.
     using ListSource = std::function<std::optional<ListRows>()>;
@@ -150,7 +150,7 @@ public:
     // (fraction dropped), times 0.01, alpha 1.
     static kit::NSColor patchColorOfRow(const ListRow& row);
 
-private:
+  private:
     std::string localized(const std::string& key) const;
     const ListRow* selectedRow() const;
 
@@ -161,6 +161,7 @@ private:
     kit::NSButton* _ok = nullptr;
     kit::NSButton* _cansel = nullptr;
     kit::NSButton* _updateButton = nullptr;
+    // Found by their identifiers "category", "color" and "name" once the nib has loaded.
     kit::NSTableColumn* _tableCategory = nullptr;
     kit::NSTableColumn* _tableColor = nullptr;
     kit::NSTableColumn* _tableSpot = nullptr;

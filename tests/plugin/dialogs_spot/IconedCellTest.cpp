@@ -23,7 +23,7 @@ using Operation = kit::RecordingGraphicsContext::Operation;
 
 // Answers a colour per text and remembers every question.
 class Swatches : public IconProperty {
-public:
+  public:
     std::optional<kit::NSColor> iconColorWithString(const std::string& text) override {
         asked.push_back(text);
         auto it = colors.find(text);
@@ -36,10 +36,10 @@ public:
 
 // A cell that cannot make its swatch image.
 class ImagelessCell : public IconedCell {
-public:
+  public:
     using IconedCell::IconedCell;
 
-protected:
+  protected:
     std::unique_ptr<kit::NSImage> makeSwatchImage() const override { return nullptr; }
 };
 
@@ -47,13 +47,14 @@ const kit::NSColor kCyan = kit::NSColor::colorWithDeviceCyan(1, 0, 0, 0, 1);
 const kit::NSColor kMagenta = kit::NSColor::colorWithDeviceCyan(0, 1, 0, 0, 1);
 
 class IconedCellTest : public ::testing::Test {
-protected:
+  protected:
     IconedCellTest() {
         swatches.colors = {{"Cyan", kCyan}, {"Magenta", kMagenta}};
         auto content = std::make_unique<kit::NSView>(kit::NSMakeRect(0, 0, 400, 300));
         table = static_cast<kit::NSTableView*>(content->addSubview(
             std::make_unique<kit::NSTableView>(kit::NSMakeRect(0, 0, 400, 300))));
-        plainView = content->addSubview(std::make_unique<kit::NSView>(kit::NSMakeRect(0, 0, 400, 300)));
+        plainView =
+            content->addSubview(std::make_unique<kit::NSView>(kit::NSMakeRect(0, 0, 400, 300)));
         window.setContentView(std::move(content));
         kit::NSGraphicsContext::pushContext(&context);
     }
@@ -149,7 +150,9 @@ TEST_F(IconedCellTest, LongTextEndsInAnEllipsisAndANarrowCellShowsNoText) {
     ASSERT_FALSE(narrow.empty());
     EXPECT_EQ(narrow[0].kind, Operation::Kind::Composite);
     for (const Operation& op : narrow) {
-        if (op.kind == Operation::Kind::Text) EXPECT_EQ(op.visibleText, "");
+        if (op.kind == Operation::Kind::Text) {
+            EXPECT_EQ(op.visibleText, "");
+        }
     }
 }
 
@@ -168,8 +171,8 @@ TEST_F(IconedCellTest, TextIsWhiteOnlyInAHighlightedRowOfTheFocusedTable) {
         {false, false, kit::NSColor::blackColor()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "focused " << c.focused << ", highlighted "
-                                        << c.highlighted);
+        SCOPED_TRACE(testing::Message()
+                     << "focused " << c.focused << ", highlighted " << c.highlighted);
         focusTable(c.focused);
         cell.setHighlighted(c.highlighted);
         const auto ops = draw(cell, "Cyan", frame, table);

@@ -43,7 +43,7 @@ ListRow spot(const std::string& number, const std::string& category, const std::
 WindowSpec dialogWindow() { return WindowSpec::named("SelectSpotColorWindow"); }
 
 class SpotColorDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { useLanguage("en"); }
 
     void TearDown() override {
@@ -156,10 +156,9 @@ TEST_F(SpotColorDialogTest, FetchRebuildsCategoriesEachOnceAtItsLastRowAndFilter
                      EXPECT_TRUE(dialog->colorCountField()->isHidden());
                  })
         .pickItem(dialogWindow(), ControlSpec::identifier("category"), ItemSpec::title("User"))
-        .perform(dialogWindow(), "USER",
-                 [&](kit::NSWindow&) {
-                     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Mine"}));
-                 })
+        .perform(
+            dialogWindow(), "USER",
+            [&](kit::NSWindow&) { EXPECT_EQ(shownNames(), (std::vector<std::string>{"Mine"})); })
         .clickButton(dialogWindow(), ControlSpec::identifier("cancel"));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 0);
@@ -173,6 +172,7 @@ TEST_F(SpotColorDialogTest, UserCategoryIsFoundByItsKeyInAnyLanguage) {
     open();
     const std::string user = text("USER");
     ASSERT_NE(user, "USER");
+    dialog->showWindow();
 
     dialog->updateFileList(nullptr);
     // Library names are not translated: a category shows, and filters, as itself.
@@ -183,23 +183,24 @@ TEST_F(SpotColorDialogTest, UserCategoryIsFoundByItsKeyInAnyLanguage) {
     ASSERT_TRUE(dialog->categoryPopUp()->pickItemAtIndex(1));
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"DIC 1"}));
     kit::NSTableView* table = dialog->spotTableView();
-    EXPECT_EQ(dialog->tableView(table, table->tableColumnWithIdentifier("category"), 0)
-                  .stringValue(),
-              "DIC");
+    EXPECT_EQ(
+        dialog->tableView(table, table->tableColumnWithIdentifier("category"), 0).stringValue(),
+        "DIC");
 }
 
 TEST_F(SpotColorDialogTest, NullListFromTheHostChangesNothing) {
     host.spotList = ListRows{spot("1", "DIC", "DIC 1"), spot("2", "TOYO", "TOYO 1")};
     open();
+    dialog->showWindow();
     dialog->updateFileList(nullptr);
-    ASSERT_TRUE(dialog->categoryPopUp()->pickItemAtIndex(2));  // "DIC"
+    ASSERT_TRUE(dialog->categoryPopUp()->pickItemAtIndex(1));  // "DIC"
 
     host.spotList.reset();
     dialog->updateFileList(nullptr);
     EXPECT_EQ(host.spotListCount, 2);
     EXPECT_EQ(dialog->categoryPopUp()->itemTitles(),
-              (std::vector<std::string>{"All", "TOYO", "DIC", "User"}));
-    EXPECT_EQ(dialog->categoryPopUp()->indexOfSelectedItem(), 2);
+              (std::vector<std::string>{"All", "DIC", "TOYO", "User"}));
+    EXPECT_EQ(dialog->categoryPopUp()->indexOfSelectedItem(), 1);
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"DIC 1"}));
     ASSERT_TRUE(dialog->fileList().has_value());
     EXPECT_EQ(dialog->fileList()->size(), 2u);
@@ -254,6 +255,7 @@ TEST_F(SpotColorDialogTest, SpotColourTableKeepsTheHostsNumberTextsForEveryCateg
         {"9", "USER", "Twice", "1", "1", "1", "5", "6", "7", "8"},
     };
     open();
+    dialog->showWindow();
     dialog->updateFileList(nullptr);
     ASSERT_TRUE(dialog->categoryPopUp()->pickItemAtIndex(1));  // not every row is shown
 
@@ -319,7 +321,11 @@ TEST_F(SpotColorDialogTest, OkWithoutASelectionAlertsAndStaysOpen) {
                          alert.contentView()->viewWithIdentifier("message"));
                      ASSERT_NE(message, nullptr);
                      EXPECT_EQ(message->stringValue(), text("FILE_SELECT_MSG"));
-                     EXPECT_EQ(alert.contentView()->viewWithTag(0), nullptr);
+                     int buttons = 0;
+                     for (kit::NSView* view : alert.contentView()->subviews()) {
+                         if (dynamic_cast<kit::NSButton*>(view) != nullptr) ++buttons;
+                     }
+                     EXPECT_EQ(buttons, 1);
                  })
         .answerAlert(kit::AlertAnswer::Default)
         .perform(dialogWindow(), "still open",
@@ -369,24 +375,25 @@ TEST_F(SpotColorDialogTest, ShortRowsAndRowsWithoutNumbersLeaveTheDialogWorking)
 
     kit::ScriptedUser user;
     user.clickButton(dialogWindow(), ControlSpec::identifier("update"))
-        .perform(dialogWindow(), "the short rows shown",
-                 [&](kit::NSWindow&) {
-                     EXPECT_EQ(dialog->categoryPopUp()->itemTitles(),
-                               (std::vector<std::string>{"All", "DIC", "TOYO", "User"}));
-                     kit::NSTableView* table = dialog->spotTableView();
-                     ASSERT_EQ(table->numberOfRows(), 4);
-                     EXPECT_TRUE(dialog->tableView(table, table->tableColumnWithIdentifier("name"), 0)
-                                     .isNil());
-                     EXPECT_TRUE(
-                         dialog->tableView(table, table->tableColumnWithIdentifier("category"), 0)
-                             .isNil());
-                     kit::RecordingGraphicsContext context;
-                     kit::NSGraphicsContext::pushContext(&context);
-                     for (kit::NSInteger row = 0; row < 4; ++row) {
-                         table->drawRow(row, table->bounds());
-                     }
-                     kit::NSGraphicsContext::popContext();
-                 })
+        .perform(
+            dialogWindow(), "the short rows shown",
+            [&](kit::NSWindow&) {
+                EXPECT_EQ(dialog->categoryPopUp()->itemTitles(),
+                          (std::vector<std::string>{"All", "DIC", "TOYO", "User"}));
+                kit::NSTableView* table = dialog->spotTableView();
+                ASSERT_EQ(table->numberOfRows(), 4);
+                EXPECT_TRUE(
+                    dialog->tableView(table, table->tableColumnWithIdentifier("name"), 0).isNil());
+                EXPECT_TRUE(
+                    dialog->tableView(table, table->tableColumnWithIdentifier("category"), 0)
+                        .isNil());
+                kit::RecordingGraphicsContext context;
+                kit::NSGraphicsContext::pushContext(&context);
+                for (kit::NSInteger row = 0; row < 4; ++row) {
+                    table->drawRow(row, table->bounds());
+                }
+                kit::NSGraphicsContext::popContext();
+            })
         .selectRow(dialogWindow(), ControlSpec::identifier("table"), 3)
         .clickButton(dialogWindow(), ControlSpec::tag(1));
     user.install();
