@@ -25,8 +25,9 @@ std::string info(const std::string& executable, const std::string& principal) {
 const char* const kPaneClass =
     "ComNORVESTAX4MORAV1ProductionPress_PluginColorOptionsPaneController";
 
-// Builds Name.plugin with the Info.plist text; the module is a copy of `module` (or a file with
-// `moduleText`, or none).
+// Builds Name.plugin with the Info.plist text; the module is a link to `module` (or a file with
+// `moduleText`, or none). A link, not a copy: a copy of a library already loaded would be loaded
+// a second time, with a second set of its process-wide objects.
 std::string makeBundle(const TempDir& dir, const std::string& name, const std::string& infoText,
                        const std::string& module = "", const std::string& moduleText = "") {
     std::string bundle = dir.file(name + ".plugin");
@@ -35,7 +36,8 @@ std::string makeBundle(const TempDir& dir, const std::string& name, const std::s
         dir.write(name + ".plugin/Contents/Info.plist", infoText);
     }
     if (!module.empty()) {
-        std::filesystem::copy_file(module, bundle + "/Contents/MacOS/Pane.so");
+        std::filesystem::create_symlink(std::filesystem::absolute(module),
+                                        bundle + "/Contents/MacOS/Pane.so");
     } else if (!moduleText.empty()) {
         dir.write(name + ".plugin/Contents/MacOS/Pane.so", moduleText);
     }
