@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "kit/appkit/NSTableColumn.h"
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSWindow.h"
+#include "kit/appkit/NibLoader.h"
 #include "kit/scripting/ScriptedUser.h"
+#include "plugin/dialogs/SelectWindowController.h"
 #include "plugin/pane/ColorOptionsPaneController.h"
 #include "tests/plugin/dialogs_select/SelectFixture.h"
 
@@ -263,6 +266,31 @@ TEST_F(SelectProfileWindowTest, ShortRowsAndNoListsShowWithoutFailing) {
     // The chosen row has no name to answer.
     EXPECT_EQ(dialog->selectedTab(), 1);
     EXPECT_EQ(dialog->selectedFile(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace select_test
+
+namespace select_test {
+namespace {
+
+// Each shipped nib connects every outlet and action its owner declares.
+TEST_F(SelectFixture, TheShippedNibsConnectEverythingTheirOwnersDeclare) {
+    auto check = [&](const std::string& nib, std::unique_ptr<kit::NSWindowController> owner) {
+        SCOPED_TRACE(nib);
+        kit::NibLoadResult result = kit::loadNibNamed(*bundle, nib, owner.get());
+        ASSERT_TRUE(result.ok()) << result.error();
+        const kit::NibConnections& table = owner->nibConnections();
+        const std::vector<std::string> outlets = table.outletNames();
+        const std::vector<std::string> actions = table.actionNames();
+        EXPECT_EQ(std::set<std::string>(outlets.begin(), outlets.end()), result.connectedOutlets());
+        EXPECT_EQ(std::set<std::string>(actions.begin(), actions.end()), result.connectedActions());
+        // The owner goes first: its table views still hold it as their data source.
+        owner.reset();
+    };
+    check("SelectWindow",
+          std::make_unique<ComNORVESTAX4MORAV1ProductionPress_Plugin::SelectWindowController>());
+    check("SelectProfileWindow", std::make_unique<Dialog>());
 }
 
 }  // namespace
