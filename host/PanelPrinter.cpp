@@ -95,10 +95,7 @@ class Printer {
 
     void table(kit::NSTableView& t, int indent) {
         kit::NSInteger rows = t.numberOfRows();
-        std::string text = "table";
-        if (!t.identifier().empty()) {
-            text += " " + t.identifier();
-        }
+        std::string text = "table" + name(t);
         text += ": " + std::to_string(rows) + " rows";
         kit::NSInteger selected = t.selectedRow();
         if (selected >= 0) {
@@ -157,7 +154,7 @@ class Printer {
             return;
         }
         if (const auto* b = dynamic_cast<const kit::NSButton*>(&v)) {
-            std::string text = "button " + quoted(b->title());
+            std::string text = "button " + quoted(b->title()) + name(v);
             switch (b->buttonType()) {
                 case kit::NSButtonTypeSwitch:
                 case kit::NSButtonTypeRadio:
@@ -213,7 +210,7 @@ class Printer {
 
   private:
     static std::string name(const kit::NSView& v) {
-        return v.identifier().empty() ? std::string() : " " + v.identifier();
+        return v.identifier().empty() ? std::string() : " @" + v.identifier();
     }
 
     std::ostringstream& _out;
