@@ -210,6 +210,8 @@ private:
     // The selected row when it lies within the table, else -1.
     kit::NSInteger selectedEntryRow() const;
     void reloadTable(bool scrollToEnd);
+    // Selects the last row without extending the selection; its selection change always runs.
+    void selectLastRow();
     void updateOKButton();
     SelectSpotColorWindowController* spotColorDialog(
         std::unique_ptr<SelectSpotColorWindowController>& dialog);

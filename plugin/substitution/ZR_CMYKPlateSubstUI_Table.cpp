@@ -49,6 +49,23 @@ void ZR_CMYKPlateSubstUI::reloadTable(bool scrollToEnd) {
     tableReplace->display();
 }
 
+void ZR_CMYKPlateSubstUI::selectLastRow() {
+    if (tableReplace == nullptr || tableReplace->numberOfRows() == 0) {
+        return;
+    }
+    const kit::NSInteger last = tableReplace->numberOfRows() - 1;
+    // When the last row is the selected one already (an entry that replaced it, a deleted row
+    // before it) the table sees no change and tells nobody, though the row now holds another
+    // entry: its selection change runs all the same, so the boxes and buttons follow the row.
+    const bool unchanged =
+        tableReplace->selectedRow() == last && tableReplace->numberOfSelectedRows() == 1;
+    tableReplace->selectRow(last, false);
+    if (unchanged) {
+        tableViewSelectionDidChange(kit::NSNotification(
+            kit::NSTableViewSelectionDidChangeNotification, tableReplace, std::nullopt));
+    }
+}
+
 void ZR_CMYKPlateSubstUI::updateOKButton() {
     if (okButton != nullptr) {
         okButton->setEnabled(isChanged());
@@ -207,12 +224,7 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
 
         reloadTable(true);
         setPrintOptionString();
-        // The selection may not change (an entry that replaced the selected last row), and
-        // then the table tells nobody: OK follows the string here as well.
-        updateOKButton();
-        if (tableReplace != nullptr) {
-            tableReplace->selectRow(tableReplace->numberOfRows() - 1, false);
-        }
+        selectLastRow();
         replaceTableAction(sender);
     } catch (const kit::Exception&) {
         // What was changed before stays.
@@ -237,9 +249,10 @@ void ZR_CMYKPlateSubstUI::tableReplaceDel(kit::NSObject* sender) {
         }
         reloadTable(false);
         setPrintOptionString();
+        // With no row left, nothing is selected any more; OK follows the string all the same.
         updateOKButton();
-        if (!_spot_replace_data.empty() && tableReplace != nullptr) {
-            tableReplace->selectRow(tableReplace->numberOfRows() - 1, false);
+        if (!_spot_replace_data.empty()) {
+            selectLastRow();
             replaceTableAction(sender);
         }
     } catch (const kit::Exception&) {

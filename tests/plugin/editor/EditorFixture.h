@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "kit/appkit/NSApplication.h"
+#include "kit/appkit/NSBox.h"
+#include "kit/appkit/NSImageView.h"
+#include "kit/appkit/NSScrollView.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSColor.h"
 #include "kit/appkit/NSComboBox.h"

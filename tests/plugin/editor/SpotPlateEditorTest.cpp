@@ -1,0 +1,338 @@
+// The spot plate's editor: the replacement table, adding with its checks and the overwrite
+// question, deleting, Cancel with the discard question, and received strings of every shape.
+
+#include <functional>
+
+#include "kit/appkit/NSAlertPanel.h"
+#include "kit/foundation/NSString.h"
+#include "tests/plugin/editor/EditorFixture.h"
+
+namespace editor_test {
+namespace {
+
+class SpotPlateTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        auto& table = plugin::SpotColorTable::shared();
+        table.setValue("DIC 1", "0,0,0,10,20,30,40,0,0,0,0");
+        table.setValue("DIC 2", "0,0,0,0,100,0,0,0,0,0,1");
+    }
+
+    WindowSpec alert(const std::string& titleKey) { return WindowSpec::alert(text(titleKey)); }
+    void answer(const std::string& titleKey, AlertAnswer a) {
+        user.answerAlert(a, text(titleKey));
+    }
+    void expectRows(const std::vector<std::string>& entries) {
+        EXPECT_EQ(editor->spotReplaceData(), entries);
+        EXPECT_EQ(editor->tableReplaceOutlet()->numberOfRows(),
+                  static_cast<kit::NSInteger>(entries.size()));
+    }
+    void check(const std::string& what, std::function<void()> f) {
+        user.perform(editorWindow(), what, [f](kit::NSWindow&) { f(); });
+    }
+};
+
+TEST_F(SpotPlateTest, LayoutShowsTheTableWithOKAndDeleteDisabled) {
+    Editor& e = open(kSpotPlate, "DIC 1=DIC 2");
+    EXPECT_EQ(e.theWindowOutlet()->title(), text("LABEL_SPOTCOLOR_EDIT"));
+    EXPECT_FALSE(e.boxSrcOutlet()->isHidden());
+    EXPECT_FALSE(e.tebleScrollReplaceOutlet()->isHidden());
+    EXPECT_FALSE(e.okButtonOutlet()->isEnabled());
+    EXPECT_FALSE(e.buttonDelOutlet()->isEnabled());
+    EXPECT_EQ(e.okButtonOutlet()->frame().origin, kit::NSMakePoint(462, 12));
+    EXPECT_EQ(e.cancelButtonOutlet()->frame().origin, kit::NSMakePoint(567, 12));
+    EXPECT_TRUE(kit::NSContainsRect(e.theWindowOutlet()->contentView()->bounds(),
+                                    e.cancelButtonOutlet()->frame()));
+    EXPECT_EQ(e.colorSpaceButtonOutlet()->indexOfSelectedItem(), Editor::kColorSpaceSpot);
+}
+
+// The substitution table of the worked example, built through the boxes: a spot colour
+// destination, a CMYK destination and a colour that keeps itself.
+TEST_F(SpotPlateTest, WorkedExampleIsBuiltEntryByEntry) {
+    for (const bool europe : {false, true}) {
+        SCOPED_TRACE(europe ? "European" : "not European");
+        useLanguage(europe ? "de" : "en");
+        Editor& e = open(kSpotPlate, "");
+        addSpotEntry("DIC 1", "DIC 2");
+        check("first entry", [&] {
+            expectRows({"DIC 1=DIC 2"});
+            EXPECT_EQ(e.printOptionString(), "DIC 1=DIC 2");
+            EXPECT_TRUE(e.okButtonOutlet()->isEnabled());
+            EXPECT_TRUE(e.buttonDelOutlet()->isEnabled());
+            EXPECT_EQ(e.tableReplaceOutlet()->selectedRow(), 0);
+            EXPECT_EQ(column("src"), std::vector<std::string>{"(Spot Color) = (DIC 1)"});
+            EXPECT_EQ(column("dest"), std::vector<std::string>{"(Spot Color) = (DIC 2)"});
+        });
+        type("spotColorTextSrc", "TOYO 5");
+        pickColorSpace(Editor::kColorSpaceCMYK);
+        typeCMYK("0", "50", "100", "0");
+        click("buttonAdd");
+        addSpotEntry("DIC 9", "DIC 9");
+        click("okButton");
+        EXPECT_EQ(run(), 1);
+
+        const std::string sep = europe ? ";" : ",";
+        const std::string toyo =
+            europe ? "TOYO 5==C0,00M50,00Y100,00K0,00" : "TOYO 5==C0.00M50.00Y100.00K0.00";
+        expectRows({"DIC 1=DIC 2", toyo, "DIC 9"});
+        EXPECT_EQ(e.printOptions().at(kSpotPlate), "DIC 1=DIC 2" + sep + toyo + sep + "DIC 9");
+        EXPECT_EQ(column("index"), (std::vector<std::string>{"1", "2", "3"}));
+        EXPECT_EQ(column("dest")[1], europe ? "(C, M, Y, K) = (0,00, 50,00, 100,00, 0,00)"
+                                            : "(C,M,Y,K) = (0.00,50.00,100.00,0.00)");
+        EXPECT_EQ(column("dest")[2], "(Spot Color) = (DIC 9)");
+    }
+}
+
+TEST_F(SpotPlateTest, SwatchesTakeTheirColourFromTheCellText) {
+    Editor& e = open(kSpotPlate, "DIC 1==C0M50Y100K0,DIC 2=NOWHERE");
+    const std::vector<std::string> src = column("src"), dest = column("dest");
+    expectCMYK(e.iconColorWithString(src[0]), 0.1, 0.2, 0.3, 0.4, "DIC 1");
+    expectCMYK(e.iconColorWithString(dest[0]), 0, 0.5, 1, 0, "CMYK destination");
+    expectCMYK(e.iconColorWithString(src[1]), 0, 1, 0, 0, "DIC 2");
+    expectCMYK(e.iconColorWithString(dest[1]), 0, 0, 0, 0, "missing name: white");
+    expectCMYK(e.iconColorWithString("anything"), 0, 0, 0, 0, "no cell text: white");
+}
+
+TEST_F(SpotPlateTest, SelectingARowPutsItsEntryIntoTheBoxes) {
+    Editor& e = open(kSpotPlate, "DIC 1=DIC 2,TOYO 5==C0M50Y100K0,A=B=C=D");
+    user.selectRow(editorWindow(), id("tableReplace"), 0);
+    check("spot destination", [&] {
+        EXPECT_EQ(e.spotColorTextSrcOutlet()->stringValue(), "DIC 1");
+        EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "DIC 2");
+        EXPECT_EQ(e.colorSpaceButtonOutlet()->indexOfSelectedItem(), Editor::kColorSpaceSpot);
+        EXPECT_TRUE(e.buttonDelOutlet()->isEnabled());
+        EXPECT_FALSE(e.okButtonOutlet()->isEnabled());
+        expectCMYK(e.colorSrcOutlet()->backgroundColor(), 0.1, 0.2, 0.3, 0.4, "source");
+        expectCMYK(e.colorDestOutlet()->backgroundColor(), 0, 1, 0, 0, "destination");
+    });
+    user.selectRow(editorWindow(), id("tableReplace"), 1);
+    check("CMYK destination", [&] {
+        EXPECT_EQ(e.spotColorTextSrcOutlet()->stringValue(), "TOYO 5");
+        EXPECT_EQ(e.colorSpaceButtonOutlet()->indexOfSelectedItem(), Editor::kColorSpaceCMYK);
+        EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"0.00", "50.00", "100.00", "0.00"}));
+        expectCMYK(e.colorDestOutlet()->backgroundColor(), 0, 0.5, 1, 0, "destination");
+    });
+    // Four pieces fit no form: the destination cell is empty, only the source is taken over.
+    user.selectRow(editorWindow(), id("tableReplace"), 2);
+    check("four pieces", [&] {
+        EXPECT_EQ(column("dest")[2], "");
+        EXPECT_EQ(e.spotColorTextSrcOutlet()->stringValue(), "A");
+        EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "DIC 2") << "left alone";
+    });
+    click("cancelButton");
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(SpotPlateTest, AddingChecksTheSourceAndTheDestinationName) {
+    Editor& e = open(kSpotPlate, "X=Y");
+    type("spotColorTextSrc", "");
+    click("buttonAdd");
+    answer("LABEL_ALERT_SRCCOLOR_ERR", AlertAnswer::Default);
+    type("spotColorTextSrc", "DIC 1");
+    pickColorSpace(Editor::kColorSpaceSpot);
+    type("spotColorText", "");
+    click("buttonAdd");
+    user.perform(alert("LABEL_ALERT_DESTCOLOR_ERR"), "the destination alert",
+                 [&](kit::NSWindow& w) {
+                     const auto* message = dynamic_cast<kit::NSTextField*>(
+                         w.contentView()->viewWithIdentifier("message"));
+                     ASSERT_NE(message, nullptr);
+                     EXPECT_EQ(message->stringValue(), text("LABEL_ALERT_SELECT_SPOTCOLOR"));
+                 });
+    answer("LABEL_ALERT_DESTCOLOR_ERR", AlertAnswer::Default);
+    click("cancelButton");
+    EXPECT_EQ(run(), 0);
+    expectRows({"X=Y"});
+    EXPECT_FALSE(e.isChanged());
+}
+
+TEST_F(SpotPlateTest, AnEntryWithTheSameSourceIsOverwrittenOnlyWhenConfirmed) {
+    struct Case {
+        const char* received;
+        const char* source;
+        std::vector<AlertAnswer> answers;  // one per question asked
+        std::vector<std::string> rows;
+    };
+    const auto OK = AlertAnswer::Default;
+    const auto Cancel = AlertAnswer::Alternate;
+    const Case cases[] = {
+        {"dic 1=X,Q", "DIC 1", {OK}, {"Q", "DIC 1=DIC 2"}},
+        {"dic 1=X,Q", "DIC 1", {Cancel}, {"dic 1=X", "Q"}},
+        {"DIC 1=A,dic 1=B", "DIC 1", {OK, OK}, {"DIC 1=DIC 2"}},
+        {"DIC 1=A,dic 1=B", "DIC 1", {OK, Cancel}, {"DIC 1=A", "dic 1=B"}},
+        {"DIC 1", "DIC 1", {OK}, {"DIC 1=DIC 2"}},
+        // A colour that keeps itself matches only in the same case.
+        {"dic 1", "DIC 1", {}, {"dic 1", "DIC 1=DIC 2"}},
+        // An entry shorter than the source never matches by its beginning.
+        {"A=B", "LONGNAME", {}, {"A=B", "LONGNAME=DIC 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.received) + " + " + c.source);
+        Editor& e = open(kSpotPlate, c.received);
+        addSpotEntry(c.source, "DIC 2");
+        for (AlertAnswer a : c.answers) {
+            answer("LABEL_ALERT_SAMEREPLACETABLE", a);
+        }
+        const bool changed = c.rows != kit::componentsSeparatedByString(c.received, ",");
+        check("rows", [&] {
+            expectRows(c.rows);
+            EXPECT_EQ(e.okButtonOutlet()->isEnabled(), changed);
+        });
+        if (changed) {
+            click("okButton");
+            EXPECT_EQ(run(), 1);
+            EXPECT_EQ(e.printOptions().at(kSpotPlate),
+                      kit::componentsJoinedByString(c.rows, ","));
+        } else {
+            click("cancelButton");
+            EXPECT_EQ(run(), 0);
+        }
+    }
+}
+
+TEST_F(SpotPlateTest, ReplacingTheSelectedLastRowLetsTheUserSave) {
+    // The new entry takes the place of the selected row, so the selection itself stays.
+    Editor& e = open(kSpotPlate, "Q,DIC 1=X");
+    user.selectRow(editorWindow(), id("tableReplace"), 1);
+    addSpotEntry("DIC 1", "DIC 2");
+    answer("LABEL_ALERT_SAMEREPLACETABLE", AlertAnswer::Default);
+    check("replaced", [&] {
+        expectRows({"Q", "DIC 1=DIC 2"});
+        EXPECT_TRUE(e.okButtonOutlet()->isEnabled());
+        EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "DIC 2");
+    });
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+}
+
+TEST_F(SpotPlateTest, OverwriteQuestionKeepsTheComposedDestination) {
+    // While the question is open the selected row goes back into the boxes (the window becomes
+    // main again); the CMYK values composed for the new entry must survive that.
+    open(kSpotPlate, "A==C10M10Y10K10,B=X");
+    user.selectRow(editorWindow(), id("tableReplace"), 0);
+    type("spotColorTextSrc", "B");
+    pickColorSpace(Editor::kColorSpaceCMYK);
+    typeCMYK("0", "50", "100", "0");
+    click("buttonAdd");
+    answer("LABEL_ALERT_SAMEREPLACETABLE", AlertAnswer::Default);
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+    expectRows({"A==C10M10Y10K10", "B==C0.00M50.00Y100.00K0.00"});
+}
+
+TEST_F(SpotPlateTest, DeletingAsksFirst) {
+    // The only row: the table empties, Delete is disabled and the string becomes empty.
+    Editor& e = open(kSpotPlate, "DIC 1=DIC 2");
+    user.selectRow(editorWindow(), id("tableReplace"), 0);
+    click("buttonDel");
+    answer("LABEL_ASK_DELETE", AlertAnswer::Alternate);
+    check("kept", [&] { expectRows({"DIC 1=DIC 2"}); });
+    click("buttonDel");
+    answer("LABEL_ASK_DELETE", AlertAnswer::Default);
+    check("deleted", [&] {
+        expectRows({});
+        EXPECT_EQ(e.printOptionString(), "");
+        EXPECT_EQ(e.editFieldOutlet()->stringValue(), "");
+        EXPECT_FALSE(e.buttonDelOutlet()->isEnabled());
+        EXPECT_TRUE(e.okButtonOutlet()->isEnabled());
+    });
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(e.printOptions().at(kSpotPlate), "");
+
+    // A middle row: the last row is selected afterwards and put into the boxes.
+    open(kSpotPlate, "A,B=DIC 1,C=DIC 2");
+    user.selectRow(editorWindow(), id("tableReplace"), 1);
+    click("buttonDel");
+    answer("LABEL_ASK_DELETE", AlertAnswer::Default);
+    check("middle deleted", [&] {
+        expectRows({"A", "C=DIC 2"});
+        EXPECT_EQ(editor->tableReplaceOutlet()->selectedRow(), 1);
+        EXPECT_EQ(editor->printOptionString(), "A,C=DIC 2");
+        expectCMYK(editor->colorDestOutlet()->backgroundColor(), 0, 1, 0, 0, "DIC 2");
+    });
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+}
+
+TEST_F(SpotPlateTest, CancelAsksOnlyWhenTheStringChanged) {
+    Editor& e = open(kSpotPlate, "DIC 1");
+    click("cancelButton");  // unchanged: no question
+    EXPECT_EQ(run(), 0);
+
+    open(kSpotPlate, "DIC 1");
+    addSpotEntry("DIC 2", "DIC 1");
+    click("cancelButton");
+    answer("LABEL_ASK_DISCARDCHANGE", AlertAnswer::Alternate);
+    check("still open", [&] { EXPECT_TRUE(editor->theWindowOutlet()->isVisible()); });
+    click("cancelButton");
+    answer("LABEL_ASK_DISCARDCHANGE", AlertAnswer::Default);
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(editor->theWindowOutlet()->isVisible());
+    (void)e;
+}
+
+TEST_F(SpotPlateTest, DamagedStringsOpenAndAreWrittenBackAsShown) {
+    struct Case {
+        const char* received;
+        std::vector<std::string> dest;  // destination cells
+        const char* saved;              // what printOptions hands back without changes
+    };
+    const Case cases[] = {
+        {",,DIC 1,,", {"(Spot Color) = (DIC 1)"}, "DIC 1"},
+        {",,,", {}, ""},
+        {"A=B=C=D,X==CabcMYK",
+         {"", "(C,M,Y,K) = (0.00,0.00,0.00,0.00)"},
+         "A=B=C=D,X==CabcMYK"},
+        {"MISSING=ALSO,=", {"(Spot Color) = (ALSO)", "(Spot Color) = ()"}, "MISSING=ALSO,="},
+        // Written in European mode, read without it: the numbers' commas split the entries.
+        {"DIC 1=DIC 2;TOYO 5==C0,00M50,00Y100,00K0,00;DIC 9",
+         {"", "(Spot Color) = (00M50)", "(Spot Color) = (00Y100)",
+          "(Spot Color) = (00K0)", "(Spot Color) = (00;DIC 9)"},
+         "DIC 1=DIC 2;TOYO 5==C0,00M50,00Y100,00K0,00;DIC 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.received);
+        Editor& e = open(kSpotPlate, c.received);
+        EXPECT_EQ(column("dest"), c.dest);
+        for (kit::NSInteger row = 0; row < static_cast<kit::NSInteger>(c.dest.size()); ++row) {
+            user.selectRow(editorWindow(), id("tableReplace"), row);
+        }
+        click("cancelButton");
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(e.printOptions(), (Editor::EditorOptions{{kSpotPlate, c.saved}}));
+        EXPECT_EQ(e.editFieldOutlet()->stringValue(), c.saved);
+    }
+}
+
+TEST_F(SpotPlateTest, SourceSelectionDialogReplacesTheTableForTheSpotPlateToo) {
+    host.spotList = ListRows{spotRow("DIC", "DIC 7", "1", "2", "3", "4"),
+                             spotRow("USER", "Mine", "50", "0", "0", "0")};
+    Editor& e = open(kSpotPlate, "");
+    click("selectButtonSrc");
+    user.clickButton(spotDialog(), id("update"))
+        .selectRow(spotDialog(), id("table"), 1)
+        .clickButton(spotDialog(), id("ok"));
+    pickColorSpace(Editor::kColorSpaceSpot);
+    // The destination has a dialog of its own, which fetches its own list.
+    click("selectButton");
+    user.clickButton(spotDialog(), id("update"))
+        .selectRow(spotDialog(), id("table"), 0)
+        .clickButton(spotDialog(), id("cancel"));
+    click("selectButton");
+    user.clickButton(spotDialog(), id("ok"));  // the list and the selection were kept
+    click("buttonAdd");
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(e.spotColorTextSrcOutlet()->stringValue(), "Mine");
+    expectCMYK(e.colorSrcOutlet()->backgroundColor(), 0.5, 0, 0, 0, "source");
+    expectCMYK(e.colorDestOutlet()->backgroundColor(), 0.01, 0.02, 0.03, 0.04, "destination");
+    EXPECT_EQ(plugin::SpotColorTable::shared().dictionary().size(), 2u);
+    EXPECT_NE(e.selectSpotColorWindowController(), e.selectSpotColorSrcWindowController());
+    EXPECT_EQ(e.printOptions().at(kSpotPlate), "Mine=DIC 7");
+    EXPECT_EQ(host.spotListCount, 2);
+}
+
+}  // namespace
+}  // namespace editor_test
