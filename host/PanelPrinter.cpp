@@ -136,8 +136,10 @@ class Printer {
             std::vector<kit::NSTabViewItem*> items = tabs->tabViewItems();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 bool shown = static_cast<kit::NSInteger>(i) == tabs->indexOfSelectedTabViewItem();
+                std::string id =
+                    items[i]->identifier().empty() ? std::string() : " @" + items[i]->identifier();
                 line(indent, "page " + std::to_string(i + 1) + " " + quoted(items[i]->label()) +
-                                 (shown ? " (shown)" : "") + flags(v, true));
+                                 id + (shown ? " (shown)" : "") + flags(v, true));
                 if (items[i]->view() != nullptr) {
                     children(*items[i]->view(), indent + 1);
                 }

@@ -486,7 +486,8 @@ void ScriptSession::doPane(const ScriptLine& line) {
         }
     }
     names.push_back(_panel.paneName());
-    if (name == _panel.paneName()) {
+    // "plug-in" names the plug-in's pane whatever its localised name.
+    if (name == _panel.paneName() || name == "plug-in") {
         bool again = _shownPane == _panel.paneView();
         _shownPane = _panel.paneView();
         if (!again && _panel.pane() != nullptr) {
@@ -500,6 +501,11 @@ void ScriptSession::doPane(const ScriptLine& line) {
 
 void ScriptSession::doTab(const ScriptLine& line) {
     const std::string& title = line.args[0];
+    // "@name" names a tab by its identifier, whatever the language of its title.
+    std::optional<std::string> identifier;
+    if (title.size() > 1 && title[0] == '@') {
+        identifier = title.substr(1);
+    }
     std::vector<kit::NSView*> views;
     if (contextView() != nullptr) {
         shownViews(contextView(), views);
@@ -507,11 +513,13 @@ void ScriptSession::doTab(const ScriptLine& line) {
     std::vector<std::string> tabs;
     for (kit::NSView* v : views) {
         auto* button = dynamic_cast<kit::NSButton*>(v);
+        // Buttons that stay pressed serve as tabs where a tab view draws none.
         if (button != nullptr && (button->buttonType() == kit::NSButtonTypePushOnPushOff ||
                                   button->buttonType() == kit::NSButtonTypeToggle ||
-                                  button->buttonType() == kit::NSButtonTypeOnOff)) {
+                                  button->buttonType() == kit::NSButtonTypeOnOff ||
+                                  button->buttonType() == kit::NSButtonTypeRadio)) {
             tabs.push_back(button->title());
-            if (button->title() == title) {
+            if (identifier ? button->identifier() == *identifier : button->title() == title) {
                 if (!button->performClick()) {
                     fail("the tab " + quoted(title) + " is disabled");
                 }
@@ -529,7 +537,8 @@ void ScriptSession::doTab(const ScriptLine& line) {
             std::vector<kit::NSTabViewItem*> items = tabView->tabViewItems();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 tabs.push_back(items[i]->label());
-                if (items[i]->label() == title) {
+                if (identifier ? items[i]->identifier() == *identifier
+                               : items[i]->label() == title) {
                     tabView->selectTabViewItemAtIndex(static_cast<kit::NSInteger>(i));
                     return;
                 }
@@ -613,8 +622,16 @@ void ScriptSession::doPick(const ScriptLine& line) {
         }
         view = control->popUpButton();
     }
+    // "#N" picks the N-th item, counted from 1, whatever the language of its title.
+    std::optional<kit::NSInteger> number;
+    if (item.size() > 1 && item[0] == '#' && isRowNumber(item.substr(1))) {
+        number = static_cast<kit::NSInteger>(kit::longLongValue(item.substr(1))) - 1;
+    }
     if (auto* popUp = dynamic_cast<kit::NSPopUpButton*>(view)) {
-        kit::NSInteger index = popUp->indexOfItemWithTitle(item);
+        kit::NSInteger index =
+            number ? (*number >= 0 && *number < popUp->numberOfItems() ? *number
+                                                                       : kit::NSNotFoundIndex)
+                   : popUp->indexOfItemWithTitle(item);
         if (index == kit::NSNotFoundIndex) {
             fail(reference + " has no item " + quoted(item) +
                  " (items: " + titleList(popUp->itemTitles()) + ")");
@@ -628,7 +645,7 @@ void ScriptSession::doPick(const ScriptLine& line) {
         std::vector<std::string> titles;
         for (std::size_t i = 0; i < combo->objectValues().size(); ++i) {
             titles.push_back(combo->objectValues()[i].stringValue());
-            if (titles.back() == item) {
+            if (number ? *number == static_cast<kit::NSInteger>(i) : titles.back() == item) {
                 if (!combo->pickItemAtIndex(static_cast<kit::NSInteger>(i))) {
                     fail(reference + " is disabled");
                 }
