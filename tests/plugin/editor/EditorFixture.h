@@ -163,10 +163,12 @@ protected:
         return cells;
     }
 
-    std::vector<std::string> fieldTexts() const {
+    // The four CMYK field texts of an editor (the test's own when none is named).
+    std::vector<std::string> fieldTexts(const Editor* of = nullptr) const {
+        const Editor* e = of != nullptr ? of : editor.get();
         std::vector<std::string> texts;
         for (kit::NSInteger tag = Editor::kCyanTag; tag <= Editor::kBlackTag; ++tag) {
-            texts.push_back(editor->colorTextOutlet(tag)->stringValue());
+            texts.push_back(e->colorTextOutlet(tag)->stringValue());
         }
         return texts;
     }
