@@ -16,7 +16,14 @@ NSWindowController::NSWindowController(std::unique_ptr<NSWindow> window) {
 }
 
 NSWindowController::~NSWindowController() {
-    if (_window != nullptr) _window->setWindowController(nullptr);
+    // The window outlet may point at a window someone else holds (a nib loaded by hand with
+    // this controller as owner); only a window the controller keeps is told, and only while
+    // it still names this controller.
+    for (const auto& o : _nibObjects) {
+        if (dynamic_cast<NSWindow*>(o.get()) == _window && _window->windowController() == this) {
+            _window->setWindowController(nullptr);
+        }
+    }
     _window = nullptr;
     // Later objects may point at earlier ones; release them last-first.
     while (!_nibObjects.empty()) _nibObjects.pop_back();
