@@ -49,9 +49,10 @@ NSInteger NSRunAlertPanel(const std::string& title, const std::string& message,
         std::optional<std::string> title;
         NSInteger tag;
     };
-    const ButtonSpec buttons[] = {{defaultButton ? defaultButton : std::string("OK"), NSAlertDefaultReturn},
-                                  {alternateButton, NSAlertAlternateReturn},
-                                  {otherButton, NSAlertOtherReturn}};
+    const ButtonSpec buttons[] = {
+        {defaultButton ? defaultButton : std::string("OK"), NSAlertDefaultReturn},
+        {alternateButton, NSAlertAlternateReturn},
+        {otherButton, NSAlertOtherReturn}};
     CGFloat right = 400;
     for (const ButtonSpec& spec : buttons) {
         if (!spec.title) continue;

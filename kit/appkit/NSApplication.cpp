@@ -50,7 +50,8 @@ NSInteger NSApplication::runModalForWindow(NSWindow* window) {
             };
             NSWindow* main = usable(previousMain) ? previousMain : nullptr;
             NSWindow* key = usable(previousKey) ? previousKey : nullptr;
-            if (main == nullptr && !s.empty() && usable(s.back()->window())) main = s.back()->window();
+            if (main == nullptr && !s.empty() && usable(s.back()->window()))
+                main = s.back()->window();
             if (key == nullptr) key = main;
             if (std::uncaught_exceptions() > uncaught) {
                 app._mainWindow = main;

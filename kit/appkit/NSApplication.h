@@ -16,14 +16,14 @@ class NSWindow;
 // being stopped. Not a toolkit exception (kit::Exception): handlers that drop toolkit
 // exceptions must not swallow it.
 class ModalRunError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 // The one application object of the process. It knows the windows, which one is main and key,
 // and the stack of modal runs.
 class NSApplication : public NSObject {
-public:
+  public:
     static NSApplication& sharedApplication();
 
     // Shows the window, makes it key and main, and runs it modally: pushes a session and hands
@@ -56,7 +56,7 @@ public:
     // while they exist).
     void resetForTesting();
 
-private:
+  private:
     NSApplication() = default;
     friend class NSWindow;
     void addWindow(NSWindow* window);

@@ -23,7 +23,7 @@ struct NSTextAttributes {
 
 // Text in runs, each with its attributes. A value type; its plain text is `string()`.
 class NSAttributedString {
-public:
+  public:
     struct Run {
         std::string text;
         NSTextAttributes attributes;
@@ -53,7 +53,7 @@ public:
 
     bool operator==(const NSAttributedString&) const = default;
 
-private:
+  private:
     std::vector<Run> _runs;
 };
 

@@ -10,7 +10,7 @@ namespace kit {
 
 // A box: a titled frame around its subviews, optionally filled.
 class NSBox : public NSView {
-public:
+  public:
     explicit NSBox(NSRect frame = NSZeroRect);
 
     const std::string& title() const { return _title; }
@@ -20,7 +20,7 @@ public:
 
     void drawRect(const NSRect& dirtyRect) override;
 
-private:
+  private:
     std::string _title;
     std::optional<NSColor> _fillColor;
 };

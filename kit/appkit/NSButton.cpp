@@ -38,8 +38,7 @@ bool NSButton::performClick() {
             break;
         case NSButtonTypeMomentaryLight:
         case NSButtonTypeMomentaryChange:
-        case NSButtonTypeMomentaryPushIn:
-            break;
+        case NSButtonTypeMomentaryPushIn: break;
     }
     sendAction();
     return true;

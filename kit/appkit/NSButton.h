@@ -23,7 +23,7 @@ enum NSButtonType : NSInteger {
 
 // A button: title, state and type. Its object value is its state.
 class NSButton : public NSControl {
-public:
+  public:
     explicit NSButton(NSRect frame = NSZeroRect);
 
     const std::string& title() const { return _title; }
@@ -53,7 +53,7 @@ public:
     ObjectValue objectValue() const override { return ObjectValue(_state); }
     void setObjectValue(const ObjectValue& value) override;
 
-private:
+  private:
     std::string _title;
     std::string _alternateTitle;
     NSButtonType _type = NSButtonTypeMomentaryPushIn;

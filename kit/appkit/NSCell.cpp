@@ -24,9 +24,8 @@ NSTextAttributes NSCell::textAttributes(const NSRect& cellFrame, const NSView* c
     style.setAlignment(_alignment);
     a.paragraphStyle = style;
     // A selection in the key table is dark: its text turns white.
-    bool onDarkHighlight =
-        _highlighted &&
-        !(highlightColorWithFrame(cellFrame, controlView) == NSColor::secondarySelectedControlColor());
+    bool onDarkHighlight = _highlighted && !(highlightColorWithFrame(cellFrame, controlView) ==
+                                             NSColor::secondarySelectedControlColor());
     a.foregroundColor = onDarkHighlight ? NSColor::whiteColor() : NSColor::blackColor();
     return a;
 }
@@ -36,9 +35,9 @@ void NSCell::drawInteriorWithFrame(const NSRect& cellFrame, NSView* controlView)
     if (const NSImage* image = _value.image()) {
         NSGraphicsContext* ctx = NSGraphicsContext::currentContext();
         bool flipped = ctx != nullptr && ctx->isFlipped();
-        NSPoint corner = flipped ? NSMakePoint(cellFrame.origin.x,
-                                               cellFrame.origin.y + image->size().height)
-                                 : cellFrame.origin;
+        NSPoint corner =
+            flipped ? NSMakePoint(cellFrame.origin.x, cellFrame.origin.y + image->size().height)
+                    : cellFrame.origin;
         image->compositeToPoint(corner, NSCompositingOperationSourceOver);
         return;
     }

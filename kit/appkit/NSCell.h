@@ -18,7 +18,7 @@ enum NSCellType : NSInteger { NSNullCellType = 0, NSTextCellType = 1, NSImageCel
 // A cell: draws one value in a frame of a view (a table's data cells are cells; controls keep
 // their state themselves). The table sets the value and the highlight before each draw.
 class NSCell : public NSObject {
-public:
+  public:
     // The platform's `init`: a text cell with empty text.
     NSCell();
     // initTextCell.
@@ -60,13 +60,14 @@ public:
     // selected control colour when the table is the key view (first responder of the key
     // window), else the secondary selected control colour; elsewhere the selected control
     // colour.
-    virtual NSColor highlightColorWithFrame(const NSRect& cellFrame, const NSView* controlView) const;
+    virtual NSColor highlightColorWithFrame(const NSRect& cellFrame,
+                                            const NSView* controlView) const;
 
-protected:
+  protected:
     // The attributes the basic cell draws its text with.
     NSTextAttributes textAttributes(const NSRect& cellFrame, const NSView* controlView) const;
 
-private:
+  private:
     NSCellType _type = NSTextCellType;
     ObjectValue _value;
     bool _highlighted = false;

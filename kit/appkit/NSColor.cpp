@@ -10,8 +10,7 @@ namespace kit {
 
 NSColor::NSColor() = default;
 
-NSColor::NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha,
-                 std::string catalogName)
+NSColor::NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha, std::string catalogName)
     : _space(space), _c(c), _alpha(alpha), _catalogName(std::move(catalogName)) {}
 
 NSColor NSColor::colorWithDeviceCyan(CGFloat c, CGFloat m, CGFloat y, CGFloat k, CGFloat alpha) {
@@ -41,9 +40,7 @@ NSColor NSColor::selectedControlColor() {
 NSColor NSColor::controlBackgroundColor() {
     return NSColor(ColorSpace::Catalog, {0, 0, 0, 0}, 1, "controlBackgroundColor");
 }
-NSColor NSColor::textColor() {
-    return NSColor(ColorSpace::Catalog, {0, 0, 0, 1}, 1, "textColor");
-}
+NSColor NSColor::textColor() { return NSColor(ColorSpace::Catalog, {0, 0, 0, 1}, 1, "textColor"); }
 NSColor NSColor::alternateSelectedControlTextColor() {
     return NSColor(ColorSpace::Catalog, {0, 0, 0, 0}, 1, "alternateSelectedControlTextColor");
 }
@@ -90,12 +87,9 @@ CGFloat NSColor::blueComponent() const {
 
 NSColor NSColor::colorUsingDeviceCMYK() const {
     switch (_space) {
-        case ColorSpace::DeviceCMYK:
-            return *this;
-        case ColorSpace::Catalog:
-            return colorWithDeviceCyan(_c[0], _c[1], _c[2], _c[3], _alpha);
-        case ColorSpace::DeviceWhite:
-            return colorWithDeviceCyan(0, 0, 0, 1 - _c[0], _alpha);
+        case ColorSpace::DeviceCMYK: return *this;
+        case ColorSpace::Catalog: return colorWithDeviceCyan(_c[0], _c[1], _c[2], _c[3], _alpha);
+        case ColorSpace::DeviceWhite: return colorWithDeviceCyan(0, 0, 0, 1 - _c[0], _alpha);
         case ColorSpace::DeviceRGB: {
             CGFloat k = 1 - std::max({_c[0], _c[1], _c[2]});
             if (k >= 1) return colorWithDeviceCyan(0, 0, 0, 1, _alpha);
@@ -123,8 +117,7 @@ std::string NSColor::description() const {
         case ColorSpace::DeviceRGB:
             return "DeviceRGB " + numberText(_c[0]) + " " + numberText(_c[1]) + " " +
                    numberText(_c[2]) + " " + numberText(_alpha);
-        case ColorSpace::Catalog:
-            return "Catalog " + _catalogName;
+        case ColorSpace::Catalog: return "Catalog " + _catalogName;
     }
     return "";
 }

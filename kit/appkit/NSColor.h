@@ -11,7 +11,7 @@ namespace kit {
 // pane's swatches and fields show; the white/black and catalogue colours are the toolkit's
 // named colours (a catalogue colour compares equal only to the same catalogue colour).
 class NSColor {
-public:
+  public:
     enum class ColorSpace { DeviceCMYK, DeviceWhite, DeviceRGB, Catalog };
 
     // Black (device white 0, alpha 1).
@@ -66,7 +66,7 @@ public:
 
     bool operator==(const NSColor& other) const;
 
-private:
+  private:
     NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha, std::string catalogName);
 
     ColorSpace _space = ColorSpace::DeviceWhite;

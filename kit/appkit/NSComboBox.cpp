@@ -21,13 +21,15 @@ void NSComboBox::addItemsWithObjectValues(const std::vector<ObjectValue>& items)
 }
 
 void NSComboBox::insertItemWithObjectValue(const ObjectValue& item, NSInteger index) {
-    if (index < 0 || index > numberOfItems()) outOfRange("insertItemWithObjectValue:atIndex:", index, _items.size());
+    if (index < 0 || index > numberOfItems())
+        outOfRange("insertItemWithObjectValue:atIndex:", index, _items.size());
     _items.insert(_items.begin() + index, item);
     if (_selected >= index) ++_selected;
 }
 
 void NSComboBox::removeItemAtIndex(NSInteger index) {
-    if (index < 0 || index >= numberOfItems()) outOfRange("removeItemAtIndex:", index, _items.size());
+    if (index < 0 || index >= numberOfItems())
+        outOfRange("removeItemAtIndex:", index, _items.size());
     _items.erase(_items.begin() + index);
     if (_selected == index) {
         _selected = NSNotFoundIndex;
@@ -42,7 +44,8 @@ void NSComboBox::removeAllItems() {
 }
 
 const ObjectValue& NSComboBox::itemObjectValueAtIndex(NSInteger index) const {
-    if (index < 0 || index >= numberOfItems()) outOfRange("itemObjectValueAtIndex:", index, _items.size());
+    if (index < 0 || index >= numberOfItems())
+        outOfRange("itemObjectValueAtIndex:", index, _items.size());
     return _items[static_cast<std::size_t>(index)];
 }
 
@@ -55,7 +58,8 @@ NSInteger NSComboBox::indexOfItemWithObjectValue(const ObjectValue& value) const
 }
 
 void NSComboBox::selectItemAtIndex(NSInteger index) {
-    if (index < 0 || index >= numberOfItems()) outOfRange("selectItemAtIndex:", index, _items.size());
+    if (index < 0 || index >= numberOfItems())
+        outOfRange("selectItemAtIndex:", index, _items.size());
     _selected = index;
     // The field shows the item's plain text, not its attributes.
     NSControl::setObjectValue(ObjectValue(_items[static_cast<std::size_t>(index)].stringValue()));

@@ -9,7 +9,7 @@ namespace kit {
 // A combo box: a text field with a list of items. Items are object values, attributed
 // strings included. Picking an item sets the text to the item's plain text.
 class NSComboBox : public NSTextField {
-public:
+  public:
     explicit NSComboBox(NSRect frame = NSZeroRect);
 
     void addItemWithObjectValue(const ObjectValue& item);
@@ -40,10 +40,10 @@ public:
     // False when the box is disabled or hidden; NSRangeException for a bad index.
     bool pickItemAtIndex(NSInteger index);
 
-protected:
+  protected:
     void textDidChange() override;
 
-private:
+  private:
     std::vector<ObjectValue> _items;
     NSInteger _selected = NSNotFoundIndex;
     NSInteger _visibleItems = 5;

@@ -18,7 +18,7 @@ namespace kit {
 // commit, pickItemAtIndex, clickUp/clickDown, clickRow); those do nothing and answer false on a
 // disabled or hidden control, as a person could not reach it.
 class NSControl : public NSView {
-public:
+  public:
     explicit NSControl(NSRect frame = NSZeroRect);
 
     virtual bool isEnabled() const { return _enabled; }
@@ -57,7 +57,7 @@ public:
     // Enabled, visible and inside a window that is shown: a person can operate it.
     bool isOperable() const;
 
-private:
+  private:
     bool _enabled = true;
     NSObject* _target = nullptr;
     Selector _action;

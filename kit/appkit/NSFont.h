@@ -11,7 +11,7 @@ namespace kit {
 // 0.6 of the point size, a line is 1.2 times the point size high. That is enough to lay out and
 // truncate text deterministically; a desktop front end measures with its own fonts.
 class NSFont {
-public:
+  public:
     NSFont() : NSFont(systemFontOfSize(systemFontSize())) {}
     NSFont(std::string name, CGFloat size) : _name(std::move(name)), _size(size) {}
 
@@ -31,7 +31,7 @@ public:
 
     bool operator==(const NSFont&) const = default;
 
-private:
+  private:
     std::string _name;
     CGFloat _size = 13.0;
 };

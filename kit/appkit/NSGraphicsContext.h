@@ -30,7 +30,7 @@ enum NSCompositingOperation : NSInteger {
 // The current context is process-wide, like the platform's, and kept as a stack: an image's
 // lockFocus pushes the image's own context, unlockFocus pops it.
 class NSGraphicsContext {
-public:
+  public:
     NSGraphicsContext() = default;
     NSGraphicsContext(const NSGraphicsContext&) = delete;
     NSGraphicsContext& operator=(const NSGraphicsContext&) = delete;
@@ -59,7 +59,7 @@ public:
                                 NSCompositingOperation operation) = 0;
     virtual void drawText(const NSAttributedString& text, const NSRect& rect) = 0;
 
-private:
+  private:
     NSColor _fillColor = NSColor::blackColor();
     bool _flipped = false;
 };

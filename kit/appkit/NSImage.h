@@ -13,7 +13,7 @@ namespace kit {
 // lockFocus and unlockFocus; the image keeps those operations as its contents (headless, there
 // are no pixels). An image named in a nib carries only its name and size.
 class NSImage : public NSObject {
-public:
+  public:
     explicit NSImage(NSSize size);
     // nullptr for an empty or negative size: such an image cannot be made.
     static std::unique_ptr<NSImage> imageWithSize(NSSize size);
@@ -35,7 +35,7 @@ public:
         return _contents.operations();
     }
 
-private:
+  private:
     NSSize _size;
     std::string _name;
     RecordingGraphicsContext _contents;

@@ -9,7 +9,7 @@ namespace kit {
 
 // A view showing an image (shared: the same image may show in several places).
 class NSImageView : public NSControl {
-public:
+  public:
     explicit NSImageView(NSRect frame = NSZeroRect);
 
     std::shared_ptr<NSImage> image() const { return _image; }
@@ -18,7 +18,7 @@ public:
     // Composites the image at the view's bottom-left corner.
     void drawRect(const NSRect& dirtyRect) override;
 
-private:
+  private:
     std::shared_ptr<NSImage> _image;
 };
 

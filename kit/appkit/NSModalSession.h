@@ -10,7 +10,7 @@ class NSWindow;
 
 // One application-modal run: its window and, once stopModalWithCode ended it, the code.
 class NSModalSession {
-public:
+  public:
     explicit NSModalSession(NSWindow* window, int depth) : _window(window), _depth(depth) {}
 
     NSWindow* window() const { return _window; }
@@ -20,7 +20,7 @@ public:
     std::optional<NSInteger> code() const { return _code; }
     void stop(NSInteger code) { _code = code; }
 
-private:
+  private:
     NSWindow* _window;
     int _depth;
     std::optional<NSInteger> _code;
@@ -30,7 +30,7 @@ private:
 // returns. A nested run is the driver called again from inside an action. A test installs a
 // scripted user; a front end installs a real event loop. A driver that cannot go on throws.
 class NSModalDriver {
-public:
+  public:
     virtual ~NSModalDriver() = default;
     virtual void runModalSession(NSModalSession& session) = 0;
 };

@@ -33,8 +33,7 @@ std::string visibleTextOfLine(std::string_view text, CGFloat width, const NSFont
         }
         case NSLineBreakByWordWrapping:
         case NSLineBreakByCharWrapping:
-        case NSLineBreakByClipping:
-            break;
+        case NSLineBreakByClipping: break;
     }
     return detail::utf8Prefix(text, fits);
 }

@@ -30,7 +30,7 @@ enum NSTextAlignment : NSInteger {
 // A paragraph style. A value: `defaultParagraphStyle()` gives a copy that may be changed (the
 // platform's mutable copy).
 class NSParagraphStyle {
-public:
+  public:
     static NSParagraphStyle defaultParagraphStyle() { return NSParagraphStyle(); }
 
     NSLineBreakMode lineBreakMode() const { return _lineBreakMode; }
@@ -40,7 +40,7 @@ public:
 
     bool operator==(const NSParagraphStyle&) const = default;
 
-private:
+  private:
     NSLineBreakMode _lineBreakMode = NSLineBreakByWordWrapping;
     NSTextAlignment _alignment = NSTextAlignmentNatural;
 };

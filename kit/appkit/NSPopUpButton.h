@@ -14,7 +14,7 @@ namespace kit {
 // the first remaining item (nothing when none remains). Its object value is the selected
 // index.
 class NSPopUpButton : public NSButton {
-public:
+  public:
     struct Item {
         std::string title;
         NSInteger tag = 0;
@@ -33,7 +33,7 @@ public:
     NSInteger numberOfItems() const { return static_cast<NSInteger>(_items.size()); }
     const std::vector<Item>& items() const { return _items; }
     std::vector<std::string> itemTitles() const;
-    const std::string& itemTitleAtIndex(NSInteger index) const;  // NSRangeException
+    const std::string& itemTitleAtIndex(NSInteger index) const;      // NSRangeException
     NSInteger indexOfItemWithTitle(const std::string& title) const;  // NSNotFoundIndex
     NSInteger indexOfItemWithTag(NSInteger tag) const;               // NSNotFoundIndex
     void setItemTagAtIndex(NSInteger tag, NSInteger index);          // NSRangeException
@@ -60,7 +60,7 @@ public:
     ObjectValue objectValue() const override { return ObjectValue(_selected); }
     void setObjectValue(const ObjectValue& value) override;
 
-private:
+  private:
     void checkIndex(NSInteger index, bool allowEnd, const char* what) const;
     void syncTitle();
 

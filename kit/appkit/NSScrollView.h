@@ -10,7 +10,7 @@ namespace kit {
 // A scroll view: shows part of its document view (owned) through its content area. The
 // visible part starts at the scroll position, in the document view's coordinates.
 class NSScrollView : public NSView {
-public:
+  public:
     explicit NSScrollView(NSRect frame = NSZeroRect);
     ~NSScrollView() override;
 
@@ -32,7 +32,7 @@ public:
 
     std::vector<NSView*> subviews() const override;
 
-private:
+  private:
     std::unique_ptr<NSView> _documentView;
     NSPoint _scroll;
     bool _vertical = true;

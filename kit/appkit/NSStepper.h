@@ -8,7 +8,7 @@ namespace kit {
 // click. Without wrapping, a click stays within the range (stops at the end); with wrapping,
 // passing one end goes to the other. Its object value is the number.
 class NSStepper : public NSControl {
-public:
+  public:
     explicit NSStepper(NSRect frame = NSZeroRect);
 
     double minValue() const { return _min; }
@@ -31,7 +31,7 @@ public:
     bool clickUp();
     bool clickDown();
 
-private:
+  private:
     bool step(double delta);
 
     double _min = 0;

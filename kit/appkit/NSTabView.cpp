@@ -22,8 +22,7 @@ NSTabViewItem* NSTabView::addTabViewItem(std::unique_ptr<NSTabViewItem> item) {
     return insertTabViewItem(std::move(item), numberOfTabViewItems());
 }
 
-NSTabViewItem* NSTabView::insertTabViewItem(std::unique_ptr<NSTabViewItem> item,
-                                            NSInteger index) {
+NSTabViewItem* NSTabView::insertTabViewItem(std::unique_ptr<NSTabViewItem> item, NSInteger index) {
     if (!item) return nullptr;
     if (index < 0 || index > numberOfTabViewItems()) {
         outOfRange("insertTabViewItem:atIndex:", index, _items.size());

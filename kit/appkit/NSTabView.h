@@ -24,7 +24,7 @@ enum NSTabViewType : NSInteger {
 // shown: it is the tab view's one subview, so viewWithTag and the scripted user reach the
 // controls of the selected page only, as a person would. Adding the first item selects it.
 class NSTabView : public NSView {
-public:
+  public:
     explicit NSTabView(NSRect frame = NSZeroRect);
     ~NSTabView() override;
 
@@ -36,7 +36,7 @@ public:
 
     NSInteger numberOfTabViewItems() const { return static_cast<NSInteger>(_items.size()); }
     std::vector<NSTabViewItem*> tabViewItems() const;
-    NSTabViewItem* tabViewItemAtIndex(NSInteger index) const;  // NSRangeException
+    NSTabViewItem* tabViewItemAtIndex(NSInteger index) const;       // NSRangeException
     NSInteger indexOfTabViewItem(const NSTabViewItem* item) const;  // NSNotFoundIndex
     NSInteger indexOfTabViewItemWithIdentifier(const std::string& identifier) const;
 
@@ -51,7 +51,7 @@ public:
 
     std::vector<NSView*> subviews() const override;
 
-private:
+  private:
     friend class NSTabViewItem;
     void adoptItemView(NSView& view) { adoptView(view); }
     // The window's first responder leaves a page that stops showing.

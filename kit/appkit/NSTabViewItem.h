@@ -12,7 +12,7 @@ class NSTabView;
 
 // One page of a tab view: a label, an identifier and its view (owned).
 class NSTabViewItem : public NSObject {
-public:
+  public:
     explicit NSTabViewItem(std::string identifier = "");
     ~NSTabViewItem() override;
 
@@ -27,7 +27,7 @@ public:
 
     NSTabView* tabView() const { return _tabView; }
 
-private:
+  private:
     friend class NSTabView;
     std::string _label;
     std::string _identifier;

@@ -14,7 +14,7 @@ class NSTableView;
 // A column of a table view: an identifier, a width, a header cell that shows the title and a
 // data cell (owned) that the table sets up and draws for every row.
 class NSTableColumn : public NSObject {
-public:
+  public:
     explicit NSTableColumn(std::string identifier = "");
     ~NSTableColumn() override;
 
@@ -43,7 +43,7 @@ public:
 
     NSTableView* tableView() const { return _tableView; }
 
-private:
+  private:
     friend class NSTableView;
     std::string _identifier;
     CGFloat _width = 100;

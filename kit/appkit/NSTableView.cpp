@@ -55,9 +55,9 @@ void NSTableView::setDataSource(NSTableViewDataSource* dataSource) {
 }
 
 void NSTableView::countRows() const {
-    NSInteger rows = _dataSource != nullptr ? _dataSource->numberOfRowsInTableView(
-                                                  const_cast<NSTableView*>(this))
-                                            : 0;
+    NSInteger rows = _dataSource != nullptr
+                         ? _dataSource->numberOfRowsInTableView(const_cast<NSTableView*>(this))
+                         : 0;
     _numberOfRows = std::max<NSInteger>(0, rows);
     _rowsKnown = true;
 }
@@ -73,7 +73,8 @@ void NSTableView::reloadData() {
     if (auto* scroll = dynamic_cast<NSScrollView*>(superview());
         scroll != nullptr && scroll->documentView() == this) {
         CGFloat height = static_cast<CGFloat>(_numberOfRows) * (_rowHeight + _spacing.height);
-        setFrameSize(NSMakeSize(frame().size.width, std::max(height, scroll->contentSize().height)));
+        setFrameSize(
+            NSMakeSize(frame().size.width, std::max(height, scroll->contentSize().height)));
         scroll->scrollToPoint(scroll->documentVisibleRect().origin);
     }
     std::set<NSInteger> kept;

@@ -22,10 +22,10 @@ namespace kit {
 // width by rowHeight, inset by half the spacing on each side.
 //
 // The number of rows is asked of the data source when first needed after the data source is set,
-// and again at reloadData (and noteNumberOfRowsChanged), then kept. Rows of the selection that no longer exist after a
-// reload leave it (the delegate is told).
+// and again at reloadData (and noteNumberOfRowsChanged), then kept. Rows of the selection that no
+// longer exist after a reload leave it (the delegate is told).
 class NSTableView : public NSControl {
-public:
+  public:
     explicit NSTableView(NSRect frame = NSZeroRect);
     ~NSTableView() override;
 
@@ -110,7 +110,7 @@ public:
 
     ObjectValue objectValue() const override { return ObjectValue(selectedRow()); }
 
-private:
+  private:
     void setSelection(std::set<NSInteger> selection, NSInteger last);
     void notifySelectionChanged();
     void countRows() const;

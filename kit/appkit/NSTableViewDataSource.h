@@ -11,7 +11,7 @@ class NSTableColumn;
 // What a table asks of its data source. A data source may answer nil for a cell it has no
 // value for (a short row): the cell then shows nothing.
 class NSTableViewDataSource {
-public:
+  public:
     virtual ~NSTableViewDataSource() = default;
     virtual NSInteger numberOfRowsInTableView(NSTableView* tableView) = 0;
     // The value of a row in a column (objectValueForTableColumn).

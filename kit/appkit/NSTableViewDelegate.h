@@ -16,14 +16,14 @@ class NSTableColumn;
 // only some of them brings the rest into view with `using kit::NSTableViewDelegate::tableView;`
 // (and the data source's likewise), so that none is hidden.
 class NSTableViewDelegate {
-public:
+  public:
     virtual ~NSTableViewDelegate() = default;
     // After the selection changed; the notification's object is the table.
     virtual void tableViewSelectionDidChange(const NSNotification& /*notification*/) {}
     // Before a cell is drawn, after the table has set its value and highlight
     // (willDisplayCell).
-    virtual void tableView(NSTableView* /*tableView*/, NSCell* /*cell*/,
-                           NSTableColumn* /*column*/, NSInteger /*row*/) {}
+    virtual void tableView(NSTableView* /*tableView*/, NSCell* /*cell*/, NSTableColumn* /*column*/,
+                           NSInteger /*row*/) {}
     // Whether the user may select the row (shouldSelectRow); programmatic selection is not
     // asked.
     virtual bool tableView(NSTableView* /*tableView*/, NSInteger /*row*/) { return true; }

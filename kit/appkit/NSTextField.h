@@ -17,7 +17,7 @@ namespace kit {
 // changes (makeFirstResponder, nullptr included); the action is then sent only when the field
 // sends its action on end editing.
 class NSTextField : public NSControl {
-public:
+  public:
     explicit NSTextField(NSRect frame = NSZeroRect);
 
     bool isEditable() const { return _editable; }
@@ -55,11 +55,11 @@ public:
 
     void drawRect(const NSRect& dirtyRect) override;
 
-protected:
+  protected:
     // Told when the user's typing has changed the text (combo boxes drop their selection).
     virtual void textDidChange() {}
 
-private:
+  private:
     bool _editable = true;
     bool _selectable = true;
     bool _bezeled = true;

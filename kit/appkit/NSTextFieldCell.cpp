@@ -26,7 +26,8 @@ void NSTextFieldCell::drawInteriorWithFrame(const NSRect& cellFrame, NSView* con
     std::string text = value.stringValue();
     if (text.empty()) return;
     NSTextAttributes attributes = textAttributes(cellFrame, controlView);
-    if (!(attributes.foregroundColor == NSColor::whiteColor())) attributes.foregroundColor = _textColor;
+    if (!(attributes.foregroundColor == NSColor::whiteColor()))
+        attributes.foregroundColor = _textColor;
     drawInRect(text, cellFrame, attributes);
 }
 

@@ -9,7 +9,7 @@ namespace kit {
 // A text cell with a text colour and an optional background (the table's default data cell and
 // the columns' header cells).
 class NSTextFieldCell : public NSCell {
-public:
+  public:
     NSTextFieldCell();
     explicit NSTextFieldCell(const std::string& text);
 
@@ -24,7 +24,7 @@ public:
     // the text colour (white when highlighted in the key table).
     void drawInteriorWithFrame(const NSRect& cellFrame, NSView* controlView) override;
 
-private:
+  private:
     NSColor _textColor = NSColor::blackColor();
     std::optional<NSColor> _backgroundColor;
     bool _drawsBackground = false;

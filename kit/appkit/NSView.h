@@ -17,7 +17,7 @@ class NSWindow;
 // coordinates (bottom-left origin unless the superview is flipped). Every visible state is
 // kept on the object so a test, or a front end, can read it.
 class NSView : public NSObject, public NibAwaking {
-public:
+  public:
     explicit NSView(NSRect frame = NSZeroRect);
     ~NSView() override;
 
@@ -85,7 +85,7 @@ public:
     virtual bool becomeFirstResponder() { return true; }
     virtual bool resignFirstResponder() { return true; }
 
-protected:
+  protected:
     // For views that hold another view outside the subview list (tab view items, a scroll
     // view's document view): make `view` report this view as its superview.
     void adoptView(NSView& view) { view._superview = this; }
@@ -93,7 +93,7 @@ protected:
     // The window a content view belongs to (set by NSWindow).
     friend class NSWindow;
 
-private:
+  private:
     NSRect _frame;
     NSInteger _tag = -1;
     std::string _identifier;

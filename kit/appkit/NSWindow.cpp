@@ -75,8 +75,8 @@ bool NSWindow::makeFirstResponder(NSView* responder) {
 namespace {
 NSButton* findDefaultButton(NSView* view) {
     if (view == nullptr || view->isHidden()) return nullptr;
-    if (auto* b = dynamic_cast<NSButton*>(view); b != nullptr && b->keyEquivalent() == "\r" &&
-                                                 b->isEnabled()) {
+    if (auto* b = dynamic_cast<NSButton*>(view);
+        b != nullptr && b->keyEquivalent() == "\r" && b->isEnabled()) {
         return b;
     }
     for (NSView* sub : view->subviews()) {
@@ -107,9 +107,13 @@ void NSWindow::makeMainWindow() { NSApplication::sharedApplication().setMainWind
 
 void NSWindow::makeKeyWindow() { NSApplication::sharedApplication().setKeyWindow(this); }
 
-bool NSWindow::isMainWindow() const { return NSApplication::sharedApplication().mainWindow() == this; }
+bool NSWindow::isMainWindow() const {
+    return NSApplication::sharedApplication().mainWindow() == this;
+}
 
-bool NSWindow::isKeyWindow() const { return NSApplication::sharedApplication().keyWindow() == this; }
+bool NSWindow::isKeyWindow() const {
+    return NSApplication::sharedApplication().keyWindow() == this;
+}
 
 NSView* NSWindow::viewWithTag(NSInteger tag) const {
     return _contentView ? _contentView->viewWithTag(tag) : nullptr;

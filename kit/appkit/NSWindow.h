@@ -20,7 +20,7 @@ class NSWindowController;
 // A window also carries a name (`identifier`) by which scripts find it: a nib gives its
 // window the nib's name unless the nib names it otherwise; alert panels are "NSAlertPanel".
 class NSWindow : public NSObject {
-public:
+  public:
     // The content rectangle on the screen; the frame adds no title bar here (frame and
     // content rectangle are the same).
     explicit NSWindow(NSRect contentRect = NSMakeRect(0, 0, 480, 360));
@@ -85,7 +85,7 @@ public:
 
     bool releasedWhenClosed() const { return false; }
 
-private:
+  private:
     friend class NSApplication;
     // Called by the application as main status comes and goes.
     void becomeMainWindow();

@@ -38,7 +38,7 @@ bool NSWindowController::initWithWindowNibName(const std::string& nibName, NSObj
         _loadError = result.error();
         return false;
     }
-    adoptNibObjects(result.takeTopLevelObjects());
+    adoptNibObjects(result);
     return true;
 }
 
@@ -50,13 +50,15 @@ bool NSWindowController::initWithWindowNibPath(const std::string& nibPath, NSObj
         _loadError = result.error();
         return false;
     }
-    adoptNibObjects(result.takeTopLevelObjects());
+    adoptNibObjects(result);
     return true;
 }
 
-void NSWindowController::adoptNibObjects(std::vector<std::unique_ptr<NSObject>> objects) {
+void NSWindowController::adoptNibObjects(NibLoadResult& result) {
     _loadError.clear();
-    for (auto& o : objects) _nibObjects.push_back(std::move(o));
+    _connectedOutlets = result.connectedOutlets();
+    _connectedActions = result.connectedActions();
+    for (auto& o : result.takeTopLevelObjects()) _nibObjects.push_back(std::move(o));
     if (_window == nullptr) {
         NSWindow* only = nullptr;
         int windows = 0;

@@ -6,7 +6,7 @@ namespace kit {
 
 // What a window tells its delegate; the notification's object is the window.
 class NSWindowDelegate {
-public:
+  public:
     virtual ~NSWindowDelegate() = default;
     // Each time the window becomes main: when it is ordered front as the main window, when a
     // modal run of it starts, and again when a modal run above it ends.

@@ -65,10 +65,14 @@ using detail::parseNumber;
 
 std::optional<NSButtonType> parseButtonType(const std::string& text) {
     static const std::pair<const char*, NSButtonType> names[] = {
-        {"momentaryLight", NSButtonTypeMomentaryLight},   {"pushOnPushOff", NSButtonTypePushOnPushOff},
-        {"toggle", NSButtonTypeToggle},                   {"switch", NSButtonTypeSwitch},
-        {"radio", NSButtonTypeRadio},                     {"momentaryChange", NSButtonTypeMomentaryChange},
-        {"onOff", NSButtonTypeOnOff},                     {"momentaryPushIn", NSButtonTypeMomentaryPushIn},
+        {"momentaryLight", NSButtonTypeMomentaryLight},
+        {"pushOnPushOff", NSButtonTypePushOnPushOff},
+        {"toggle", NSButtonTypeToggle},
+        {"switch", NSButtonTypeSwitch},
+        {"radio", NSButtonTypeRadio},
+        {"momentaryChange", NSButtonTypeMomentaryChange},
+        {"onOff", NSButtonTypeOnOff},
+        {"momentaryPushIn", NSButtonTypeMomentaryPushIn},
     };
     for (const auto& [name, type] : names) {
         if (text == name) return type;

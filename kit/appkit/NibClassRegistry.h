@@ -18,7 +18,7 @@ namespace kit {
 // applies to the object (setters test the object's class themselves); a property no setter
 // applies to is a load error.
 class NibClassRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<NSObject>()>;
 
     enum class PropertyResult { NotApplicable, Set, BadValue };
@@ -43,16 +43,16 @@ public:
     template <class T>
     void registerProperty(const std::string& name, std::function<bool(T&, const std::string&)> f) {
         registerProperty(name, PropertySetter([f](NSObject& o, const std::string& v) {
-            T* t = dynamic_cast<T*>(&o);
-            if (t == nullptr) return PropertyResult::NotApplicable;
-            return f(*t, v) ? PropertyResult::Set : PropertyResult::BadValue;
-        }));
+                             T* t = dynamic_cast<T*>(&o);
+                             if (t == nullptr) return PropertyResult::NotApplicable;
+                             return f(*t, v) ? PropertyResult::Set : PropertyResult::BadValue;
+                         }));
     }
     void registerProperty(const std::string& name, PropertySetter setter);
     PropertyResult setProperty(NSObject& object, const std::string& name,
                                const std::string& value) const;
 
-private:
+  private:
     NibClassRegistry();
     std::map<std::string, Factory> _classes;
     std::map<std::string, std::vector<PropertySetter>> _properties;

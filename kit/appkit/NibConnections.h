@@ -24,7 +24,7 @@ namespace kit {
 //         return table;
 //     }
 class NibConnections {
-public:
+  public:
     // Sets the outlet of the owner; false when the owner or the value is of the wrong class.
     using OutletSetter = std::function<bool(NSObject& owner, NSObject* value)>;
 
@@ -32,16 +32,16 @@ public:
     template <class Owner, class T>
     NibConnections& outlet(const std::string& name, T* Owner::*field) {
         return outlet(name, OutletSetter([field](NSObject& owner, NSObject* value) {
-            Owner* o = dynamic_cast<Owner*>(&owner);
-            if (o == nullptr) return false;
-            T* v = nullptr;
-            if (value != nullptr) {
-                v = dynamic_cast<T*>(value);
-                if (v == nullptr) return false;
-            }
-            o->*field = v;
-            return true;
-        }));
+                          Owner* o = dynamic_cast<Owner*>(&owner);
+                          if (o == nullptr) return false;
+                          T* v = nullptr;
+                          if (value != nullptr) {
+                              v = dynamic_cast<T*>(value);
+                              if (v == nullptr) return false;
+                          }
+                          o->*field = v;
+                          return true;
+                      }));
     }
     NibConnections& outlet(const std::string& name, OutletSetter setter);
 
@@ -61,21 +61,21 @@ public:
     std::vector<std::string> outletNames() const;
     std::vector<std::string> actionNames() const;
 
-private:
+  private:
     std::map<std::string, OutletSetter> _outlets;
     std::map<std::string, Selector> _actions;
 };
 
 // Objects that want to hear when their nib has been loaded and connected.
 class NibAwaking {
-public:
+  public:
     virtual ~NibAwaking() = default;
     virtual void awakeFromNib() {}
 };
 
 // A class whose objects can own a nib: it declares its outlets and actions.
 class NibOwner : public NibAwaking {
-public:
+  public:
     virtual const NibConnections& nibConnections() const = 0;
 };
 

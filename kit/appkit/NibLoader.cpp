@@ -29,16 +29,16 @@ const std::set<std::string>& lateProperties() {
 }
 
 const std::set<std::string>& connectionAttributes() {
-    static const std::set<std::string> names = {"class",  "id",         "outlet",
-                                                "action", "target",     "dataSource",
-                                                "delegate", "initialFirstResponder"};
+    static const std::set<std::string> names = {
+        "class",  "id",         "outlet",   "action",
+        "target", "dataSource", "delegate", "initialFirstResponder"};
     return names;
 }
 
 }  // namespace
 
 class NibLoaderImpl {
-public:
+  public:
     NibLoaderImpl(const std::string& text, std::string fileName, NSObject* owner)
         : _text(text), _fileName(std::move(fileName)), _owner(owner) {}
 
@@ -52,7 +52,7 @@ public:
         return result;
     }
 
-private:
+  private:
     struct OwnerOutlet {
         pugi::xml_node node;
         std::string name;
@@ -110,7 +110,8 @@ private:
         pugi::xml_parse_result parsed = doc.load_buffer(_text.data(), _text.size());
         if (!parsed) {
             std::size_t line = 1;
-            for (std::ptrdiff_t i = 0; i < parsed.offset && static_cast<std::size_t>(i) < _text.size(); ++i) {
+            for (std::ptrdiff_t i = 0;
+                 i < parsed.offset && static_cast<std::size_t>(i) < _text.size(); ++i) {
                 if (_text[static_cast<std::size_t>(i)] == '\n') ++line;
             }
             throw LoadFailure{_fileName + ":" + std::to_string(line) + ": damaged XML (" +
@@ -139,11 +140,13 @@ private:
             }
             std::string name = node.attribute("name").value();
             if (name.empty()) fail(node, "the outlet has no name");
-            _ownerOutlets.push_back(OwnerOutlet{node, name, resolve(node, node.attribute("to").value())});
+            _ownerOutlets.push_back(
+                OwnerOutlet{node, name, resolve(node, node.attribute("to").value())});
         }
         connect(result);
         for (NSObject* object : _created) {
-            if (auto* w = dynamic_cast<NSWindow*>(object); w != nullptr && w->identifier().empty()) {
+            if (auto* w = dynamic_cast<NSWindow*>(object);
+                w != nullptr && w->identifier().empty()) {
                 w->setIdentifier(nibNameOfFile(_fileName));
             }
         }
@@ -189,7 +192,8 @@ private:
         if (pugi::xml_attribute id = node.attribute("id")) {
             std::string key = id.value();
             if (key.empty() || key == "owner") fail(node, "bad id \"" + key + "\"");
-            if (!_ids.emplace(key, object.get()).second) fail(node, "the id \"" + key + "\" is used twice");
+            if (!_ids.emplace(key, object.get()).second)
+                fail(node, "the id \"" + key + "\" is used twice");
         }
         if (pugi::xml_attribute outlet = node.attribute("outlet")) {
             _ownerOutlets.push_back(OwnerOutlet{node, outlet.value(), object.get()});
@@ -198,7 +202,8 @@ private:
             auto* control = dynamic_cast<NSControl*>(object.get());
             if (control == nullptr) fail(node, "an action on an object that is no control");
             pugi::xml_attribute target = node.attribute("target");
-            _actions.push_back(Action{node, control, action.value(), target ? target.value() : "owner"});
+            _actions.push_back(
+                Action{node, control, action.value(), target ? target.value() : "owner"});
         } else if (node.attribute("target")) {
             fail(node, "a target without an action");
         }
@@ -254,12 +259,16 @@ private:
                 NSInteger index = popup->indexOfItemWithTitle(title);
                 if (pugi::xml_attribute tag = child.attribute("tag")) {
                     auto n = detail::parseInteger(tag.value());
-                    if (!n) fail(child, "bad value \"" + std::string(tag.value()) + "\" for property \"tag\"");
+                    if (!n)
+                        fail(child,
+                             "bad value \"" + std::string(tag.value()) + "\" for property \"tag\"");
                     popup->setItemTagAtIndex(*n, index);
                 }
                 if (pugi::xml_attribute enabled = child.attribute("enabled")) {
                     auto b = detail::parseFlag(enabled.value());
-                    if (!b) fail(child, "bad value \"" + std::string(enabled.value()) + "\" for property \"enabled\"");
+                    if (!b)
+                        fail(child, "bad value \"" + std::string(enabled.value()) +
+                                        "\" for property \"enabled\"");
                     popup->setItemEnabledAtIndex(*b, index);
                 }
             }
@@ -267,7 +276,8 @@ private:
             for (const pugi::xml_node& child : children) {
                 expectName(child, "item");
                 onlyAttributes(child, {"title"});
-                combo->addItemWithObjectValue(ObjectValue(std::string(child.attribute("title").value())));
+                combo->addItemWithObjectValue(
+                    ObjectValue(std::string(child.attribute("title").value())));
             }
         } else if (auto* tabView = dynamic_cast<NSTabView*>(&object)) {
             for (const pugi::xml_node& child : children) {
@@ -286,25 +296,35 @@ private:
         } else if (auto* table = dynamic_cast<NSTableView*>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "tableColumn");
-                onlyAttributes(child, {"identifier", "title", "width", "minWidth", "editable", "hidden"});
-                auto column = std::make_unique<NSTableColumn>(child.attribute("identifier").value());
+                onlyAttributes(child,
+                               {"identifier", "title", "width", "minWidth", "editable", "hidden"});
+                auto column =
+                    std::make_unique<NSTableColumn>(child.attribute("identifier").value());
                 column->setTitle(child.attribute("title").value());
                 if (pugi::xml_attribute a = child.attribute("minWidth")) {
                     auto d = detail::parseNumber(a.value());
-                    if (!d || *d < 0) fail(child, "bad value \"" + std::string(a.value()) + "\" for property \"minWidth\"");
+                    if (!d || *d < 0)
+                        fail(child, "bad value \"" + std::string(a.value()) +
+                                        "\" for property \"minWidth\"");
                     column->setMinWidth(*d);
                 }
                 if (pugi::xml_attribute a = child.attribute("width")) {
                     auto d = detail::parseNumber(a.value());
-                    if (!d || *d < 0) fail(child, "bad value \"" + std::string(a.value()) + "\" for property \"width\"");
+                    if (!d || *d < 0)
+                        fail(child,
+                             "bad value \"" + std::string(a.value()) + "\" for property \"width\"");
                     column->setWidth(*d);
                 }
                 for (const char* flagName : {"editable", "hidden"}) {
                     if (pugi::xml_attribute a = child.attribute(flagName)) {
                         auto b = detail::parseFlag(a.value());
-                        if (!b) fail(child, "bad value \"" + std::string(a.value()) + "\" for property \"" + flagName + "\"");
-                        if (std::string(flagName) == "editable") column->setEditable(*b);
-                        else column->setHidden(*b);
+                        if (!b)
+                            fail(child, "bad value \"" + std::string(a.value()) +
+                                            "\" for property \"" + flagName + "\"");
+                        if (std::string(flagName) == "editable")
+                            column->setEditable(*b);
+                        else
+                            column->setHidden(*b);
                     }
                 }
                 table->addTableColumn(std::move(column));
@@ -346,13 +366,19 @@ private:
             NSObject* target = resolve(r.node, r.target);
             bool fits = false;
             if (dynamic_cast<NSTableView*>(r.object) != nullptr) {
-                if (r.property == "dataSource") fits = dynamic_cast<NSTableViewDataSource*>(target) != nullptr;
-                else if (r.property == "delegate") fits = dynamic_cast<NSTableViewDelegate*>(target) != nullptr;
-                else fail(r.node, "unknown property \"" + r.property + "\"");
+                if (r.property == "dataSource")
+                    fits = dynamic_cast<NSTableViewDataSource*>(target) != nullptr;
+                else if (r.property == "delegate")
+                    fits = dynamic_cast<NSTableViewDelegate*>(target) != nullptr;
+                else
+                    fail(r.node, "unknown property \"" + r.property + "\"");
             } else if (dynamic_cast<NSWindow*>(r.object) != nullptr) {
-                if (r.property == "delegate") fits = dynamic_cast<NSWindowDelegate*>(target) != nullptr;
-                else if (r.property == "initialFirstResponder") fits = dynamic_cast<NSView*>(target) != nullptr;
-                else fail(r.node, "unknown property \"" + r.property + "\"");
+                if (r.property == "delegate")
+                    fits = dynamic_cast<NSWindowDelegate*>(target) != nullptr;
+                else if (r.property == "initialFirstResponder")
+                    fits = dynamic_cast<NSView*>(target) != nullptr;
+                else
+                    fail(r.node, "unknown property \"" + r.property + "\"");
             } else {
                 fail(r.node, "unknown property \"" + r.property + "\"");
             }
@@ -362,7 +388,8 @@ private:
         std::vector<const NibConnections::OutletSetter*> setters;
         for (const OwnerOutlet& o : _ownerOutlets) {
             auto* owner = dynamic_cast<NibOwner*>(_owner);
-            if (_owner == nullptr) fail(o.node, "outlet \"" + o.name + "\", but the nib has no owner");
+            if (_owner == nullptr)
+                fail(o.node, "outlet \"" + o.name + "\", but the nib has no owner");
             const NibConnections::OutletSetter* setter =
                 owner ? owner->nibConnections().findOutlet(o.name) : nullptr;
             if (setter == nullptr) fail(o.node, "unknown outlet \"" + o.name + "\"");
@@ -376,11 +403,15 @@ private:
         }
         for (auto& [r, target] : references) {
             if (auto* table = dynamic_cast<NSTableView*>(r.object)) {
-                if (r.property == "dataSource") table->setDataSource(dynamic_cast<NSTableViewDataSource*>(target));
-                else table->setDelegate(dynamic_cast<NSTableViewDelegate*>(target));
+                if (r.property == "dataSource")
+                    table->setDataSource(dynamic_cast<NSTableViewDataSource*>(target));
+                else
+                    table->setDelegate(dynamic_cast<NSTableViewDelegate*>(target));
             } else if (auto* window = dynamic_cast<NSWindow*>(r.object)) {
-                if (r.property == "delegate") window->setDelegate(dynamic_cast<NSWindowDelegate*>(target));
-                else window->setInitialFirstResponder(dynamic_cast<NSView*>(target));
+                if (r.property == "delegate")
+                    window->setDelegate(dynamic_cast<NSWindowDelegate*>(target));
+                else
+                    window->setInitialFirstResponder(dynamic_cast<NSView*>(target));
             }
         }
         for (std::size_t i = 0; i < _ownerOutlets.size(); ++i) {
@@ -406,8 +437,10 @@ private:
 
 std::string nibNameOfFile(const std::string& path) {
     std::string name = path;
-    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".nib") == 0) name.resize(name.size() - 4);
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos)
+        name = name.substr(slash + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".nib") == 0)
+        name.resize(name.size() - 4);
     return name;
 }
 
@@ -416,7 +449,8 @@ NibLoadResult loadNibText(const std::string& xml, const std::string& fileName, N
 }
 
 NibLoadResult loadNibFile(const std::string& path, NSObject* owner) {
-    std::string fileName = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string fileName =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::ifstream in(path, std::ios::binary);
     if (!in) return NibLoadResult::failure(fileName + ": the nib cannot be read (" + path + ")");
     std::ostringstream text;
@@ -427,7 +461,8 @@ NibLoadResult loadNibFile(const std::string& path, NSObject* owner) {
 NibLoadResult loadNibNamed(const NSBundle& bundle, const std::string& name, NSObject* owner) {
     std::optional<std::string> path = bundle.pathForResource(name, "nib");
     if (!path) {
-        return NibLoadResult::failure(name + ".nib: no such nib in the bundle " + bundle.bundlePath());
+        return NibLoadResult::failure(name + ".nib: no such nib in the bundle " +
+                                      bundle.bundlePath());
     }
     return loadNibFile(*path, owner);
 }

@@ -15,7 +15,7 @@ namespace kit {
 // actions that were connected; on failure an error naming the file and the element, and no
 // objects (the owner has not been touched).
 class NibLoadResult {
-public:
+  public:
     bool ok() const { return _error.empty(); }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return _error; }
@@ -42,7 +42,7 @@ public:
         return r;
     }
 
-private:
+  private:
     friend class NibLoaderImpl;
     std::string _error;
     std::vector<std::unique_ptr<NSObject>> _objects;

@@ -8,7 +8,9 @@ namespace kit::detail {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Start offsets of the characters of a UTF-8 text.
 std::vector<std::size_t> characterStarts(std::string_view s) {
@@ -18,9 +20,12 @@ std::vector<std::size_t> characterStarts(std::string_view s) {
         starts.push_back(i);
         auto c = static_cast<unsigned char>(s[i]);
         std::size_t len = 1;
-        if (c >= 0xF0 && c < 0xF8) len = 4;
-        else if (c >= 0xE0) len = c < 0xF0 ? 3 : 1;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0 && c < 0xF8)
+            len = 4;
+        else if (c >= 0xE0)
+            len = c < 0xF0 ? 3 : 1;
+        else if (c >= 0xC0)
+            len = 2;
         if (len > 1) {
             // Every continuation byte must be there; otherwise the lead byte stands alone.
             for (std::size_t k = 1; k < len; ++k) {

@@ -16,7 +16,7 @@ class NSImage;
 // The object value of a control, cell, combo box item or table cell: nothing (nil), a string,
 // an attributed string, a number, a colour or an image.
 class ObjectValue {
-public:
+  public:
     using Value = std::variant<std::monostate, std::string, NSAttributedString, double, NSColor,
                                std::shared_ptr<NSImage>>;
 
@@ -58,7 +58,7 @@ public:
 
     bool operator==(const ObjectValue& other) const;
 
-private:
+  private:
     Value _value;
 };
 

@@ -10,7 +10,7 @@ namespace kit {
 
 // A context that keeps what is drawn, in order, for tests and for the image's own contents.
 class RecordingGraphicsContext : public NSGraphicsContext {
-public:
+  public:
     struct Operation {
         enum class Kind { Fill, Composite, Text };
         Kind kind = Kind::Fill;
@@ -41,7 +41,7 @@ public:
     std::vector<Operation> texts() const;
     void clear() { _operations.clear(); }
 
-private:
+  private:
     std::vector<Operation> _operations;
 };
 

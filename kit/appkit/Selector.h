@@ -12,7 +12,7 @@ namespace kit {
 // binding casts the target to the class that declared the method; a target of another class
 // does not respond and nothing is sent.
 class Selector {
-public:
+  public:
     using Invoker = std::function<bool(NSObject& target, NSObject* sender)>;
 
     Selector() = default;
@@ -40,7 +40,7 @@ public:
         return _invoker(*target, sender);
     }
 
-private:
+  private:
     std::string _name;
     Invoker _invoker;
 };

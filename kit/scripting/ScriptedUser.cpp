@@ -33,29 +33,23 @@ WindowSpec WindowSpec::any() { return WindowSpec(); }
 
 bool WindowSpec::matches(const NSWindow& window) const {
     switch (_kind) {
-        case Kind::Title:
-            return window.title() == *_text;
-        case Kind::Name:
-            return window.identifier() == *_text;
+        case Kind::Title: return window.title() == *_text;
+        case Kind::Name: return window.identifier() == *_text;
         case Kind::Alert:
             return window.identifier() == NSAlertPanelIdentifier &&
                    (!_text || window.title() == *_text);
-        case Kind::Any:
-            return true;
+        case Kind::Any: return true;
     }
     return false;
 }
 
 std::string WindowSpec::description() const {
     switch (_kind) {
-        case Kind::Title:
-            return "the window titled \"" + *_text + "\"";
-        case Kind::Name:
-            return "the window named \"" + *_text + "\"";
+        case Kind::Title: return "the window titled \"" + *_text + "\"";
+        case Kind::Name: return "the window named \"" + *_text + "\"";
         case Kind::Alert:
             return _text ? "an alert titled \"" + *_text + "\"" : std::string("an alert");
-        case Kind::Any:
-            return "any window";
+        case Kind::Any: return "any window";
     }
     return "";
 }
@@ -113,8 +107,7 @@ NSView* ControlSpec::find(const NSWindow& window,
                 return b != nullptr && dynamic_cast<NSPopUpButton*>(&v) == nullptr &&
                        b->title() == _text;
             }
-            case Kind::Identifier:
-                return v.identifier() == _text;
+            case Kind::Identifier: return v.identifier() == _text;
         }
         return false;
     });
@@ -122,12 +115,9 @@ NSView* ControlSpec::find(const NSWindow& window,
 
 std::string ControlSpec::description() const {
     switch (_kind) {
-        case Kind::Tag:
-            return "tag " + std::to_string(_tag);
-        case Kind::Title:
-            return "title \"" + _text + "\"";
-        case Kind::Identifier:
-            return "identifier \"" + _text + "\"";
+        case Kind::Tag: return "tag " + std::to_string(_tag);
+        case Kind::Title: return "title \"" + _text + "\"";
+        case Kind::Identifier: return "identifier \"" + _text + "\"";
     }
     return "";
 }
@@ -181,8 +171,8 @@ namespace {
 
 template <class T>
 T* findControl(const NSWindow& window, const ControlSpec& spec) {
-    return dynamic_cast<T*>(spec.find(
-        window, [](const NSView& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
+    return dynamic_cast<T*>(
+        spec.find(window, [](const NSView& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
 }
 
 }  // namespace
@@ -192,7 +182,8 @@ ScriptedUser& ScriptedUser::clickButton(WindowSpec window, ControlSpec button) {
     return add(std::move(window), what, [this, button, what](NSWindow& w) {
         auto* b = findControl<NSButton>(w, button);
         if (b == nullptr) fail(what + ": no such button is shown in the window " + w.description());
-        if (!b->performClick()) fail(what + ": the button is disabled in the window " + w.description());
+        if (!b->performClick())
+            fail(what + ": the button is disabled in the window " + w.description());
     });
 }
 
@@ -207,33 +198,31 @@ ScriptedUser& ScriptedUser::typeText(WindowSpec window, ControlSpec field, std::
                  w.description());
         }
         switch (commit) {
-            case Commit::Return:
-                f->commitEditing();
-                break;
-            case Commit::EndEditing:
-                w.makeFirstResponder(nullptr);
-                break;
-            case Commit::None:
-                break;
+            case Commit::Return: f->commitEditing(); break;
+            case Commit::EndEditing: w.makeFirstResponder(nullptr); break;
+            case Commit::None: break;
         }
     });
 }
 
 ScriptedUser& ScriptedUser::pickItem(WindowSpec window, ControlSpec control, ItemSpec item) {
-    std::string what = "pick " + item.description() + " of the control with " + control.description();
+    std::string what =
+        "pick " + item.description() + " of the control with " + control.description();
     return add(std::move(window), what, [this, control, item, what](NSWindow& w) {
         NSView* view = control.find(w, [](const NSView& v) {
             return dynamic_cast<const NSPopUpButton*>(&v) != nullptr ||
                    dynamic_cast<const NSComboBox*>(&v) != nullptr;
         });
         if (auto* popup = dynamic_cast<NSPopUpButton*>(view)) {
-            NSInteger index = item.byIndex() ? *item.byIndex()
-                                             : popup->indexOfItemWithTitle(*item.byTitle());
+            NSInteger index =
+                item.byIndex() ? *item.byIndex() : popup->indexOfItemWithTitle(*item.byTitle());
             if (index < 0 || index >= popup->numberOfItems()) {
-                fail(what + ": the pop-up button has no such item in the window " + w.description());
+                fail(what + ": the pop-up button has no such item in the window " +
+                     w.description());
             }
             if (!popup->pickItemAtIndex(index)) {
-                fail(what + ": the pop-up button or item is disabled in the window " + w.description());
+                fail(what + ": the pop-up button or item is disabled in the window " +
+                     w.description());
             }
             return;
         }
@@ -252,7 +241,8 @@ ScriptedUser& ScriptedUser::pickItem(WindowSpec window, ControlSpec control, Ite
             }
             return;
         }
-        fail(what + ": no such pop-up button or combo box is shown in the window " + w.description());
+        fail(what + ": no such pop-up button or combo box is shown in the window " +
+             w.description());
     });
 }
 
@@ -262,14 +252,16 @@ ScriptedUser& ScriptedUser::clickStepper(WindowSpec window, ControlSpec stepper,
                        " on the stepper with " + stepper.description();
     return add(std::move(window), what, [this, stepper, dir, what](NSWindow& w) {
         auto* s = findControl<NSStepper>(w, stepper);
-        if (s == nullptr) fail(what + ": no such stepper is shown in the window " + w.description());
+        if (s == nullptr)
+            fail(what + ": no such stepper is shown in the window " + w.description());
         bool done = dir == StepperDirection::Up ? s->clickUp() : s->clickDown();
         if (!done) fail(what + ": the stepper is disabled in the window " + w.description());
     });
 }
 
 ScriptedUser& ScriptedUser::selectRow(WindowSpec window, ControlSpec table, NSInteger row) {
-    std::string what = "select row " + std::to_string(row) + " of the table with " + table.description();
+    std::string what =
+        "select row " + std::to_string(row) + " of the table with " + table.description();
     return add(std::move(window), what, [this, table, row, what](NSWindow& w) {
         auto* t = findControl<NSTableView>(w, table);
         if (t == nullptr) fail(what + ": no such table is shown in the window " + w.description());
@@ -277,7 +269,8 @@ ScriptedUser& ScriptedUser::selectRow(WindowSpec window, ControlSpec table, NSIn
             fail(what + ": the table has " + std::to_string(t->numberOfRows()) +
                  " rows in the window " + w.description());
         }
-        if (!t->clickRow(row)) fail(what + ": the table is disabled in the window " + w.description());
+        if (!t->clickRow(row))
+            fail(what + ": the table is disabled in the window " + w.description());
     });
 }
 

@@ -20,14 +20,14 @@ class NSView;
 // Not a toolkit exception (kit::Exception), so handlers that drop toolkit exceptions let it
 // pass to the test.
 class ScriptFailure : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Which window a step expects: by title, by name (NSWindow::identifier, a nib's windows carry
 // the nib's name), an alert panel (optionally with a title), or any window.
 class WindowSpec {
-public:
+  public:
     static WindowSpec titled(std::string title);
     static WindowSpec named(std::string identifier);
     static WindowSpec alert(std::optional<std::string> title = std::nullopt);
@@ -36,7 +36,7 @@ public:
     bool matches(const NSWindow& window) const;
     std::string description() const;
 
-private:
+  private:
     enum class Kind { Title, Name, Alert, Any };
     Kind _kind = Kind::Any;
     std::optional<std::string> _text;
@@ -45,7 +45,7 @@ private:
 // Which control of the window a step acts on: by tag, by title (buttons), or by identifier.
 // Only controls a person can see are found (hidden views and unselected tab pages are not).
 class ControlSpec {
-public:
+  public:
     static ControlSpec tag(NSInteger tag);
     static ControlSpec title(std::string title);
     static ControlSpec identifier(std::string identifier);
@@ -56,7 +56,7 @@ public:
     NSView* find(const NSWindow& window, const std::function<bool(const NSView&)>& accept) const;
     std::string description() const;
 
-private:
+  private:
     enum class Kind { Tag, Title, Identifier };
     Kind _kind = Kind::Tag;
     NSInteger _tag = 0;
@@ -65,14 +65,14 @@ private:
 
 // An item of a pop-up button or combo box: by index or by title (plain text).
 class ItemSpec {
-public:
+  public:
     static ItemSpec index(NSInteger index);
     static ItemSpec title(std::string title);
     std::string description() const;
     const std::optional<NSInteger>& byIndex() const { return _index; }
     const std::optional<std::string>& byTitle() const { return _title; }
 
-private:
+  private:
     std::optional<NSInteger> _index;
     std::optional<std::string> _title;
 };
@@ -100,7 +100,7 @@ enum class Commit { Return, EndEditing, None };
 // done. Nothing waits, so nothing hangs. The first failure is also kept (failure()) in case
 // code under test swallows exceptions it should not.
 class ScriptedUser : public NSModalDriver {
-public:
+  public:
     using Callback = std::function<void(NSWindow& window)>;
 
     ScriptedUser();
@@ -123,8 +123,7 @@ public:
     // Clicks a row of a table view (found by tag or identifier).
     ScriptedUser& selectRow(WindowSpec window, ControlSpec table, NSInteger row);
     // Clicks the alert's button by its answer or by its title.
-    ScriptedUser& answerAlert(AlertAnswer answer,
-                              std::optional<std::string> title = std::nullopt);
+    ScriptedUser& answerAlert(AlertAnswer answer, std::optional<std::string> title = std::nullopt);
     ScriptedUser& answerAlert(std::string buttonTitle,
                               std::optional<std::string> title = std::nullopt);
     // Runs the callback in the window (to look at state mid-dialog, or to act in a way no
@@ -143,7 +142,7 @@ public:
 
     void runModalSession(NSModalSession& session) override;
 
-private:
+  private:
     struct Step {
         WindowSpec window;
         std::string description;

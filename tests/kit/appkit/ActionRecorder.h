@@ -7,7 +7,7 @@
 
 // A target that remembers who sent it an action, and what the sender showed at that moment.
 class ActionRecorder : public kit::NSObject {
-public:
+  public:
     void act(kit::NSObject* sender) {
         senders.push_back(sender);
         auto* control = dynamic_cast<kit::NSControl*>(sender);

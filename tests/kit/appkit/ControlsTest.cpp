@@ -65,9 +65,9 @@ TEST(Button, ClickChangesTheStateByTypeBeforeTheAction) {
         NSInteger after;
     };
     const Case cases[] = {
-        {NSButtonTypePushOnPushOff, 0, 1}, {NSButtonTypePushOnPushOff, 1, 0},
-        {NSButtonTypeSwitch, 1, 0},        {NSButtonTypeToggle, 0, 1},
-        {NSButtonTypeOnOff, -1, 1},        {NSButtonTypeRadio, 1, 1},
+        {NSButtonTypePushOnPushOff, 0, 1},   {NSButtonTypePushOnPushOff, 1, 0},
+        {NSButtonTypeSwitch, 1, 0},          {NSButtonTypeToggle, 0, 1},
+        {NSButtonTypeOnOff, -1, 1},          {NSButtonTypeRadio, 1, 1},
         {NSButtonTypeMomentaryPushIn, 0, 0}, {NSButtonTypeMomentaryLight, 1, 1},
     };
     for (const Case& c : cases) {
@@ -118,7 +118,8 @@ TEST(Button, ADisabledOrHiddenButtonCannotBeClicked) {
 TEST(TextField, ReturnCommitsAndSendsTheTypedText) {
     NSWindow window;
     window.makeKeyAndOrderFront();
-    auto* field = static_cast<NSTextField*>(window.contentView()->addSubview(std::make_unique<NSTextField>()));
+    auto* field = static_cast<NSTextField*>(
+        window.contentView()->addSubview(std::make_unique<NSTextField>()));
     ActionRecorder target;
     target.wire(*field);
     ASSERT_TRUE(field->typeText("12.5"));
@@ -136,7 +137,8 @@ TEST(TextField, EndingEditingCommitsAndSendsOnlyWhereTheFieldSendsOnEndEditing) 
     for (bool sends : {false, true}) {
         NSWindow window;
         window.makeKeyAndOrderFront();
-        auto* field = static_cast<NSTextField*>(window.contentView()->addSubview(std::make_unique<NSTextField>()));
+        auto* field = static_cast<NSTextField*>(
+            window.contentView()->addSubview(std::make_unique<NSTextField>()));
         field->setSendsActionOnEndEditing(sends);
         ActionRecorder target;
         target.wire(*field);
@@ -161,7 +163,8 @@ TEST(TextField, ALabelTakesNoTyping) {
 TEST(ComboBox, PickingAnAttributedItemShowsItsPlainTextAndSendsTheAction) {
     NSComboBox combo;
     NSAttributedString item("     ");
-    item.append("DIC 1", NSTextAttributes{std::nullopt, NSColor::blackColor(), NSColor::whiteColor(), std::nullopt});
+    item.append("DIC 1", NSTextAttributes{std::nullopt, NSColor::blackColor(),
+                                          NSColor::whiteColor(), std::nullopt});
     combo.addItemWithObjectValue(ObjectValue("first"));
     combo.addItemWithObjectValue(ObjectValue(item));
     ActionRecorder target;

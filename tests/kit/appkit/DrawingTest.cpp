@@ -69,7 +69,8 @@ TEST(Drawing, ColoursCompareByValueAndGiveComponentsOfTheirOwnSpaceOnly) {
     EXPECT_FALSE(c == NSColor::colorWithDeviceCyan(0.25, 0.5, 0.75, 1, 0.5));
     EXPECT_THROW(NSColor::whiteColor().cyanComponent(), NSInvalidArgumentException);
     EXPECT_DOUBLE_EQ(NSColor::whiteColor().colorUsingDeviceCMYK().blackComponent(), 0);
-    EXPECT_FALSE(NSColor::secondarySelectedControlColor() == NSColor::alternateSelectedControlColor());
+    EXPECT_FALSE(NSColor::secondarySelectedControlColor() ==
+                 NSColor::alternateSelectedControlColor());
     EXPECT_FALSE(NSColor::whiteColor() == NSColor::colorWithDeviceCyan(0, 0, 0, 0, 1))
         << "different spaces";
 }
@@ -83,7 +84,8 @@ TEST(Drawing, ObjectValuesTextForms) {
     EXPECT_EQ(ObjectValue("x").integerValue(), 0);
     EXPECT_EQ(ObjectValue("1e400").integerValue(), std::numeric_limits<NSInteger>::max());
     NSAttributedString a("ab");
-    a.append("cd", NSTextAttributes{NSFont::systemFontOfSize(20), std::nullopt, std::nullopt, std::nullopt});
+    a.append("cd", NSTextAttributes{NSFont::systemFontOfSize(20), std::nullopt, std::nullopt,
+                                    std::nullopt});
     EXPECT_EQ(ObjectValue(a).stringValue(), "abcd");
     EXPECT_EQ(a.size(), NSMakeSize(2 * 13 * 0.6 + 2 * 20 * 0.6, 24));
 }

@@ -14,7 +14,7 @@ namespace {
 // An owner of the kind dialogs are: outlets, actions, a table data source, and a record of
 // what it saw when it awoke.
 class Owner : public NSWindowController, public NSTableViewDataSource {
-public:
+  public:
     const NibConnections& nibConnections() const override {
         static const NibConnections table =
             NibConnections()
@@ -32,7 +32,9 @@ public:
     }
     void stopModal(NSObject* sender) { senders.push_back(sender); }
     NSInteger numberOfRowsInTableView(NSTableView*) override { return 2; }
-    ObjectValue tableView(NSTableView*, NSTableColumn*, NSInteger row) override { return ObjectValue(row); }
+    ObjectValue tableView(NSTableView*, NSTableColumn*, NSInteger row) override {
+        return ObjectValue(row);
+    }
 
     NSButton* _okButton = nullptr;
     NSTextField* _field = nullptr;
@@ -45,7 +47,7 @@ public:
 
 // A control class of a host, registered by name.
 class HostControl : public NSView {
-public:
+  public:
     void awakeFromNib() override { Owner::awakenings.push_back("host control " + keyword); }
     std::string keyword;
 };
@@ -78,7 +80,7 @@ const char* const kDialog = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 class NibLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Owner::awakenings.clear();
         NibClassRegistry::shared().registerClass("HostControl", [] {
@@ -144,10 +146,12 @@ TEST_F(NibLoaderTest, LoadErrorsNameFileLineAndElement) {
         {R"(<object class="NSButton" titel="OK"/>)", R"(unknown property "titel")"},
         {R"(<object class="NSButton" tag="one"/>)", R"(bad value "one" for property "tag")"},
         {R"(<object class="NSButton" action="stopModel:"/>)", R"(unknown action "stopModel:")"},
-        {R"(<object class="NSView" outlet="_okButton"/>)", R"(outlet "_okButton" cannot hold this object)"},
+        {R"(<object class="NSView" outlet="_okButton"/>)",
+         R"(outlet "_okButton" cannot hold this object)"},
         {R"(<object class="NSTableView" dataSource="nobody"/>)", R"(unknown reference "nobody")"},
         {R"(<object class="NSWindow"><object class="NSWindow"/></object>)", "is no view"},
-        {R"(<object class="NSPopUpButton"><entry title="x"/></object>)", R"(<entry title="x">: unknown element here)"},
+        {R"(<object class="NSPopUpButton"><entry title="x"/></object>)",
+         R"(<entry title="x">: unknown element here)"},
         {R"(<object class="HostControl" keyword=""/>)", R"(bad value "" for property "keyword")"},
         {R"(<object class="NSButton" id="a"/><object class="NSButton" id="a"/>)", "is used twice"},
     };
@@ -170,7 +174,8 @@ TEST_F(NibLoaderTest, ADamagedFileOrAMissingNibIsAnErrorNotACrash) {
     Owner owner;
     NibLoadResult damaged = loadNibText("<nib><object class=\"NSView\">", "Broken.nib", &owner);
     EXPECT_FALSE(damaged);
-    EXPECT_NE(damaged.error().find("Broken.nib:1: damaged XML"), std::string::npos) << damaged.error();
+    EXPECT_NE(damaged.error().find("Broken.nib:1: damaged XML"), std::string::npos)
+        << damaged.error();
     EXPECT_FALSE(loadNibText("<other/>", "Other.nib", &owner));
     EXPECT_FALSE(loadNibFile("/nonexistent/Panel.nib", &owner));
 }
@@ -188,6 +193,7 @@ TEST_F(NibLoaderTest, AWindowControllerLoadsItsWindowFromTheBundle) {
         ASSERT_NE(owner.window(), nullptr);
         EXPECT_EQ(owner.window()->windowController(), &owner);
         EXPECT_EQ(owner.windowNibName(), "Pick");
+        EXPECT_EQ(owner.connectedActions(), std::set<std::string>{"stopModal:"});
         Owner missing;
         EXPECT_FALSE(missing.initWithWindowNibName("Absent", nullptr, *bundle));
         EXPECT_NE(missing.loadError().find("Absent.nib"), std::string::npos);

@@ -11,7 +11,7 @@ using Op = RecordingGraphicsContext::Operation;
 
 // Rows read by position; a short row has nothing at the positions it lacks.
 class Rows : public NSObject, public NSTableViewDataSource, public NSTableViewDelegate {
-public:
+  public:
     std::vector<std::vector<std::string>> rows;
     int selectionChanges = 0;
     std::vector<std::pair<NSInteger, bool>> displayed;  // row, highlighted
@@ -37,7 +37,7 @@ public:
 };
 
 class TableViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window = std::make_unique<NSWindow>(NSMakeRect(0, 0, 300, 200));
         auto scroll = std::make_unique<NSScrollView>(NSMakeRect(0, 0, 300, 57));

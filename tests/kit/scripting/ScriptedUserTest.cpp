@@ -19,7 +19,7 @@ std::vector<std::string> g_becameMain;  // titles, in order
 // A dialog built in code the way nib dialogs are: OK (tag 1) and Cancel (tag 2) end the run
 // with their tag; tag 5 runs whatever `onOpen` says (a nested dialog, an alert).
 class Dialog : public NSWindowController, public NSWindowDelegate {
-public:
+  public:
     explicit Dialog(const std::string& title)
         : NSWindowController(std::make_unique<NSWindow>(NSMakeRect(0, 0, 300, 200))) {
         window()->setTitle(title);
@@ -55,7 +55,7 @@ public:
 };
 
 class ScriptedUserTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_becameMain.clear(); }
     void TearDown() override { NSApplication::sharedApplication().resetForTesting(); }
     ScriptedUser user;
@@ -65,12 +65,15 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
     Dialog a("A"), b("B");
     NSInteger alertAnswer = 99, bResult = 99;
     a.onOpen = [&] { bResult = b.runModal(); };
-    b.onOpen = [&] { alertAnswer = NSRunAlertPanel("Sure?", "Really.", "OK", "Cancel", std::nullopt); };
+    b.onOpen = [&] {
+        alertAnswer = NSRunAlertPanel("Sure?", "Really.", "OK", "Cancel", std::nullopt);
+    };
     user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5))
         .clickButton(WindowSpec::named("BWindow"), ControlSpec::tag(5))
         .perform(WindowSpec::alert("Sure?"), "read the alert",
                  [&](NSWindow& w) {
-                     auto* message = dynamic_cast<NSTextField*>(w.contentView()->viewWithIdentifier("message"));
+                     auto* message =
+                         dynamic_cast<NSTextField*>(w.contentView()->viewWithIdentifier("message"));
                      ASSERT_NE(message, nullptr);
                      EXPECT_EQ(message->stringValue(), "Really.");
                      EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 3u);
@@ -98,8 +101,10 @@ TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingTheOpenWindow) {
         EXPECT_NE(std::string(f.what()).find("ran out of steps"), std::string::npos) << f.what();
         EXPECT_NE(std::string(f.what()).find("\"A\" [AWindow]"), std::string::npos) << f.what();
     }
-    EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 0u) << "the run was popped";
-    EXPECT_EQ(user.transcript(), std::vector<std::string>{"\"A\" [AWindow]: click the button with tag 5"});
+    EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 0u)
+        << "the run was popped";
+    EXPECT_EQ(user.transcript(),
+              std::vector<std::string>{"\"A\" [AWindow]: click the button with tag 5"});
 }
 
 TEST_F(ScriptedUserTest, AnUnexpectedWindowFailsNamingBothWindows) {
@@ -133,7 +138,8 @@ TEST_F(ScriptedUserTest, AFailureSwallowedByTheCodeUnderTestIsStillKept) {
     user.install();
     EXPECT_EQ(a.runModal(), 1);
     ASSERT_TRUE(user.failure().has_value());
-    EXPECT_NE(user.failure()->find("no such button is shown"), std::string::npos) << *user.failure();
+    EXPECT_NE(user.failure()->find("no such button is shown"), std::string::npos)
+        << *user.failure();
 }
 
 TEST_F(ScriptedUserTest, ARunWithoutADriverFailsInsteadOfHanging) {
@@ -166,31 +172,37 @@ TEST_F(ScriptedUserTest, AlertAnswers) {
         ScriptedUser u;
         c.answer(u);
         u.install();
-        EXPECT_EQ(NSRunAlertPanel("Title", "Message", std::nullopt, c.alternate, c.other), c.expected);
+        EXPECT_EQ(NSRunAlertPanel("Title", "Message", std::nullopt, c.alternate, c.other),
+                  c.expected);
         EXPECT_TRUE(u.finished());
     }
     ScriptedUser u;
     u.answerAlert(AlertAnswer::Alternate);
     u.install();
-    EXPECT_THROW(NSRunAlertPanel("Title", "Message", "OK", std::nullopt, std::nullopt), ScriptFailure)
+    EXPECT_THROW(NSRunAlertPanel("Title", "Message", "OK", std::nullopt, std::nullopt),
+                 ScriptFailure)
         << "an alert without an alternate button cannot be answered with it";
 }
 
 TEST_F(ScriptedUserTest, StepsActOnFieldsListsSteppersAndTables) {
     struct Rows : NSTableViewDataSource {
         NSInteger numberOfRowsInTableView(NSTableView*) override { return 3; }
-        ObjectValue tableView(NSTableView*, NSTableColumn*, NSInteger row) override { return ObjectValue(row); }
+        ObjectValue tableView(NSTableView*, NSTableColumn*, NSInteger row) override {
+            return ObjectValue(row);
+        }
     } rows;
     Dialog a("A");
     NSView* content = a.window()->contentView();
     auto* field = static_cast<NSTextField*>(content->addSubview(std::make_unique<NSTextField>()));
     field->setTag(10);
-    auto* popup = static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
+    auto* popup =
+        static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
     popup->setIdentifier("popup");
     popup->addItemsWithTitles({"CMYK", "Spot"});
     auto* combo = static_cast<NSComboBox*>(content->addSubview(std::make_unique<NSComboBox>()));
     combo->setTag(11);
-    combo->addItemsWithObjectValues({ObjectValue("DIC 1"), ObjectValue(NSAttributedString("TOYO 2"))});
+    combo->addItemsWithObjectValues(
+        {ObjectValue("DIC 1"), ObjectValue(NSAttributedString("TOYO 2"))});
     auto* stepper = static_cast<NSStepper*>(content->addSubview(std::make_unique<NSStepper>()));
     stepper->setTag(12);
     auto* table = static_cast<NSTableView*>(content->addSubview(std::make_unique<NSTableView>()));
@@ -204,10 +216,11 @@ TEST_F(ScriptedUserTest, StepsActOnFieldsListsSteppersAndTables) {
         .clickStepper(w, ControlSpec::tag(12), StepperDirection::Up)
         .clickStepper(w, ControlSpec::tag(12), StepperDirection::Up)
         .selectRow(w, ControlSpec::identifier("table"), 2)
-        .perform(w, "check", [&](NSWindow& win) {
-            EXPECT_EQ(win.firstResponder(), table);
-            EXPECT_FALSE(field->isEditing());
-        })
+        .perform(w, "check",
+                 [&](NSWindow& win) {
+                     EXPECT_EQ(win.firstResponder(), table);
+                     EXPECT_FALSE(field->isEditing());
+                 })
         .clickButton(w, ControlSpec::tag(1));
     user.install();
     EXPECT_EQ(a.runModal(), 1);
@@ -226,15 +239,18 @@ TEST_F(ScriptedUserTest, StepsThatCannotBeDoneFail) {
     auto* field = static_cast<NSTextField*>(content->addSubview(std::make_unique<NSTextField>()));
     field->setTag(10);
     field->setEnabled(false);
-    auto* popup = static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
+    auto* popup =
+        static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
     popup->setTag(11);
     popup->addItemWithTitle("CMYK");
     const WindowSpec w = WindowSpec::named("AWindow");
     const std::pair<std::function<void(ScriptedUser&)>, const char*> cases[] = {
         {[&](ScriptedUser& u) { u.typeText(w, ControlSpec::tag(10), "x"); }, "takes no typing"},
-        {[&](ScriptedUser& u) { u.pickItem(w, ControlSpec::tag(11), ItemSpec::index(3)); }, "has no such item"},
+        {[&](ScriptedUser& u) { u.pickItem(w, ControlSpec::tag(11), ItemSpec::index(3)); },
+         "has no such item"},
         {[&](ScriptedUser& u) { u.selectRow(w, ControlSpec::tag(11), 0); }, "no such table"},
-        {[&](ScriptedUser& u) { u.clickStepper(w, ControlSpec::tag(99), StepperDirection::Down); }, "no such stepper"},
+        {[&](ScriptedUser& u) { u.clickStepper(w, ControlSpec::tag(99), StepperDirection::Down); },
+         "no such stepper"},
     };
     for (const auto& [step, message] : cases) {
         ScriptedUser u;
