@@ -418,6 +418,13 @@ TEST_F(LibraryFolder, PassesThatLoadNothing) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].path, "/");
     EXPECT_EQ(results[0].result, std::nullopt);
+    // A folder without a file list: the list counts as empty, so only the folder itself is tried.
+    const auto folderOnly = loadSpotColorLibraries(
+        std::map<std::string, std::string>{{std::string(kSpotColorDataFolderPathKey), folder}},
+        target);
+    ASSERT_EQ(folderOnly.size(), 1u);
+    EXPECT_EQ(folderOnly[0].path, folder + "/");
+    EXPECT_EQ(folderOnly[0].result, std::nullopt);
     // A name that would lead out of the folder is never loaded.
     const std::string sub = folder + "/sub";
     std::filesystem::create_directory(sub);
