@@ -156,7 +156,7 @@ SelectWindowController* ColorOptionsPaneController::textDensityAdjustWindow() {
 
 void ColorOptionsPaneController::clickedProfileSelectionButton(
     const kit::NSNotification& notification) {
-    const std::string name = notification.name();
+    const std::string& name = notification.name();
     const ProfileButton* button = nullptr;
     for (const ProfileButton& candidate : kProfileButtons) {
         if (candidate.notificationName == name) {
