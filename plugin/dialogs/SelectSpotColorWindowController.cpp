@@ -182,13 +182,18 @@ std::optional<std::vector<std::string>> SelectSpotColorWindowController::cmykVal
 
 std::string SelectSpotColorWindowController::spotRecordStringOfRow(const ListRow& row) {
     // Fields 1 to 7 are positions 3 to 9 (4 to 7 the colour), field 9 is position 0; fields 8,
-    // 10 and 11 have no source in the host's rows. The texts stay as the host wrote them.
+    // 10 and 11 have no source in the host's rows. The texts stay as the host wrote them, but
+    // for one thing: a comma inside a number text (a decimal comma) would split it into two
+    // fields and shift the colour out of place, so it is written as a full stop.
+    auto field = [&row](std::size_t position) {
+        return kit::stringByReplacingOccurrencesOfString(textAt(row, position), ",", ".");
+    };
     std::vector<std::string> fields;
     for (std::size_t p = kRowFirstFurtherPosition; p < kRowPositions; ++p) {
-        fields.push_back(textAt(row, p));
+        fields.push_back(field(p));
     }
     fields.push_back("0");
-    fields.push_back(textAt(row, kRowNumberPosition));
+    fields.push_back(field(kRowNumberPosition));
     fields.push_back("0");
     fields.push_back("0");
     return kit::componentsJoinedByString(fields, ",");

@@ -144,7 +144,8 @@ class SelectSpotColorWindowController : public kit::NSWindowController,
     kit::NSTextField* colorCountField() const { return _colorCount; }
 
     // The spot record string that the dialog builds from one row (empty texts for positions the
-    // row lacks): positions 3 to 9, "0", position 0, "0", "0", joined by ",".
+    // row lacks): positions 3 to 9, "0", position 0, "0", "0", joined by ",". A comma inside a
+    // text is written as a full stop, so that every value keeps its eleven fields.
     static std::string spotRecordStringOfRow(const ListRow& row);
     // The device CMYK colour of a row's patch: positions 6 to 9, each read as an integer
     // (fraction dropped), times 0.01, alpha 1.

@@ -26,6 +26,7 @@
 namespace {
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::cmykOfSpotRecordString;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::listIndexOfSpotRecordString;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRow;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRows;
 using Dialog = ComNORVESTAX4MORAV1ProductionPress_Plugin::SelectSpotColorWindowController;
@@ -253,6 +254,7 @@ TEST_F(SpotColorDialogTest, SpotColourTableKeepsTheHostsNumberTextsForEveryCateg
         {"7", "DIC", "DIC 1", "1", "2", "3", "10", "20", "30", "40"},
         {"8", "TOYO", "Twice", "0.50", "0", "0", "45.90", "0", "0", "0"},
         {"9", "USER", "Twice", "1", "1", "1", "5", "6", "7", "8"},
+        {"1,5", "DIC", "Decimal comma", "0", "0", "0", "45,9", "20", "30", "40"},
     };
     open();
     dialog->showWindow();
@@ -261,14 +263,22 @@ TEST_F(SpotColorDialogTest, SpotColourTableKeepsTheHostsNumberTextsForEveryCateg
 
     const auto table = dialog->spotDataDictionary();
     ASSERT_TRUE(table.has_value());
-    EXPECT_EQ(*table, (Dialog::SpotDataDictionary{{"DIC 1", "1,2,3,10,20,30,40,0,7,0,0"},
-                                                  {"Twice", "1,1,1,5,6,7,8,0,9,0,0"}}));
+    EXPECT_EQ(*table,
+              (Dialog::SpotDataDictionary{{"DIC 1", "1,2,3,10,20,30,40,0,7,0,0"},
+                                          {"Twice", "1,1,1,5,6,7,8,0,9,0,0"},
+                                          {"Decimal comma", "0,0,0,45.9,20,30,40,0,1.5,0,0"}}));
 
     // The editor reads the colour back out of these values.
     const auto cmyk = cmykOfSpotRecordString(table->at("DIC 1"));
     ASSERT_TRUE(cmyk.has_value());
     EXPECT_EQ(cmyk->cyan, 10);
     EXPECT_EQ(cmyk->black, 40);
+    EXPECT_EQ(listIndexOfSpotRecordString(table->at("DIC 1")), 0);
+    // A decimal comma does not shift the colour into the wrong fields.
+    const auto comma = cmykOfSpotRecordString(table->at("Decimal comma"));
+    ASSERT_TRUE(comma.has_value());
+    EXPECT_DOUBLE_EQ(comma->cyan, 45.9);
+    EXPECT_EQ(comma->magenta, 20);
 
     open(std::nullopt);
     EXPECT_FALSE(dialog->spotDataDictionary().has_value());
