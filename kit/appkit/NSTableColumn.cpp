@@ -18,6 +18,11 @@ void NSTableColumn::setMinWidth(CGFloat w) {
     if (_width < _minWidth) _width = _minWidth;
 }
 
+NSTextFieldCell* NSTableColumn::setHeaderCell(std::unique_ptr<NSTextFieldCell> cell) {
+    if (cell) _headerCell = std::move(cell);
+    return _headerCell.get();
+}
+
 NSCell* NSTableColumn::setDataCell(std::unique_ptr<NSCell> cell) {
     if (cell) _dataCell = std::move(cell);
     return _dataCell.get();

@@ -32,6 +32,8 @@ class NSTableColumn : public NSObject {
 
     // The header shows the title.
     NSTextFieldCell* headerCell() const { return _headerCell.get(); }
+    // Replaces the header cell; nullptr keeps the old one.
+    NSTextFieldCell* setHeaderCell(std::unique_ptr<NSTextFieldCell> cell);
     std::string title() const { return _headerCell->stringValue(); }
     void setTitle(const std::string& title) { _headerCell->setStringValue(title); }
 

@@ -69,14 +69,7 @@ NSInteger NSTableView::numberOfRows() const {
 
 void NSTableView::reloadData() {
     countRows();
-    // A table inside a scroll view is as high as its rows, at least as high as the view.
-    if (auto* scroll = dynamic_cast<NSScrollView*>(superview());
-        scroll != nullptr && scroll->documentView() == this) {
-        CGFloat height = static_cast<CGFloat>(_numberOfRows) * (_rowHeight + _spacing.height);
-        setFrameSize(
-            NSMakeSize(frame().size.width, std::max(height, scroll->contentSize().height)));
-        scroll->scrollToPoint(scroll->documentVisibleRect().origin);
-    }
+    tile();
     std::set<NSInteger> kept;
     for (NSInteger row : _selection) {
         if (row < _numberOfRows) kept.insert(row);
@@ -89,6 +82,15 @@ void NSTableView::reloadData() {
 }
 
 void NSTableView::noteNumberOfRowsChanged() { reloadData(); }
+
+void NSTableView::tile() {
+    auto* scroll = dynamic_cast<NSScrollView*>(superview());
+    if (scroll == nullptr || scroll->documentView() != this) return;
+    CGFloat height = static_cast<CGFloat>(numberOfRows()) * (_rowHeight + _spacing.height);
+    setFrameSize(NSMakeSize(frame().size.width, std::max(height, scroll->contentSize().height)));
+    // The scroll position stays within the new height.
+    scroll->scrollToPoint(scroll->documentVisibleRect().origin);
+}
 
 NSInteger NSTableView::selectedRow() const {
     if (_selection.empty()) return NSNotFoundIndex;
@@ -191,6 +193,7 @@ void NSTableView::scrollRowToVisible(NSInteger row) {
     if (row < 0 || row >= numberOfRows()) return;
     auto* scroll = dynamic_cast<NSScrollView*>(superview());
     if (scroll == nullptr || scroll->documentView() != this) return;
+    tile();
     NSRect visible = scroll->documentVisibleRect();
     NSRect r = rectOfRow(row);
     if (NSMinY(r) < NSMinY(visible)) {
@@ -222,6 +225,7 @@ bool NSTableView::isKeyView() const {
 }
 
 void NSTableView::drawRect(const NSRect& dirtyRect) {
+    tile();
     NSRect clip = NSIntersectionRect(dirtyRect, visibleRect());
     if (NSIsEmptyRect(clip)) return;
     highlightSelectionInClipRect(clip);

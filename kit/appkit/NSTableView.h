@@ -79,6 +79,9 @@ class NSTableView : public NSControl {
     // Scrolls the enclosing scroll view so the row shows; nothing without one or for a row
     // outside the table.
     void scrollRowToVisible(NSInteger row);
+    // Inside a scroll view, makes the table as high as its rows (at least as high as the
+    // scroll view shows); done at reloadData, before scrolling and before drawing.
+    void tile();
     // Rows touching the rectangle, first and count.
     std::pair<NSInteger, NSInteger> rowsInRect(const NSRect& rect) const;
 

@@ -148,6 +148,8 @@ TEST_F(NibLoaderTest, LoadErrorsNameFileLineAndElement) {
         {R"(<object class="NSButton" action="stopModel:"/>)", R"(unknown action "stopModel:")"},
         {R"(<object class="NSView" outlet="_okButton"/>)",
          R"(outlet "_okButton" cannot hold this object)"},
+        {R"(<object class="NSButton" outlet="_okButton"/><object class="NSView" outlet="_table"/>)",
+         R"(outlet "_table" cannot hold this object)"},
         {R"(<object class="NSTableView" dataSource="nobody"/>)", R"(unknown reference "nobody")"},
         {R"(<object class="NSWindow"><object class="NSWindow"/></object>)", "is no view"},
         {R"(<object class="NSPopUpButton"><entry title="x"/></object>)",

@@ -121,12 +121,17 @@ TEST_F(TableViewTest, TheHighlightDependsOnWhetherTheTableIsTheKeyView) {
 }
 
 TEST_F(TableViewTest, ScrollingARowIntoViewDrawsIt) {
+    source.rows.push_back({"F"});
+    table->setDataSource(&source);  // rows counted afresh, no reloadData
+    table->scrollRowToVisible(5);
+    EXPECT_EQ(table->visibleRect(), NSMakeRect(0, 57, 300, 57));
     table->scrollRowToVisible(4);
-    EXPECT_EQ(table->visibleRect(), NSMakeRect(0, 38, 300, 57));
+    EXPECT_EQ(table->visibleRect(), NSMakeRect(0, 57, 300, 57)) << "already shown: no scrolling";
+    table->scrollRowToVisible(2);
     table->display();
     std::vector<std::string> texts;
     for (const Op& op : context.texts()) texts.push_back(op.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"D", "fourth", "E", "fifth"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"D", "fourth", "E", "fifth"})) << "rows 2 to 4";
     table->scrollRowToVisible(0);
     EXPECT_EQ(table->visibleRect().origin.y, 0);
 }
