@@ -6,9 +6,10 @@
 namespace kit {
 
 namespace {
+// Never destroyed, so that a context that outlives the end of main can still leave it.
 std::vector<NSGraphicsContext*>& contextStack() {
-    static std::vector<NSGraphicsContext*> stack;
-    return stack;
+    static auto* stack = new std::vector<NSGraphicsContext*>();
+    return *stack;
 }
 }  // namespace
 
