@@ -212,6 +212,26 @@ TEST_F(SpotColorDialogTest, NullListFromTheHostChangesNothing) {
     EXPECT_EQ(dialog->categoryPopUp()->itemTitles(), kInitialCategories);
 }
 
+// The editor hands over its source as an object and its operation.
+TEST_F(SpotColorDialogTest, SourceGivenAsObjectAndOperationFetchesOnlyWithAnObject) {
+    using Host = colorpane_test::RecordingHost;
+    host.spotList = ListRows{spot("1", "DIC", "DIC 1")};
+
+    dialog = std::make_unique<Dialog>();
+    dialog->initializeWindow(ListRows{}, bundle.get(), &host, &Host::getCmsSpotGetAllListData);
+    EXPECT_EQ(dialog->callbackObject(), &host);
+    dialog->updateFileList(nullptr);
+    EXPECT_EQ(host.spotListCount, 1);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"DIC 1"}));
+
+    dialog = std::make_unique<Dialog>();
+    dialog->initializeWindow(ListRows{}, bundle.get(), static_cast<Host*>(nullptr),
+                             &Host::getCmsSpotGetAllListData);
+    dialog->updateFileList(nullptr);
+    EXPECT_EQ(host.spotListCount, 1);
+    EXPECT_EQ(dialog->categoryPopUp()->itemTitles(), kInitialCategories);
+}
+
 TEST_F(SpotColorDialogTest, ColourColumnDrawsAPatchOfTheRowsColour) {
     host.spotList = ListRows{spot("1", "DIC", "DIC 100", "100", "45.9", "0", "0"),
                              spot("2", "DIC", "DIC 200", "0", "0", "99.99", "12")};
