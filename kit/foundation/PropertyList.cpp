@@ -11,6 +11,7 @@
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -304,6 +305,10 @@ class BinaryReader {
         if (_count == 0 || top >= _count || _tableOffset < 8 || _tableOffset > _n - 32)
             return std::nullopt;
         if (_count > (_n - 32 - _tableOffset) / _offsetSize) return std::nullopt;
+        // Each reference in the file is followed once, and a reference takes at least a byte:
+        // a list read without shared containers visits fewer objects than the file has bytes.
+        // Writers share strings and numbers, not containers, so a few times that is plenty.
+        _maxVisits = std::min<std::uint64_t>(kMaxObjects, 4 * std::uint64_t{_n} + 1024);
         return object(top, 0);
     }
 
@@ -344,7 +349,7 @@ class BinaryReader {
     std::optional<PropertyList> object(std::uint64_t index, int depth) {
         // Depth bounds the recursion and, with the budget, stops reference cycles and lists
         // that share sub-lists so often that reading them would never end.
-        if (depth > kMaxDepth || ++_visited > kMaxObjects) return std::nullopt;
+        if (depth > kMaxDepth || ++_visited > _maxVisits) return std::nullopt;
         std::uint64_t pos = be(_p + _tableOffset + index * _offsetSize, _offsetSize);
         if (pos < 8 || !inside(pos, 1)) return std::nullopt;
         const std::uint8_t marker = _p[pos++];
@@ -382,19 +387,22 @@ class BinaryReader {
             }
             case 0x4: {
                 std::uint64_t len;
-                if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
+                if (!length(marker, pos, len) || !inside(pos, len) || !spend(len))
+                    return std::nullopt;
                 return PropertyList(NSData(_p + pos, _p + pos + len));
             }
             case 0x5: {
                 std::uint64_t len;
-                if (!length(marker, pos, len) || !inside(pos, len)) return std::nullopt;
+                if (!length(marker, pos, len) || !inside(pos, len) || !spend(len))
+                    return std::nullopt;
                 std::string s;
                 for (std::uint64_t i = 0; i < len; ++i) appendUtf8(s, _p[pos + i]);
                 return PropertyList(std::move(s));
             }
             case 0x6: {
                 std::uint64_t len;
-                if (!length(marker, pos, len) || len > _n || !inside(pos, len * 2))
+                if (!length(marker, pos, len) || len > _n || !inside(pos, len * 2) ||
+                    !spend(len * 2))
                     return std::nullopt;
                 std::string s;
                 for (std::uint64_t i = 0; i < len; ++i) {
@@ -448,11 +456,22 @@ class BinaryReader {
         }
     }
 
+    // Objects may be shared: a list that names one large string a million times would read
+    // as far more text than the file holds. What is read is bounded in bytes as well.
+    bool spend(std::uint64_t bytes) {
+        if (bytes > kMaxBytes - _bytes) return false;
+        _bytes += bytes;
+        return true;
+    }
+
     static constexpr std::uint64_t kMaxObjects = 1u << 20;
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
     const std::uint8_t* _p;
     std::size_t _n;
     std::uint64_t _offsetSize = 0, _refSize = 0, _count = 0, _tableOffset = 0;
     std::uint64_t _visited = 0;
+    std::uint64_t _maxVisits = 0;
+    std::uint64_t _bytes = 0;
 };
 
 std::optional<std::string> readFile(const std::string& path) {

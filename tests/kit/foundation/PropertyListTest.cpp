@@ -83,6 +83,40 @@ TEST(PropertyList, ReadsBinaryPropertyLists) {
     EXPECT_EQ(*p->objectForKey("k")->integer(), 5);
 }
 
+// A binary list of arrays, object i naming object i + 1 twice (or, with a cycle, object 0);
+// the last object is the integer 0.
+std::string sharedArrays(int levels, bool cycle) {
+    std::string b = "bplist00";
+    std::vector<unsigned char> offsets;
+    for (int i = 0; i < levels; ++i) {
+        offsets.push_back(static_cast<unsigned char>(b.size()));
+        const char next = static_cast<char>(cycle ? 0 : i + 1);
+        b += {'\xA2', next, next};
+    }
+    offsets.push_back(static_cast<unsigned char>(b.size()));
+    b += {'\x10', '\x00'};
+    const auto table = static_cast<unsigned char>(b.size());
+    b.append(offsets.begin(), offsets.end());
+    std::string trailer(32, '\0');
+    trailer[6] = 1;                                   // offset size
+    trailer[7] = 1;                                   // reference size
+    trailer[15] = static_cast<char>(offsets.size());  // object count
+    trailer[31] = static_cast<char>(table);           // offset table position
+    return b + trailer;
+}
+
+TEST(PropertyList, SharedOrCyclicBinaryObjectsAreBounded) {
+    const std::string small = sharedArrays(3, false);
+    auto p = propertyListWithData(small.data(), small.size());
+    ASSERT_TRUE(p && p->isArray());
+    EXPECT_EQ(p->array()->size(), 2u);
+    // Thirty levels of sharing would read as 2^30 objects; a cycle never ends.
+    for (bool cycle : {false, true}) {
+        const std::string big = sharedArrays(30, cycle);
+        EXPECT_FALSE(propertyListWithData(big.data(), big.size())) << (cycle ? "cycle" : "shared");
+    }
+}
+
 TEST(PropertyList, DamagedOrWrongFilesGiveNothing) {
     TempDir dir;
     const struct {
