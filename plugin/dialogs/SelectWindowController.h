@@ -45,7 +45,9 @@ class SelectWindowController : public kit::NSWindowController, public kit::NSTab
     ~SelectWindowController() override;
 
     // Loads the nib "SelectWindow" from the bundle with the dialog as owner, detects a
-    // calibration display type, keeps the list as both the default and the current list, and
+    // calibration display type (the first element's text holds kCalibrationTypeMarker; a row of
+    // one position reads as that text, a longer one as "(a, b, ...)"), keeps the list as both
+    // the default and the current list, and
     // keeps the bundle, the source object and its operation (none of them owned). A null
     // source object or an empty operation makes every fetch answer nothing (an empty table).
     void initializeWindow(std::optional<ListRows> list, kit::NSBundle* plugInBundle,
