@@ -1,0 +1,204 @@
+// The host program driven by session scripts, as a person or a print workflow uses it.
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/host_Program.h"
+
+namespace {
+
+using host_e2e::contains;
+using host_e2e::options;
+using host_e2e::ProgramRun;
+using host_e2e::Workspace;
+
+TEST(HostProgram, ProfileFromTheICCPage) {
+    Workspace w;
+    w.write("s", R"(press CmykImageProfileName
+dialog SelectProfileWindow
+tab @icc
+press @update
+select "Customer Web.icc"
+ok
+)");
+    ProgramRun r = w.run({"--script", "s"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "dialog opened: \"\" [SelectProfileWindow]")) << r.err;
+    EXPECT_TRUE(contains(r.err, "dialog closed: \"\" [SelectProfileWindow] (1)")) << r.err;
+    auto values = options(r.out);
+    EXPECT_EQ(values["CmykImageProfileName"], "Customer Web.icc");
+    EXPECT_EQ(values["CmykImageProfileType"], "ICC");
+    // Only option lines on standard output.
+    for (const auto& [key, value] : values) {
+        EXPECT_FALSE(key.empty() || contains(key, " ")) << key;
+    }
+}
+
+TEST(HostProgram, CancelledCMYKAdjustmentIsRestored) {
+    Workspace w;
+    w.write("s", R"(click @cmykEditButton
+set CmykKPreservation False
+set CmykQuickProfileGeneration True
+expect CmykKPreservation False
+cancel
+expect CmykKPreservation True
+)");
+    ProgramRun r = w.run({"--script", "s", "--save", "saved.plist"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "dialog opened: \"CMYK Conversion\" [CMYKWindow]")) << r.err;
+    auto values = options(r.out);
+    EXPECT_EQ(values["CmykKPreservation"], "True");
+    EXPECT_EQ(values["CmykQuickProfileGeneration"], "False");
+    EXPECT_TRUE(contains(host_e2e::slurp(w.path("saved.plist")),
+                         "<key>CmykKPreservation</key>\n\t<string>True</string>"));
+}
+
+TEST(HostProgram, SpotPlateTableEditedAndSaved) {
+    Workspace w;
+    w.write("s", R"(tab @tabTwoColorPrint
+set TwoColorPressSimulation On
+press TwoColorPressSimulationSpotSpotName
+# add
+type @spotColorTextSrc "DIC 103"
+pick @colorSpaceButton #2
+type @spotColorText "TOYO 0105"
+click @buttonAdd
+# overwrite DIC 101 with a CMYK destination
+type @spotColorTextSrc "DIC 101"
+pick @colorSpaceButton #1
+type @colorTextC 10
+type @colorTextM 20
+type @colorTextY 30
+type @colorTextK 5
+click @buttonAdd
+ok
+# delete the first row (DIC 102)
+select 1
+click @buttonDel
+ok
+ok
+)");
+    ProgramRun r = w.run({"--script", "s", "--save", "saved.plist"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string edited = "DIC 103=TOYO 0105,DIC 101==C10.00M20.00Y30.00K5.00";
+    EXPECT_EQ(options(r.out)["TwoColorPressSimulationSpotSpotName"], edited);
+    EXPECT_TRUE(contains(r.err, "alert opened:")) << r.err;
+
+    // The saved options start the next session.
+    ProgramRun again = w.run({"--options", "saved.plist", "--script", w.write("e", "show\n")});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(options(again.out)["TwoColorPressSimulationSpotSpotName"], edited);
+}
+
+TEST(HostProgram, ProcessPlateCMYKDestinationInEuropeanMode) {
+    Workspace w;
+    w.write("s", R"(tab @tabTwoColorPrint
+set TwoColorPressSimulation On
+press TwoColorPressSimulationMSpotName
+pick @colorSpaceButton #1
+type @colorTextM "87,5"
+type @colorTextK 3
+ok
+)");
+    ProgramRun r = w.run({"--script", "s"}, "LANGUAGE=de LC_ALL=C");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(options(r.out)["TwoColorPressSimulationMSpotName"], "=C0,00M87,50Y0,00K3,00");
+}
+
+TEST(HostProgram, RulesReachableFromTheHostsPane) {
+    Workspace w;
+    w.write("s", R"(pane Job
+set RipMode Appe
+pane plug-in
+tab @cmsRGBPhoto
+show
+)");
+    ProgramRun r = w.run({"--script", "s"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "[ImageComposeDividedImage] = \"False\", shows off (disabled)"))
+        << r.err;
+}
+
+TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
+    struct Case {
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {"show\nfrobnicate now\n", "line 2: unknown command \"frobnicate\""},
+        {"set ColorMode\n", "line 1: wrong number of words; write: set KEYWORD VALUE"},
+        {"type @x \"open\n", "line 1: a quoted text is not closed"},
+        {"\n# note\nset ColorMode Sepia\n",
+         "line 3: ColorMode has no item of the value \"Sepia\" (values: \"Color\", \"Gray\")"},
+        {"set TwoColorPressSimulation On\n",
+         "line 1: \"TwoColorPressSimulation\" is not shown in the pane \"Color\"; it is on the "
+         "pane \"Color\", page \"Two-Color Print\""},
+        {"set NoSuchOption 1\n", "line 1: no control \"NoSuchOption\" in the pane \"Color\""},
+        {"click @cmykEditButton\nset CmykKPreservation False\n",
+         "line 2: the script ended while \"CMYK Conversion\" [CMYKWindow] is open"},
+        {"click @cmykEditButton\npane Job\n",
+         "line 2: \"pane\" is for the print panel, and \"CMYK Conversion\" [CMYKWindow] is open"},
+        {"expect ColorMode Gray\n", "line 1: ColorMode is \"Color\", not \"Gray\""},
+        {"ok\n", "line 1: no dialog is open to confirm"},
+    };
+    Workspace w;
+    w.write("old.plist", "untouched");
+    for (const Case& c : cases) {
+        w.write("s", c.script);
+        ProgramRun r = w.run({"--script", "s", "--save", "old.plist"});
+        EXPECT_EQ(r.status, 1) << c.script;
+        EXPECT_TRUE(contains(r.err, "colorpane-host: s " + c.says)) << r.err;
+        EXPECT_EQ(r.out, "") << c.script;
+        EXPECT_EQ(host_e2e::slurp(w.path("old.plist")), "untouched") << c.script;
+    }
+}
+
+TEST(HostProgram, BadInputsAreClearErrors) {
+    Workspace w;
+    w.write("damaged.plist", "<plist><dict><key>Name</key>");
+    w.write("typo.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>SpotColours</key><array/>"
+            "</dict></plist>");
+    w.write("shortrow.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>SpotColors</key>"
+            "<array><array><string>1</string><true/></array></array></dict></plist>");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--printer", "missing.plist"}, "missing.plist: cannot read the printer description"},
+        {{"--printer", "damaged.plist"},
+         "damaged.plist: the printer description is not a property list"},
+        {{"--printer", "typo.plist"}, "typo.plist: SpotColours: unknown key"},
+        {{"--printer", "shortrow.plist"},
+         "shortrow.plist: SpotColors row 1 position 1: must be a string or a number"},
+        {{"--options", "damaged.plist"}, "damaged.plist: not a property list"},
+        {{"--bundle", "nowhere.plugin"}, "no plug-in bundle at nowhere.plugin"},
+        {{"--frobnicate"}, "unknown argument --frobnicate"},
+        {{"--script"}, "--script needs a value"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = w.run(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(HostProgram, PrintsThePanesAndSavesOverTheOldFile) {
+    Workspace w;
+    w.write("saved.plist", "old");
+    ProgramRun r = w.run({"--save", "saved.plist"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "printer \"Sample production press\"\npane \"Job\" (host)\n"));
+    EXPECT_TRUE(contains(r.out, "page 3 \"Two-Color Print\" @twoColorPrint"));
+    EXPECT_TRUE(contains(r.out, "[CmykImageProfileName] = \"ISO Coated v2\""));
+    std::string saved = host_e2e::slurp(w.path("saved.plist"));
+    EXPECT_TRUE(contains(saved, "<key>RipMode</key>")) << saved;
+    // The temporary file was renamed over the target; nothing else is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(w.path(""))) {
+        files += entry.path().filename() != "stdout" && entry.path().filename() != "stderr";
+    }
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
