@@ -24,15 +24,9 @@ std::string substitutionTable(int entries) {
         }
         const std::string n = std::to_string(i);
         switch (i % 3) {
-            case 0:
-                text += "DIC " + n + "=TOYO " + n;
-                break;
-            case 1:
-                text += "TOYO " + n + "==C10.00M20.00Y30.00K40.00";
-                break;
-            default:
-                text += "PANTONE " + n;
-                break;
+            case 0: text += "DIC " + n + "=TOYO " + n; break;
+            case 1: text += "TOYO " + n + "==C10.00M20.00Y30.00K40.00"; break;
+            default: text += "PANTONE " + n; break;
         }
     }
     return text;

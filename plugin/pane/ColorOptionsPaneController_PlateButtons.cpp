@@ -79,9 +79,9 @@ void ColorOptionsPaneController::clickedButton(const kit::NSNotification& notifi
         editor = std::make_unique<ZR_CMYKPlateSubstUI>(plateKey);
         if (!editor->loadWindowNib(_plugInBundle)) {
             // Without its window the editor cannot be shown; the next click tries again.
-            kit::NSLog("##### error " + editor->nibName() + ": " +
-                       (editor->loadError().empty() ? std::string("no bundle")
-                                                    : editor->loadError()));
+            kit::NSLog(
+                "##### error " + editor->nibName() + ": " +
+                (editor->loadError().empty() ? std::string("no bundle") : editor->loadError()));
             _kw_CMYKPlateSubstUITable->erase(plateKey);
             return;
         }

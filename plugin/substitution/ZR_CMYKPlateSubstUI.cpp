@@ -33,11 +33,16 @@ struct TaggedText {
     const char* key;
 };
 constexpr TaggedText kTaggedTexts[] = {
-    {1001, "LABEL_SPOTCOLOR_TITLE"}, {1011, "LABEL_COLORSPACE_TITLE"},
-    {1012, "LABEL_SPOTCOLOR_TITLE"}, {1021, "LABEL_OUTPUT_TITLE"},
-    {2001, "LABEL_ADD"},             {2002, "LABEL_DELETE"},
-    {3001, "LABEL_SELECT"},          {3002, "LABEL_SELECT"},
-    {4001, "LABEL_SOURCE"},          {4002, "LABEL_DEST"},
+    {1001, "LABEL_SPOTCOLOR_TITLE"},
+    {1011, "LABEL_COLORSPACE_TITLE"},
+    {1012, "LABEL_SPOTCOLOR_TITLE"},
+    {1021, "LABEL_OUTPUT_TITLE"},
+    {2001, "LABEL_ADD"},
+    {2002, "LABEL_DELETE"},
+    {3001, "LABEL_SELECT"},
+    {3002, "LABEL_SELECT"},
+    {4001, "LABEL_SOURCE"},
+    {4002, "LABEL_DEST"},
 };
 
 // Where the spot plate layout puts OK and Cancel: the window is wider than the process plate's.
@@ -325,8 +330,8 @@ void ZR_CMYKPlateSubstUI::update() {
         }
         if (theWindow != nullptr) {
             const kit::NSRect frame = theWindow->frame();
-            theWindow->setFrame(kit::NSMakeRect(frame.origin.x, frame.origin.y,
-                                                kProcessPlateWidth, kProcessPlateHeight),
+            theWindow->setFrame(kit::NSMakeRect(frame.origin.x, frame.origin.y, kProcessPlateWidth,
+                                                kProcessPlateHeight),
                                 true, true);
         }
         return;
@@ -404,31 +409,21 @@ void ZR_CMYKPlateSubstUI::showNameInCombo(kit::NSComboBox* combo, const std::str
 
 kit::NSTextField* ZR_CMYKPlateSubstUI::colorTextOutlet(kit::NSInteger tag) const {
     switch (tag) {
-        case kCyanTag:
-            return colorTextC;
-        case kMagentaTag:
-            return colorTextM;
-        case kYellowTag:
-            return colorTextY;
-        case kBlackTag:
-            return colorTextK;
-        default:
-            return nullptr;
+        case kCyanTag: return colorTextC;
+        case kMagentaTag: return colorTextM;
+        case kYellowTag: return colorTextY;
+        case kBlackTag: return colorTextK;
+        default: return nullptr;
     }
 }
 
 kit::NSStepper* ZR_CMYKPlateSubstUI::stepperOutlet(kit::NSInteger tag) const {
     switch (tag) {
-        case kCyanTag:
-            return stepperC;
-        case kMagentaTag:
-            return stepperM;
-        case kYellowTag:
-            return stepperY;
-        case kBlackTag:
-            return stepperK;
-        default:
-            return nullptr;
+        case kCyanTag: return stepperC;
+        case kMagentaTag: return stepperM;
+        case kYellowTag: return stepperY;
+        case kBlackTag: return stepperK;
+        default: return nullptr;
     }
 }
 

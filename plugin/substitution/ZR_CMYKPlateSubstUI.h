@@ -52,16 +52,26 @@ class SelectSpotColorWindowController;
 // (loadWindowNib). The editor is its window's delegate, its table's data source and delegate,
 // and the icon property of the table's two swatch cells.
 //
-// Each side's name field and combo box are two controls: the name field holds the colour
-// that an entry is formed from; the combo box offers the loaded library colours and shows the
-// picked one's colour.
+// Choices of this editor:
+// - Each side's name field and combo box are two controls: the name field holds the colour
+//   that an entry is formed from; the combo box offers the loaded library colours and shows
+//   the picked one's colour. A programmatic choice of a library item (a received name, a
+//   selected row) shows the item's text with its five leading spaces, as the toolkit does.
+// - The CMYK fields also send their action when editing ends, so a value typed without Return
+//   is limited and written as a number text before OK takes it; the steppers run from 0 to
+//   100 by 1. The option string field only shows the string and cannot be edited.
+// - A list index outside the combo box's items (negative in a damaged table, or from a
+//   selection dialog's table) selects nothing.
+// - After Add and Delete the last row's selection change always runs, also when the table
+//   sees no change because the selected row keeps its number but now holds another entry.
+// - Cancel's tag is 0. Options without an entry under the unique name give the empty string.
 class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
                             public IconProperty,
                             public kit::NSTableViewDataSource,
                             public kit::NSTableViewDelegate,
                             public kit::NSWindowDelegate,
                             public LibraryItemSink {
-public:
+  public:
     // The editor options: plate key to option string, and the spot colour data entries.
     using EditorOptions = std::map<std::string, std::string>;
 
@@ -190,7 +200,7 @@ public:
     // the system font at 14 points, then a space and the name.
     static kit::NSAttributedString libraryItemString(const LibraryItem& item);
 
-private:
+  private:
     // LibraryItemSink: the loading pass hands over every loaded colour.
     void addSourceItem(const LibraryItem& item) override;
     void addDestinationItem(const LibraryItem& item) override;

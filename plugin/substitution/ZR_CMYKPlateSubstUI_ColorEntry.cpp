@@ -73,9 +73,7 @@ void ZR_CMYKPlateSubstUI::changeColorSpaceButton(kit::NSObject* /*sender*/) {
                 }
                 changeSpotColor();
                 break;
-            default:
-                selectColorSpace(kColorSpaceCMYK);
-                break;
+            default: selectColorSpace(kColorSpaceCMYK); break;
         }
     } catch (const kit::Exception&) {
         // The controls keep the state they reached.
@@ -207,8 +205,7 @@ void ZR_CMYKPlateSubstUI::changeSpotColorComboSrc(kit::NSObject* /*sender*/) {
             return;
         }
         stripLibraryItemPrefix(spotColorComboSrc);
-        const auto value =
-            SpotColorTable::shared().valueForName(spotColorComboSrc->stringValue());
+        const auto value = SpotColorTable::shared().valueForName(spotColorComboSrc->stringValue());
         const auto cmyk = value ? cmykOfSpotRecordStringAsFloat(*value) : std::nullopt;
         if (cmyk) {
             setPanelColorSrc(cmyk->cyan, cmyk->magenta, cmyk->yellow, cmyk->black);

@@ -73,8 +73,7 @@ void ZR_CMYKPlateSubstUI::updateOKButton() {
 }
 
 kit::NSInteger ZR_CMYKPlateSubstUI::runAlert(const std::string& titleKey,
-                                             const std::string& messageKey,
-                                             bool withCancel) const {
+                                             const std::string& messageKey, bool withCancel) const {
     return kit::NSRunAlertPanel(
         localized(titleKey), messageKey.empty() ? std::string() : localized(messageKey),
         localized("LABEL_OK"),
@@ -216,8 +215,7 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
             marked.push_back(i);
         }
         for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
-            _spot_replace_data.erase(_spot_replace_data.begin() +
-                                     static_cast<std::ptrdiff_t>(*it));
+            _spot_replace_data.erase(_spot_replace_data.begin() + static_cast<std::ptrdiff_t>(*it));
         }
 
         _spot_replace_data.push_back(formSubstitutionEntry(source, getColorDestString()));

@@ -12,12 +12,12 @@
 
 #include "kit/appkit/NSApplication.h"
 #include "kit/appkit/NSBox.h"
-#include "kit/appkit/NSImageView.h"
-#include "kit/appkit/NSScrollView.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSColor.h"
 #include "kit/appkit/NSComboBox.h"
+#include "kit/appkit/NSImageView.h"
 #include "kit/appkit/NSPopUpButton.h"
+#include "kit/appkit/NSScrollView.h"
 #include "kit/appkit/NSStepper.h"
 #include "kit/appkit/NSTableColumn.h"
 #include "kit/appkit/NSTableView.h"
@@ -64,9 +64,8 @@ inline Editor::EditorOptions paneOptions(const std::string& plate, const std::st
 }
 
 // A spot colour row of the host's list: number, category, name, three numbers, CMYK.
-inline ListRow spotRow(const std::string& category, const std::string& name,
-                       const std::string& c, const std::string& m, const std::string& y,
-                       const std::string& k) {
+inline ListRow spotRow(const std::string& category, const std::string& name, const std::string& c,
+                       const std::string& m, const std::string& y, const std::string& k) {
     return {"7", category, name, "1", "2", "3", c, m, y, k};
 }
 
@@ -91,19 +90,21 @@ inline void writeLibrary(const std::filesystem::path& path,
     for (const LibraryColor& color : colors) {
         std::vector<std::uint8_t> unit(300, 0);
         unit[0] = 16;  // raw, little-endian
-        std::memcpy(unit.data() + 2, color.name.data(), std::min<std::size_t>(color.name.size(), 255));
+        std::memcpy(unit.data() + 2, color.name.data(),
+                    std::min<std::size_t>(color.name.size(), 255));
         const float cmyk[] = {color.c, color.m, color.y, color.k};
         std::memcpy(unit.data() + 2 + 268, cmyk, sizeof cmyk);
         data.insert(data.end(), unit.begin(), unit.end());
     }
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
 }
 
 // A fresh process for each test: language, spot colour table, application; the plug-in
 // bundle; a recording host and the pane that editors call back (getBundle, spot list).
 class EditorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plugin::SpotColorTable::shared().resetForTesting();
         useLanguage("en");

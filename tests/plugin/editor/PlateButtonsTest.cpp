@@ -12,7 +12,7 @@ using colorpane_test::RecordingPPSPUI;
 
 // The pane with its editor table in view.
 class PlatePane : public plugin::ColorOptionsPaneController {
-public:
+  public:
     const PlateEditorTable* editors() const { return _kw_CMYKPlateSubstUITable.get(); }
     Editor* editor(const std::string& plate) const {
         if (!editors() || editors()->count(plate) == 0) {
@@ -23,7 +23,7 @@ public:
 };
 
 class PlateButtonsTest : public EditorTest {
-protected:
+  protected:
     void SetUp() override {
         RecordingPPSPUI::registerWithNibLoader();
         EditorTest::SetUp();
@@ -70,15 +70,13 @@ TEST_F(PlateButtonsTest, SpotPlateButtonEditsTheSubstitutionTable) {
         click("okButton");
         press("TwoColorPressSimulationSpotSpotName");
 
-        const std::string expected = europe
-                                         ? "DIC 1=DIC 2;TOYO 5==C0,00M50,00Y100,00K0,00"
-                                         : "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00";
-        EXPECT_EQ(host.calls,
-                  (std::vector<RecordingHost::Call>{
-                      {RecordingHost::Call::Get, "TwoColorPressSimulationSpotSpotName",
-                       "DIC 1=DIC 2"},
-                      {RecordingHost::Call::Set, "TwoColorPressSimulationSpotSpotName",
-                       expected}}));
+        const std::string expected = europe ? "DIC 1=DIC 2;TOYO 5==C0,00M50,00Y100,00K0,00"
+                                            : "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00";
+        EXPECT_EQ(
+            host.calls,
+            (std::vector<RecordingHost::Call>{
+                {RecordingHost::Call::Get, "TwoColorPressSimulationSpotSpotName", "DIC 1=DIC 2"},
+                {RecordingHost::Call::Set, "TwoColorPressSimulationSpotSpotName", expected}}));
         Editor* e = platePane->editor(kSpotPlate);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->callbackObjectOfRun(), pane.get());
@@ -168,9 +166,9 @@ TEST_F(PlateButtonsTest, AnUnmatchedNameIsLoggedAndTouchesNothing) {
         SCOPED_TRACE(name);
         log.clear();
         pane->clickedButton(kit::NSNotification(name, nullptr, std::nullopt));
-        EXPECT_EQ(log, std::vector<std::string>{
-                           "##### error -[ComNORVESTAX4MORAV1ProductionPress_Plugin"
-                           "ColorOptionsPaneController clickedButton:]"});
+        EXPECT_EQ(log,
+                  std::vector<std::string>{"##### error -[ComNORVESTAX4MORAV1ProductionPress_Plugin"
+                                           "ColorOptionsPaneController clickedButton:]"});
     }
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(platePane->editors() == nullptr || platePane->editors()->empty());

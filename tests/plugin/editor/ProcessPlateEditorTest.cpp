@@ -16,13 +16,16 @@ namespace editor_test {
 namespace {
 
 TEST_F(EditorTest, NibConnectsEveryOutletAndActionOfTheEditor) {
-    Editor owner(kSpotPlate);
-    kit::NibLoadResult result = kit::loadNibNamed(*bundle, owner.nibName(), &owner);
+    // The owner goes before the nib's objects, which this load keeps apart from it.
+    kit::NibLoadResult result;
+    auto owner = std::make_unique<Editor>(kSpotPlate);
+    result = kit::loadNibNamed(*bundle, owner->nibName(), owner.get());
     ASSERT_TRUE(result.ok()) << result.error();
-    const auto outlets = owner.nibConnections().outletNames();
-    const auto actions = owner.nibConnections().actionNames();
+    const auto outlets = owner->nibConnections().outletNames();
+    const auto actions = owner->nibConnections().actionNames();
     EXPECT_EQ(result.connectedOutlets(), std::set<std::string>(outlets.begin(), outlets.end()));
     EXPECT_EQ(result.connectedActions(), std::set<std::string>(actions.begin(), actions.end()));
+    owner.reset();
 }
 
 TEST_F(EditorTest, SetUpTitlesTheWindowAndItsTaggedElements) {
@@ -32,12 +35,16 @@ TEST_F(EditorTest, SetUpTitlesTheWindowAndItsTaggedElements) {
     EXPECT_EQ(e.cancelButtonOutlet()->title(), "Cancel");
     EXPECT_EQ(e.colorSpaceButtonOutlet()->itemTitles(),
               (std::vector<std::string>{"CMYK", "Spot Color"}));
-    const std::pair<kit::NSInteger, const char*> tagged[] = {
-        {1001, "LABEL_SPOTCOLOR_TITLE"}, {1011, "LABEL_COLORSPACE_TITLE"},
-        {1012, "LABEL_SPOTCOLOR_TITLE"}, {1021, "LABEL_OUTPUT_TITLE"},
-        {2001, "LABEL_ADD"},             {2002, "LABEL_DELETE"},
-        {3001, "LABEL_SELECT"},          {3002, "LABEL_SELECT"},
-        {4001, "LABEL_SOURCE"},          {4002, "LABEL_DEST"}};
+    const std::pair<kit::NSInteger, const char*> tagged[] = {{1001, "LABEL_SPOTCOLOR_TITLE"},
+                                                             {1011, "LABEL_COLORSPACE_TITLE"},
+                                                             {1012, "LABEL_SPOTCOLOR_TITLE"},
+                                                             {1021, "LABEL_OUTPUT_TITLE"},
+                                                             {2001, "LABEL_ADD"},
+                                                             {2002, "LABEL_DELETE"},
+                                                             {3001, "LABEL_SELECT"},
+                                                             {3002, "LABEL_SELECT"},
+                                                             {4001, "LABEL_SOURCE"},
+                                                             {4002, "LABEL_DEST"}};
     for (const auto& [tag, key] : tagged) {
         kit::NSView* view = e.theWindowOutlet()->viewWithTag(tag);
         ASSERT_NE(view, nullptr) << tag;
@@ -60,17 +67,16 @@ TEST_F(EditorTest, SetUpTitlesTheWindowAndItsTaggedElements) {
 TEST_F(EditorTest, ProcessPlateLayoutShowsTheDestinationBoxAlone) {
     Editor& e = open(kCPlate, "=C10M20Y30K40");
     EXPECT_EQ(e.theWindowOutlet()->frame().size, kit::NSMakeSize(323, 365));
-    for (kit::NSView* view :
-         std::vector<kit::NSView*>{e.boxSrcOutlet(), e.tebleScrollReplaceOutlet(),
-                                   e.imageArrowOutlet(), e.buttonAddOutlet(), e.buttonDelOutlet()}) {
+    for (kit::NSView* view : std::vector<kit::NSView*>{
+             e.boxSrcOutlet(), e.tebleScrollReplaceOutlet(), e.imageArrowOutlet(),
+             e.buttonAddOutlet(), e.buttonDelOutlet()}) {
         EXPECT_TRUE(view->isHidden()) << view->identifier();
     }
     EXPECT_EQ(e.boxDestOutlet()->frame().origin, e.boxSrcOutlet()->frame().origin);
     // Whatever the process plate shows lies inside its window.
     const kit::NSRect content = kit::NSMakeRect(0, 0, 323, 365);
-    for (kit::NSView* view : std::vector<kit::NSView*>{e.boxDestOutlet(), e.okButtonOutlet(),
-                                                       e.cancelButtonOutlet(),
-                                                       e.editFieldOutlet()}) {
+    for (kit::NSView* view : std::vector<kit::NSView*>{
+             e.boxDestOutlet(), e.okButtonOutlet(), e.cancelButtonOutlet(), e.editFieldOutlet()}) {
         EXPECT_TRUE(kit::NSContainsRect(content, view->frame())) << view->identifier();
     }
     EXPECT_TRUE(e.okButtonOutlet()->isEnabled());
@@ -86,13 +92,33 @@ TEST_F(EditorTest, ReceivedProcessPlateStringsShowInTheDestinationControls) {
         const char* saved;  // what OK writes when nothing is changed
     };
     const Case cases[] = {
-        {"=C10M20Y30K40", false, 0, {"10.00", "20.00", "30.00", "40.00"}, "", "=C10.00M20.00Y30.00K40.00"},
-        {"=C10,5M0Y100K5", true, 0, {"10,50", "0,00", "100,00", "5,00"}, "", "=C10,50M0,00Y100,00K5,00"},
+        {"=C10M20Y30K40",
+         false,
+         0,
+         {"10.00", "20.00", "30.00", "40.00"},
+         "",
+         "=C10.00M20.00Y30.00K40.00"},
+        {"=C10,5M0Y100K5",
+         true,
+         0,
+         {"10,50", "0,00", "100,00", "5,00"},
+         "",
+         "=C10,50M0,00Y100,00K5,00"},
         {"DIC 2", false, 1, {"0.00", "0.00", "0.00", "0.00"}, "DIC 2", "DIC 2"},
         {"", false, 1, {"0.00", "0.00", "0.00", "0.00"}, "", ""},
         // Damaged: written in European mode and read without it, out of range, unreadable.
-        {"=C10,50M0,00Y0,00K0,00", false, 0, {"10.00", "0.00", "0.00", "0.00"}, "", "=C10.00M0.00Y0.00K0.00"},
-        {"=C150M-3Y0K0", false, 0, {"100.00", "0.00", "0.00", "0.00"}, "", "=C100.00M0.00Y0.00K0.00"},
+        {"=C10,50M0,00Y0,00K0,00",
+         false,
+         0,
+         {"10.00", "0.00", "0.00", "0.00"},
+         "",
+         "=C10.00M0.00Y0.00K0.00"},
+        {"=C150M-3Y0K0",
+         false,
+         0,
+         {"100.00", "0.00", "0.00", "0.00"},
+         "",
+         "=C100.00M0.00Y0.00K0.00"},
         {"=CxMyYzKw", false, 0, {"0.00", "0.00", "0.00", "0.00"}, "", "=C0.00M0.00Y0.00K0.00"},
         {"=C0.125", false, 0, {"0.13", "0.00", "0.00", "0.00"}, "", "=C0.13M0.00Y0.00K0.00"},
     };
@@ -153,8 +179,9 @@ TEST_F(EditorTest, TypedCMYKValuesAreLimitedAndWrittenAsNumberTexts) {
         double stepper;
     };
     const Case cases[] = {
-        {"en", "150", "100.00", 100}, {"en", "-5", "0.00", 0},       {"en", "12,345", "12.35", 12.345},
-        {"fr", "12,345", "12,35", 12.345}, {"en", "abc", "0.00", 0}, {"de", "7.5", "7,50", 7.5},
+        {"en", "150", "100.00", 100},      {"en", "-5", "0.00", 0},
+        {"en", "12,345", "12.35", 12.345}, {"fr", "12,345", "12,35", 12.345},
+        {"en", "abc", "0.00", 0},          {"de", "7.5", "7,50", 7.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.typed);
@@ -166,8 +193,8 @@ TEST_F(EditorTest, TypedCMYKValuesAreLimitedAndWrittenAsNumberTexts) {
         EXPECT_EQ(e.colorTextOutlet(Editor::kYellowTag)->stringValue(), c.shown);
         EXPECT_NEAR(e.stepperOutlet(Editor::kYellowTag)->doubleValue(), c.stepper, 1e-9);
         // The colour is read back from the field as it shows.
-        const double shown = kit::doubleValue(
-            kit::stringByReplacingOccurrencesOfString(c.shown, ",", "."));
+        const double shown =
+            kit::doubleValue(kit::stringByReplacingOccurrencesOfString(c.shown, ",", "."));
         expectCMYK(e.colorDestOutlet()->backgroundColor(), 0, 0, shown * 0.01, 0, "colorDest");
         const std::string zero = std::string(c.language) == "en" ? "0.00" : "0,00";
         EXPECT_EQ(e.printOptions().at(kCPlate),

@@ -11,7 +11,7 @@ namespace editor_test {
 namespace {
 
 class SpotPlateTest : public EditorTest {
-protected:
+  protected:
     void SetUp() override {
         EditorTest::SetUp();
         auto& table = plugin::SpotColorTable::shared();
@@ -20,9 +20,7 @@ protected:
     }
 
     WindowSpec alert(const std::string& titleKey) { return WindowSpec::alert(text(titleKey)); }
-    void answer(const std::string& titleKey, AlertAnswer a) {
-        user.answerAlert(a, text(titleKey));
-    }
+    void answer(const std::string& titleKey, AlertAnswer a) { user.answerAlert(a, text(titleKey)); }
     void expectRows(const std::vector<std::string>& entries) {
         EXPECT_EQ(editor->spotReplaceData(), entries);
         EXPECT_EQ(editor->tableReplaceOutlet()->numberOfRows(),
@@ -133,13 +131,13 @@ TEST_F(SpotPlateTest, AddingChecksTheSourceAndTheDestinationName) {
     pickColorSpace(Editor::kColorSpaceSpot);
     type("spotColorText", "");
     click("buttonAdd");
-    user.perform(alert("LABEL_ALERT_DESTCOLOR_ERR"), "the destination alert",
-                 [&](kit::NSWindow& w) {
-                     const auto* message = dynamic_cast<kit::NSTextField*>(
-                         w.contentView()->viewWithIdentifier("message"));
-                     ASSERT_NE(message, nullptr);
-                     EXPECT_EQ(message->stringValue(), text("LABEL_ALERT_SELECT_SPOTCOLOR"));
-                 });
+    user.perform(
+        alert("LABEL_ALERT_DESTCOLOR_ERR"), "the destination alert", [&](kit::NSWindow& w) {
+            const auto* message =
+                dynamic_cast<kit::NSTextField*>(w.contentView()->viewWithIdentifier("message"));
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->stringValue(), text("LABEL_ALERT_SELECT_SPOTCOLOR"));
+        });
     answer("LABEL_ALERT_DESTCOLOR_ERR", AlertAnswer::Default);
     click("cancelButton");
     EXPECT_EQ(run(), 0);
@@ -182,8 +180,7 @@ TEST_F(SpotPlateTest, AnEntryWithTheSameSourceIsOverwrittenOnlyWhenConfirmed) {
         if (changed) {
             click("okButton");
             EXPECT_EQ(run(), 1);
-            EXPECT_EQ(e.printOptions().at(kSpotPlate),
-                      kit::componentsJoinedByString(c.rows, ","));
+            EXPECT_EQ(e.printOptions().at(kSpotPlate), kit::componentsJoinedByString(c.rows, ","));
         } else {
             click("cancelButton");
             EXPECT_EQ(run(), 0);
@@ -282,14 +279,12 @@ TEST_F(SpotPlateTest, DamagedStringsOpenAndAreWrittenBackAsShown) {
     const Case cases[] = {
         {",,DIC 1,,", {"(Spot Color) = (DIC 1)"}, "DIC 1"},
         {",,,", {}, ""},
-        {"A=B=C=D,X==CabcMYK",
-         {"", "(C,M,Y,K) = (0.00,0.00,0.00,0.00)"},
-         "A=B=C=D,X==CabcMYK"},
+        {"A=B=C=D,X==CabcMYK", {"", "(C,M,Y,K) = (0.00,0.00,0.00,0.00)"}, "A=B=C=D,X==CabcMYK"},
         {"MISSING=ALSO,=", {"(Spot Color) = (ALSO)", "(Spot Color) = ()"}, "MISSING=ALSO,="},
         // Written in European mode, read without it: the numbers' commas split the entries.
         {"DIC 1=DIC 2;TOYO 5==C0,00M50,00Y100,00K0,00;DIC 9",
-         {"", "(Spot Color) = (00M50)", "(Spot Color) = (00Y100)",
-          "(Spot Color) = (00K0)", "(Spot Color) = (00;DIC 9)"},
+         {"", "(Spot Color) = (00M50)", "(Spot Color) = (00Y100)", "(Spot Color) = (00K0)",
+          "(Spot Color) = (00;DIC 9)"},
          "DIC 1=DIC 2;TOYO 5==C0,00M50,00Y100,00K0,00;DIC 9"},
     };
     for (const Case& c : cases) {
