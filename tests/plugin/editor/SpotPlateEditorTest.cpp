@@ -310,7 +310,10 @@ TEST_F(SpotPlateTest, SourceSelectionDialogReplacesTheTableForTheSpotPlateToo) {
         .selectRow(spotDialog(), id("table"), 1)
         .clickButton(spotDialog(), id("ok"));
     pickColorSpace(Editor::kColorSpaceSpot);
-    // The destination has a dialog of its own, which fetches its own list.
+    // The destination has a dialog of its own, which fetches its own list; for the spot plate
+    // its table does not replace the spot colour table.
+    check("the host's list grows",
+          [&] { host.spotList->push_back(spotRow("TOYO", "EXTRA", "9", "9", "9", "9")); });
     click("selectButton");
     user.clickButton(spotDialog(), id("update"))
         .selectRow(spotDialog(), id("table"), 0)
@@ -323,7 +326,8 @@ TEST_F(SpotPlateTest, SourceSelectionDialogReplacesTheTableForTheSpotPlateToo) {
     EXPECT_EQ(e.spotColorTextSrcOutlet()->stringValue(), "Mine");
     expectCMYK(e.colorSrcOutlet()->backgroundColor(), 0.5, 0, 0, 0, "source");
     expectCMYK(e.colorDestOutlet()->backgroundColor(), 0.01, 0.02, 0.03, 0.04, "destination");
-    EXPECT_EQ(plugin::SpotColorTable::shared().dictionary().size(), 2u);
+    EXPECT_EQ(plugin::SpotColorTable::shared().dictionary().size(), 2u) << "the source's table";
+    EXPECT_FALSE(plugin::SpotColorTable::shared().containsName("EXTRA"));
     EXPECT_NE(e.selectSpotColorWindowController(), e.selectSpotColorSrcWindowController());
     EXPECT_EQ(e.printOptions().at(kSpotPlate), "Mine=DIC 7");
     EXPECT_EQ(host.spotListCount, 2);
