@@ -91,7 +91,11 @@ void PPSPUIControl::setControlDictionary(const kit::PropertyList* description,
     if (description != nullptr) {
         apply(host::ControlDescription::read(*description), true);
     } else {
-        apply(host::ControlDescription(), false);
+        // Without a description the control still lets the user see and type the option's
+        // value, so a pane whose description file is missing stays usable.
+        host::ControlDescription bare;
+        bare.editable = true;
+        apply(bare, false);
     }
 }
 

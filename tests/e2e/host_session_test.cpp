@@ -118,6 +118,21 @@ show
         << r.err;
 }
 
+// A printer whose control descriptions are missing: the pane still shows and takes its values.
+TEST(HostProgram, PaneWithoutControlDescriptionsStaysUsable) {
+    Workspace w;
+    w.write("bare.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+            "<key>UIFilePath</key><string>no-such-UI.plist</string>"
+            "<key>Options</key><dict><key>ColorMode</key><string>Gray</string></dict>"
+            "</dict></plist>");
+    w.write("s", "type ColorMode Color\nshow\n");
+    ProgramRun r = w.run({"--printer", "bare.plist", "--script", "s"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(options(r.out)["ColorMode"], "Color");
+    EXPECT_TRUE(contains(r.err, "    [ColorMode] = \"Color\"\n")) << r.err;
+}
+
 TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
     struct Case {
         std::string script;

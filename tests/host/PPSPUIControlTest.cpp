@@ -249,15 +249,19 @@ TEST_F(ControlTest, WithoutADescriptionOrAStore) {
     EXPECT_EQ(bare->getStringValue(), std::nullopt);
     bare->setMainKeyword("RipMode");
     EXPECT_EQ(bare->textField()->stringValue(), "Appe");
+    Posts posts({"RipMode"});
+    EXPECT_TRUE(bare->typeText("Standard"));
+    EXPECT_EQ(store.value("RipMode"), std::optional<std::string>("Standard"));
+    EXPECT_EQ(posts.names().size(), 1u);
 
     // No store: the control keeps its value until one is bound, then shows the store's.
     auto loose = std::make_unique<PPSPUIControl>();
     EXPECT_EQ(loose->store(), nullptr);
     loose->setMainKeyword("RipMode");
-    loose->setStringValue("Normal");
-    EXPECT_EQ(loose->getStringValue(), std::optional<std::string>("Normal"));
-    loose->bindToStore(&store);
+    loose->setStringValue("Appe");
     EXPECT_EQ(loose->getStringValue(), std::optional<std::string>("Appe"));
+    loose->bindToStore(&store);
+    EXPECT_EQ(loose->getStringValue(), std::optional<std::string>("Standard"));
 }
 
 TEST_F(ControlTest, StoreClosingFirstLeavesControlsUsable) {
