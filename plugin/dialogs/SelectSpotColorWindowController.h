@@ -35,8 +35,11 @@ namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 //   2      spot colour name
 //   3..5   three numbers, carried into fields 1 to 3 of the spot record string
 //   6..9   cyan, magenta, yellow, black in per cent
-// A position that a short row lacks reads as an empty text (0 as a number); such rows are shown
-// and handled like any other, never refused.
+// A position that a short row lacks reads as an empty text (0 as a number, so its patch shows no
+// ink), and the table shows nothing in a column whose position the row lacks. Such rows are
+// listed like any other, with three limits: a row without a category is listed under "All"
+// only, a row without a name gives no entry in the spot colour table, and OK refuses a row
+// without a name (with the alert for names that cannot be selected).
 //
 // The window comes from the nib "SelectSpotColorWindow", loaded once with the dialog as owner.
 class SelectSpotColorWindowController : public kit::NSWindowController,
