@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,7 +52,8 @@ class Workspace {
 
     // Runs colorpane-host with the arguments (each quoted for the shell) and environment
     // settings ("LANGUAGE=de"), from this folder.
-    ProgramRun run(const std::vector<std::string>& args, const std::string& environment = "") const {
+    ProgramRun run(const std::vector<std::string>& args,
+                   const std::string& environment = "") const {
         std::string command = "cd '" + _dir.string() + "' && env " + environment + " '" +
                               std::string(COLORPANE_BIN_DIR) + "/colorpane-host'";
         for (const std::string& a : args) {

@@ -5,6 +5,7 @@
 
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/foundation/NSString.h"
+#include "plugin/dialogs/IconedCell.h"
 #include "tests/plugin/editor/EditorFixture.h"
 
 namespace editor_test {
@@ -90,6 +91,12 @@ TEST_F(SpotPlateTest, SwatchesTakeTheirColourFromTheCellText) {
     expectCMYK(e.iconColorWithString(src[1]), 0, 1, 0, 0, "DIC 2");
     expectCMYK(e.iconColorWithString(dest[1]), 0, 0, 0, 0, "missing name: white");
     expectCMYK(e.iconColorWithString("anything"), 0, 0, 0, 0, "no cell text: white");
+    for (const char* identifier : {"src", "dest"}) {
+        const auto* cell = dynamic_cast<plugin::IconedCell*>(
+            e.tableReplaceOutlet()->tableColumnWithIdentifier(identifier)->dataCell());
+        ASSERT_NE(cell, nullptr) << identifier;
+        EXPECT_EQ(cell->iconProperty(), &e) << identifier;
+    }
 }
 
 TEST_F(SpotPlateTest, SelectingARowPutsItsEntryIntoTheBoxes) {
