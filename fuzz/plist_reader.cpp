@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the property-list reader: damaged input must give nothing, never a
-// crash, a hang, a leak or undefined behaviour. What is read must write out and read back equal.
+// crash, a hang, a leak or undefined behaviour. What is read must write out as a property list
+// that reads back. (Not always equal: dates are written to the second, and NaN equals nothing.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

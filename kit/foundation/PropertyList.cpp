@@ -1,9 +1,10 @@
 // Property lists are read by this file's own readers: XML through pugixml, binary by hand.
-// The system libplist was tried first and fuzzed; it is not fit for damaged input: its binary
-// reader accepts a dictionary whose key is not a string, or a key holding a NUL byte, and its
-// own accessors then stop the whole process on an assertion; its XML reader also scans reals
-// in the process locale, so "2.5" reads as 2 under a decimal-comma locale. A damaged file must
-// give nothing, never end the host, so neither is acceptable here.
+// The system libplist was tried first and fuzzed, and is not fit for damaged input: its binary
+// reader accepts a string that holds a NUL byte, and its own string accessor then stops the
+// whole process on an assertion (a key holding one is silently cut short); its XML reader also
+// scans reals in the process locale, so "2.5" reads as 2 under a decimal-comma locale. A
+// damaged file must give nothing, never end the host, so neither is acceptable here. A string
+// holding a NUL byte is no damage to these readers: it is read whole.
 #include "kit/foundation/PropertyList.h"
 
 #include <pugixml.hpp>

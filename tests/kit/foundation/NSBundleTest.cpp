@@ -62,7 +62,7 @@ TEST(StringsTable, DamagedTextGivesNothing) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parse(bad));
     }
-    EXPECT_FALSE(parse("\xFF\xFE\""));                    // odd UTF-16 length
+    EXPECT_FALSE(parse("\xFF\xFE\""));                        // odd UTF-16 length
     EXPECT_FALSE(parse(std::string("\xFE\xFF\xDC\x00", 4)));  // lone low surrogate
     auto empty = parse("  // nothing but a comment\n");
     ASSERT_TRUE(empty);
@@ -133,13 +133,37 @@ TEST_F(BundleFixture, LocalisedTextsFollowThePreferredLanguages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " in " + (c.langs.empty() ? "-" : c.langs[0]));
-        if (c.langs.empty())
-            NSUserDefaults::standardUserDefaults().removeObjectForKey("AppleLanguages");
-        else
-            prefer(c.langs);
-        // The environment must not decide where an explicit setting was made.
+        // Always an explicit setting (an empty list names no language), so that the
+        // environment the tests run in never decides.
+        prefer(c.langs);
         EXPECT_EQ(_bundle->localizedStringForKey(c.key, c.value, c.table), c.expected);
     }
+}
+
+TEST_F(BundleFixture, DevelopmentRegionComesFromInfoPlist) {
+    _dir.write("J.plugin/Contents/Info.plist",
+               "<plist><dict><key>CFBundleDevelopmentRegion</key><string>ja</string></dict>"
+               "</plist>");
+    _dir.write("J.plugin/Contents/Resources/en.lproj/Localizable.strings", "\"OK\" = \"OK\";");
+    _dir.write("J.plugin/Contents/Resources/ja.lproj/Localizable.strings",
+               "\"OK\" = \"\xE3\x81\xAF\xE3\x81\x84\";");
+    auto bundle = NSBundle::bundleWithPath(_dir.path("J.plugin"));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->developmentLocalization(), "ja");
+    prefer({});
+    EXPECT_EQ(bundle->localizedStringForKey("OK", "", ""), "\xE3\x81\xAF\xE3\x81\x84");
+    prefer({"fr"});  // a language the bundle lacks: the development region answers
+    EXPECT_EQ(bundle->localizedStringForKey("OK", "", ""), "\xE3\x81\xAF\xE3\x81\x84");
+    prefer({"en"});
+    EXPECT_EQ(bundle->localizedStringForKey("OK", "", ""), "OK");
+
+    // No Info.plist, or a damaged one: the development region is "en".
+    _dir.write("N.plugin/Contents/Info.plist", "<plist><dict>");
+    _dir.write("N.plugin/Contents/Resources/en.lproj/Localizable.strings", "\"OK\" = \"fine\";");
+    auto damaged = NSBundle::bundleWithPath(_dir.path("N.plugin"));
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->developmentLocalization(), "en");
+    EXPECT_EQ(damaged->localizedStringForKey("OK", "", ""), "fine");
 }
 
 TEST_F(BundleFixture, DamagedTableFallsThrough) {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "kit/foundation/PropertyList.h"
 #include "tests/kit/foundation/TempDir.h"
@@ -117,6 +120,58 @@ TEST(PropertyList, SharedOrCyclicBinaryObjectsAreBounded) {
     }
 }
 
+// A binary list of the given objects (object 0 is the root), with one-byte offsets and
+// references.
+std::string binaryList(const std::vector<std::string>& objects) {
+    std::string b = "bplist00";
+    std::string offsets;
+    for (const auto& o : objects) {
+        offsets += static_cast<char>(b.size());
+        b += o;
+    }
+    const auto table = static_cast<char>(b.size());
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = static_cast<char>(objects.size());
+    trailer[31] = table;
+    return b + offsets + trailer;
+}
+
+TEST(PropertyList, DamagedBinaryListsGiveNothing) {
+    using namespace std::string_literals;
+    // The well-formed list these are damaged from: { "k" = "v" }.
+    const std::string good = binaryList({"\xD1\x01\x02"s, "\x51k"s, "\x51v"s});
+    ASSERT_TRUE(propertyListWithData(good.data(), good.size()));
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a key that is no string", binaryList({"\xD1\x01\x02"s, "\x10\x05"s, "\x51v"s})},
+        {"a key that is a dictionary", binaryList({"\xD1\x01\x02"s, "\xD0"s, "\x51v"s})},
+        {"a reference past the objects", binaryList({"\xD1\x01\x07"s, "\x51k"s, "\x51v"s})},
+        {"a string longer than the file",
+         binaryList({"\xD1\x01\x02"s, "\x5F\x10\x7Fk"s, "\x51v"s})},
+        {"a length that is no integer", binaryList({"\xD1\x01\x02"s, "\x5Fk"s, "\x51v"s})},
+        {"an unknown marker", binaryList({"\xD1\x01\x02"s, "\x51k"s, "\x70"s})},
+        {"the trailer cut off", good.substr(0, good.size() - 1)},
+        {"only the header", "bplist00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(propertyListWithData(c.bytes.data(), c.bytes.size()));
+    }
+
+    // A string holding a NUL byte is no damage: it reads whole.
+    const std::string nul = binaryList({"\xD1\x01\x02"s, "\x51k"s,
+                                        "\x53"
+                                        "a\0b"s});
+    auto p = propertyListWithData(nul.data(), nul.size());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(*p->objectForKey("k")->string(), "a\0b"s);
+}
+
 TEST(PropertyList, DamagedOrWrongFilesGiveNothing) {
     TempDir dir;
     const struct {
@@ -129,6 +184,10 @@ TEST(PropertyList, DamagedOrWrongFilesGiveNothing) {
         {"badbinary.plist", "bplist00\xff\xff\xff"},
         {"array.plist", "<plist><array><string>a</string></array></plist>"},
         {"string.plist", "<plist><string>a</string></plist>"},
+        {"twovalues.plist", "<plist><dict/><dict/></plist>"},
+        {"keyless.plist", "<plist><dict><string>a</string></dict></plist>"},
+        {"badreal.plist", "<plist><dict><key>r</key><real>2,5</real></dict></plist>"},
+        {"binaryarray.plist", binaryList({std::string("\xA1\x01", 2), "\x51x"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -138,6 +197,15 @@ TEST(PropertyList, DamagedOrWrongFilesGiveNothing) {
     EXPECT_FALSE(dictionaryWithContentsOfFile(dir.path("missing.plist")));
     EXPECT_FALSE(dictionaryWithContentsOfFile(dir.path("")));  // a folder, not a file
     EXPECT_TRUE(arrayWithContentsOfFile(dir.path("array.plist")));
+    EXPECT_TRUE(arrayWithContentsOfFile(dir.path("binaryarray.plist")));
+
+    // A file that cannot be read (the superuser reads every file, so only others can check).
+    dir.write("locked.plist", "<plist><dict/></plist>");
+    ASSERT_TRUE(dictionaryWithContentsOfFile(dir.path("locked.plist")));
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(dir.path("locked.plist"), std::filesystem::perms::none);
+        EXPECT_FALSE(dictionaryWithContentsOfFile(dir.path("locked.plist")));
+    }
 }
 
 TEST(PropertyList, AtomicWriteReplacesTheFileWhole) {
