@@ -10,6 +10,7 @@
 #include "host/PPSPUIControl.h"
 #include "kit/foundation/PropertyList.h"
 #include "plugin/util/IOTOptionUpdater.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
 
@@ -236,6 +237,88 @@ TEST_F(ControlFixture, LoadingAnInputSlotControl) {
     IOTOptionUpdater::updateInputSlotPPSPUI(fallsBack.get(), nullptr);
     EXPECT_EQ(keysOf(*fallsBack), (Strings{"Tray1", "Tray2"}));
     IOTOptionUpdater::updateInputSlotPPSPUI(nullptr, &trays);
+}
+
+// What the operations ask of a control, step by step, seen through a control that records
+// each call and answers updateWithPrintOption as told.
+std::unique_ptr<colorpane_test::RecordingPPSPUI> recording(std::optional<std::string> value) {
+    auto control = std::make_unique<colorpane_test::RecordingPPSPUI>();
+    if (value) control->setStringValue(*value);
+    control->setStringValueCount = 0;
+    return control;
+}
+
+TEST(ControlSteps, LoadingAnInputSlotControl) {
+    std::vector<Entry> trays;
+    IOTOptionUpdater::getInputSlotArray(trays, nullptr, nullptr, nullptr, false);
+    const struct {
+        const char* what;
+        std::optional<std::string> value;
+        bool takesPrintOption;
+        int setStringValueCalls, setDefaultCalls;
+    } cases[] = {
+        {"took the option's value", "Tray2", true, 0, 0},
+        {"took it, having none before", std::nullopt, true, 0, 0},
+        {"earlier value set again", "Tray9", false, 1, 0},
+        {"no earlier value: the default", std::nullopt, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto control = recording(c.value);
+        control->updateWithPrintOptionAnswer = c.takesPrintOption;
+        IOTOptionUpdater::updateInputSlotPPSPUI(control.get(), &trays);
+        EXPECT_EQ(control->popupArrays, std::vector<std::vector<Entry>>{trays});
+        EXPECT_EQ(control->setStringValueCount, c.setStringValueCalls);
+        EXPECT_EQ(control->setDefaultCount, c.setDefaultCalls);
+        EXPECT_EQ(control->getStringValue(), c.value);
+    }
+}
+
+TEST(ControlSteps, PruningRemovesTheUnsupportedGroupsInOrder) {
+    Groups keys, options;
+    IOTOptionUpdater::getStapleOptionsWithKeyDevices(keys, options);
+    const Caps doubleStitch{{"doubleStitch", "true"}};
+    const Caps none{{"doubleStitch", "false"}};
+
+    auto withValue = recording("LeftEdge");
+    EXPECT_TRUE(IOTOptionUpdater::updatePopupButtonComponent(withValue.get(), &doubleStitch, &keys,
+                                                             &options));
+    EXPECT_EQ(withValue->removedPopupValues,
+              (std::vector<Strings>{{"TopLeftCorner", "TopRightCorner", "BottomLeftCorner",
+                                     "BottomRightCorner", "MixSizeCorner", "SaddleInside",
+                                     "SaddleOutside", "Saddle", "TopCenter", "BottomCenter",
+                                     "LeftCenter", "RightCenter", "TopEdge4", "BottomEdge4",
+                                     "LeftEdge4", "RightEdge4"}}));
+    EXPECT_EQ(withValue->setStringValueCount, 1);  // the remembered value, set again
+    EXPECT_EQ(withValue->getStringValue(), "LeftEdge");
+    EXPECT_EQ(withValue->setDefaultCount, 0);
+
+    auto withoutValue = recording(std::nullopt);
+    EXPECT_TRUE(IOTOptionUpdater::updatePopupButtonComponent(withoutValue.get(), &doubleStitch,
+                                                             &keys, &options));
+    EXPECT_EQ(withoutValue->setDefaultCount, 1);
+    EXPECT_EQ(withoutValue->setStringValueCount, 0);
+
+    // Every group supported: nothing to remove, so the list and the value are left alone.
+    const Caps all{{"singleTop", "true"},
+                   {"doubleStitch", "true"},
+                   {"saddleFoldStaple", "true"},
+                   {"singleStitch", "true"},
+                   {"quadStitch", "true"}};
+    auto everything = recording("Saddle");
+    everything->setHidden(true);
+    EXPECT_TRUE(
+        IOTOptionUpdater::updatePopupButtonComponent(everything.get(), &all, &keys, &options));
+    EXPECT_FALSE(everything->isHidden());
+    EXPECT_TRUE(everything->removedPopupValues.empty());
+    EXPECT_EQ(everything->setStringValueCount + everything->setDefaultCount, 0);
+
+    auto hidden = recording("LeftEdge");
+    EXPECT_FALSE(
+        IOTOptionUpdater::updatePopupButtonComponent(hidden.get(), &none, &keys, &options));
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_TRUE(hidden->removedPopupValues.empty());
+    EXPECT_EQ(hidden->setStringValueCount + hidden->setDefaultCount, 0);
 }
 
 }  // namespace
