@@ -3,6 +3,7 @@
 #include "kit/appkit/NSApplication.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSWindow.h"
+#include "kit/foundation/NSLog.h"
 #include "plugin/pane/host/PPSPUI.h"
 #include "plugin/util/NotifyUnit.h"
 
@@ -139,6 +140,13 @@ void CMYKWindowController::changeCMYKParam(const kit::NSNotification&) {
 
 kit::NSInteger CMYKWindowController::runModal(kit::NSObject*) {
     doBackup();
+    if (window() == nullptr) {
+        // Without its window (a bundle whose "CMYKWindow" is missing or damaged) the dialog
+        // cannot be shown; nothing was changed, and the answer is that of Cancel.
+        kit::NSLog("### CMYKWindowController: no window to run" +
+                   (loadError().empty() ? std::string() : ": " + loadError()));
+        return 0;
+    }
     return kit::NSApplication::sharedApplication().runModalForWindow(window());
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "kit/appkit/NSWindow.h"
@@ -260,6 +261,31 @@ TEST_F(PaneRulesTest, CMYKEditButtonRunsTheDialog) {
     EXPECT_TRUE(user.finished());
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(pane->_cmykWindowController->window()->isVisible());
+}
+
+// A bundle whose dialog nib is gone: the pane still builds, lists only its own thirty controls,
+// and its edit button answers as a cancelled dialog instead of failing.
+TEST_F(PaneRulesTest, WithoutTheDialogsNibTheEditButtonDoesNothing) {
+    TempDir dir;
+    const std::string copy = dir.file("NoDialog.plugin");
+    std::filesystem::copy(bundlePath(), copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy + "/Contents/Resources/CMYKWindow.nib");
+    auto noDialog = kit::NSBundle::bundleWithPath(copy);
+    ASSERT_NE(noDialog, nullptr);
+    std::vector<std::string> log;
+    kit::NSLogSetCaptureForTesting([&](const std::string& line) { log.push_back(line); });
+
+    auto fresh = std::make_unique<PaneProbe>();
+    fresh->initializePanel(noDialog.get(), &host);
+    ASSERT_NE(fresh->panelView(), nullptr);
+    EXPECT_EQ(fresh->getListPPSPUI()->size(), 30u);
+    EXPECT_EQ(fresh->getListPPSPUI()->count("CmykKPreservation"), 0u);
+    ASSERT_TRUE(fresh->_cmykEditButton->performClick());
+    EXPECT_EQ(kit::NSApplication::sharedApplication().modalWindow(), nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("### CMYKWindowController", 0), 0u) << log[0];
+    EXPECT_FALSE(host.anySet());
+    fresh.reset();
 }
 
 }  // namespace
