@@ -23,7 +23,11 @@ constexpr const char* kNotApplicable = "T.B.D";
 // as an array ("(a, b)"), so that a caller can name a display type with a one-position row.
 std::string textForm(const ListRow& row) {
     if (row.size() == 1) return row.front();
-    return "(" + kit::componentsJoinedByString(row, ", ") + ")";
+    // Built front to back: prepending to the joined text would shift all of it once more.
+    std::string text = "(";
+    text += kit::componentsJoinedByString(row, ", ");
+    text += ')';
+    return text;
 }
 
 // The calibration type a display type keeps; nothing when every row is kept. The longer
