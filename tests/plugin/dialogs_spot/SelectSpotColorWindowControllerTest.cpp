@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +23,7 @@
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "kit/scripting/ScriptedUser.h"
+#include "plugin/pane/ColorOptionsPaneController.h"
 #include "plugin/substitution/SpotColorLibrary.h"
 #include "tests/support/RecordingHost.h"
 
@@ -450,6 +454,81 @@ TEST_F(SpotColorDialogTest, NibConnectsEveryOutletAndActionTheDialogDeclares) {
     }
     for (const std::string& action : owner.nibConnections().actionNames()) {
         EXPECT_EQ(result.connectedActions().count(action), 1u) << action;
+    }
+}
+
+// Set up as the substitution editor sets it up: the pane's bundle, and the pane as the list
+// source, which forwards to the host's spot colour list.
+TEST_F(SpotColorDialogTest, ThePaneAsSourceFetchesTheHostsSpotColourList) {
+    using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
+    ColorOptionsPaneController pane;
+    ASSERT_TRUE(pane.initializePanel(bundle.get(), &host));
+    host.spotList =
+        ListRows{spot("1", "DIC", "DIC 1", "10", "20", "30", "40"), spot("2", "TOYO", "TOYO 1")};
+
+    dialog = std::make_unique<Dialog>();
+    dialog->initializeWindow(ListRows{}, pane.getBundle(), &pane,
+                             &ColorOptionsPaneController::getCmsSpotGetAllListData);
+    ASSERT_NE(dialog->window(), nullptr) << dialog->loadError();
+
+    kit::ScriptedUser user;
+    user.clickButton(dialogWindow(), ControlSpec::identifier("update"))
+        .pickItem(dialogWindow(), ControlSpec::identifier("category"), ItemSpec::title("DIC"))
+        .selectRow(dialogWindow(), ControlSpec::identifier("table"), 0)
+        .clickButton(dialogWindow(), ControlSpec::identifier("ok"));
+    user.install();
+    EXPECT_EQ(dialog->runModal(&pane), 1);
+    EXPECT_TRUE(user.finished()) << user.failure().value_or("");
+    user.uninstall();
+    EXPECT_EQ(host.spotListCount, 1);
+    EXPECT_EQ(dialog->selectedFile(), "DIC 1");
+    EXPECT_EQ(dialog->cmykValueOfSelectedFile(),
+              (std::vector<std::string>{"10", "20", "30", "40"}));
+    ASSERT_TRUE(dialog->spotDataDictionary().has_value());
+    EXPECT_EQ(dialog->spotDataDictionary()->size(), 2u);
+    dialog.reset();  // before the pane it fetches through
+}
+
+// The dialog's texts are in each language's own table; the library names are in none, so that
+// a category shows, and is filtered, as its own name.
+TEST(SpotColorTexts, DialogKeysInBothTablesAndLibraryNamesUntranslated) {
+    const std::vector<std::string> keys = {"LABEL_SELECT_CATEGORY",
+                                           "LABEL_OK",
+                                           "LABEL_CANCEL",
+                                           "LABEL_UPDATING_LIST",
+                                           "LABEL_CATEGORY",
+                                           "Color",
+                                           "LABEL_SPOTCOLOR_NAME",
+                                           "All",
+                                           "USER",
+                                           "FILE_NON_SELECT_MSG",
+                                           "FILE_SELECT_MSG",
+                                           "FILE_CANT_SELECT_MSG"};
+    const std::vector<std::string> libraries = {"DIC",
+                                                "TOYO",
+                                                "PANTONE+ Metallics Coated",
+                                                "PANTONE+ Pastels & Neons Coated",
+                                                "PANTONE+ Pastels & Neons Uncoated",
+                                                "PANTONE+ Premium Metallics Coated",
+                                                "PANTONE+ Solid Coated-V3",
+                                                "PANTONE+ Solid Uncoated-V3"};
+    for (const std::string language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        std::ifstream file(std::string(COLORPANE_BUNDLE_DIR) + "/Contents/Resources/" + language +
+                               ".lproj/Localizable.strings",
+                           std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        const auto table = kit::parseStringsTable(bytes.data(), bytes.size());
+        ASSERT_TRUE(table.has_value());
+        for (const std::string& key : keys) {
+            auto it = table->find(key);
+            ASSERT_NE(it, table->end()) << key;
+            EXPECT_FALSE(it->second.empty()) << key;
+        }
+        for (const std::string& library : libraries) {
+            EXPECT_EQ(table->count(library), 0u) << library;
+        }
     }
 }
 
