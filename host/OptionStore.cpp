@@ -132,8 +132,12 @@ OptionStore::ReadResult OptionStore::readFile(const std::string& path) {
 }
 
 std::string OptionStore::saveToFile(const std::string& path) const {
+    errno = 0;
     if (!kit::writePropertyListToFile(kit::PropertyList(toDictionary()), path, true)) {
-        return path + ": the options could not be saved";
+        // The reason, when the system gave one, tells a full disk from a missing folder.
+        const int why = errno;
+        return path + ": the options could not be saved" +
+               (why != 0 ? " (" + std::string(std::strerror(why)) + ")" : std::string());
     }
     return {};
 }

@@ -357,6 +357,19 @@ std::string PPSPUIControl::displayedValue() const {
     return {};
 }
 
+std::string PPSPUIControl::shownTitle() const {
+    std::string title;
+    if (_label != nullptr) {
+        title = _label->stringValue();
+    } else if (_checkBox != nullptr) {
+        title = _checkBox->title();
+    }
+    while (!title.empty() && (title.back() == ':' || title.back() == ' ')) {
+        title.pop_back();
+    }
+    return title;
+}
+
 // --- Pop-up list.
 
 void PPSPUIControl::setPopupButtonArray(const std::vector<PopupEntry>& entries) {

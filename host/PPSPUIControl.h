@@ -84,6 +84,9 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     // What the control shows of its value, as text (the selected label, "on"/"off"/"mixed",
     // the slider's number, the text).
     std::string displayedValue() const;
+    // The title a person reads beside the control (its label, or its check box's title),
+    // without a trailing colon; empty when it has none.
+    std::string shownTitle() const;
 
     // --- What the user does, one method per action. Each answers false, and nothing changes,
     // when the control cannot be operated (disabled, hidden, no such part or item). After the

@@ -64,15 +64,7 @@ class Printer {
     }
 
     void control(const PPSPUIControl& c, int indent) {
-        std::string title;
-        if (c.label() != nullptr) {
-            title = c.label()->stringValue();
-        } else if (c.checkBox() != nullptr) {
-            title = c.checkBox()->title();
-        }
-        while (!title.empty() && (title.back() == ':' || title.back() == ' ')) {
-            title.pop_back();
-        }
+        std::string title = c.shownTitle();
         std::string text =
             (title.empty() ? std::string() : title + " ") + "[" + c.mainKeyword() + "]";
         std::optional<std::string> value = c.getStringValue();

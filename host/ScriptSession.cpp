@@ -110,6 +110,9 @@ bool isRowNumber(const std::string& s) {
 // The views a person can see under a view, in order: hidden views and their contents are
 // left out, and a tab view shows only its selected page.
 void shownViews(kit::NSView* view, std::vector<kit::NSView*>& out) {
+    if (view == nullptr) {
+        return;
+    }
     for (kit::NSView* subview : view->subviews()) {
         if (subview->isHidden()) {
             continue;
@@ -158,10 +161,17 @@ kit::NSView* byReference(const std::vector<kit::NSView*>& views, const std::stri
         }
         return nullptr;
     }
-    // A name: a print-option control's keyword, else a button's title, else an identifier.
+    // A name: a print-option control's keyword or the title shown beside it, else a button's
+    // title, else an identifier.
     for (kit::NSView* v : views) {
         auto* control = dynamic_cast<PPSPUIControl*>(v);
         if (control != nullptr && control->mainKeyword() == reference) {
+            return v;
+        }
+    }
+    for (kit::NSView* v : views) {
+        auto* control = dynamic_cast<PPSPUIControl*>(v);
+        if (control != nullptr && control->shownTitle() == reference) {
             return v;
         }
     }
@@ -239,6 +249,9 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
         line.number = number;
         line.text = trimmed;
         std::vector<std::string> w = words(trimmed, number);
+        if (w.empty()) {
+            continue;
+        }
         line.command = w[0];
         line.args.assign(w.begin() + 1, w.end());
         auto it = commands().find(line.command);
@@ -552,7 +565,8 @@ void ScriptSession::doSet(const ScriptLine& line) {
     const std::string& keyword = line.args[0];
     const std::string& value = line.args[1];
     auto* control = dynamic_cast<PPSPUIControl*>(findControl(keyword));
-    if (control == nullptr || control->mainKeyword() != keyword) {
+    if (control == nullptr ||
+        (control->mainKeyword() != keyword && control->shownTitle() != keyword)) {
         fail(quoted(keyword) + " is not a print option shown in " + contextName());
     }
     if (!control->isEnabled()) {
@@ -725,9 +739,9 @@ void ScriptSession::doSelect(const ScriptLine& line) {
                 break;
             }
         }
-        if (table == nullptr) {
-            fail("no table is shown in " + contextName());
-        }
+    }
+    if (table == nullptr) {
+        fail("no table is shown in " + contextName());
     }
     const std::string& which = line.args.back();
     kit::NSInteger rows = table->numberOfRows();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "tests/e2e/host_Program.h"
 
 namespace {
@@ -118,19 +121,106 @@ show
         << r.err;
 }
 
-// A printer whose control descriptions are missing: the pane still shows and takes its values.
+// A printer whose control descriptions are missing or damaged: the pane still shows and takes
+// its values.
 TEST(HostProgram, PaneWithoutControlDescriptionsStaysUsable) {
     Workspace w;
-    w.write("bare.plist",
-            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-            "<key>UIFilePath</key><string>no-such-UI.plist</string>"
-            "<key>Options</key><dict><key>ColorMode</key><string>Gray</string></dict>"
-            "</dict></plist>");
+    w.write("damaged-UI.plist", "<plist><dict><key>ColorMode</key>");
     w.write("s", "type ColorMode Color\nshow\n");
-    ProgramRun r = w.run({"--printer", "bare.plist", "--script", "s"});
+    for (const char* uiFile : {"no-such-UI.plist", "damaged-UI.plist"}) {
+        w.write("bare.plist",
+                std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                            "<key>UIFilePath</key><string>") +
+                    uiFile +
+                    "</string>"
+                    "<key>Options</key><dict><key>ColorMode</key><string>Gray</string></dict>"
+                    "</dict></plist>");
+        ProgramRun r = w.run({"--printer", "bare.plist", "--script", "s"});
+        ASSERT_EQ(r.status, 0) << uiFile << r.err;
+        EXPECT_EQ(options(r.out)["ColorMode"], "Color") << uiFile;
+        EXPECT_TRUE(contains(r.err, "    [ColorMode] = \"Color\"\n")) << uiFile << r.err;
+    }
+}
+
+// Each rule between options, driven as a person does: the options it reads are changed through
+// their controls (the host's own pane holds the one the pane does not show), and what the person
+// then sees is checked. Controls may be named by the title shown beside them.
+TEST(HostProgram, EveryRuleOfThePaneIsReachable) {
+    Workspace w;
+    w.write("s", R"(set "Correction Method" DeviceLink
+show
+set CmykColorCorrectionProfileType InputProfile
+show
+tab @tabColorAdjustment
+set "Prioritize Shadow Tones" On
+tab @tabCMS
+set ColorMode Gray
+tab @cmsRGB
+show
+tab @cmsCMYK
+click "Edit CMYK Conversion..."
+set CmykKPreservation False
+show
+set CmykKPreservation True
+show
+ok
+pane Job
+set RipMode Appe
+pane plug-in
+tab @cmsRGBPhoto
+show
+)");
+    ProgramRun r = w.run({"--script", "s"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(options(r.out)["ColorMode"], "Color");
-    EXPECT_TRUE(contains(r.err, "    [ColorMode] = \"Color\"\n")) << r.err;
+    // The reports of the six show lines, in order.
+    std::vector<std::string> shows;
+    for (std::size_t at = r.err.find("> show\n"); at != std::string::npos;) {
+        std::size_t next = r.err.find("\n> ", at + 1);
+        shows.push_back(r.err.substr(at, next == std::string::npos ? next : next - at));
+        at = next == std::string::npos ? next : r.err.find("> show\n", next);
+    }
+    ASSERT_EQ(shows.size(), 6u) << r.err;
+    const std::string editButton = "button \"Edit CMYK Conversion...\" @cmykEditButton";
+    EXPECT_TRUE(contains(shows[0], editButton + " (disabled)\n")) << shows[0];
+    EXPECT_TRUE(contains(shows[1], editButton + "\n")) << shows[1];
+    EXPECT_TRUE(contains(shows[2], "[ConvertCmyk] = \"False\", shows off (disabled)")) << shows[2];
+    EXPECT_TRUE(contains(shows[3], "[CmykKReset] = \"False\", shows off (disabled)")) << shows[3];
+    EXPECT_TRUE(contains(shows[4], "[CmykKReset] = \"False\", shows off\n")) << shows[4];
+    EXPECT_TRUE(contains(shows[4], "[CmykK100Reset] = \"False\", shows off\n")) << shows[4];
+    EXPECT_TRUE(contains(shows[5], "[ImageComposeDividedImage] = \"False\", shows off (disabled)"))
+        << shows[5];
+}
+
+// The session scripts/demo runs: every page, a profile dialog, the CMYK adjustment dialog and the
+// spot plate's substitution editor, in any language.
+TEST(HostProgram, TheDemoSessionRuns) {
+    Workspace w;
+    const std::string demo = std::string(COLORPANE_SOURCE_DIR) + "/host/demo.script";
+    for (const char* language : {"LANGUAGE=en", "LANGUAGE=ja"}) {
+        ProgramRun r = w.run({"--script", demo}, language);
+        ASSERT_EQ(r.status, 0) << language << r.err;
+        for (const char* page :
+             {"pane Job", "tab @cmsCMYK", "tab @cmsRGB", "tab @cmsRGBPhoto", "tab @cmsSpot",
+              "tab @cmsOutput", "tab @tabColorAdjustment", "tab @tabTwoColorPrint"}) {
+            EXPECT_TRUE(contains(r.err, std::string("> ") + page + "\n")) << page;
+        }
+        // Each dialog is reported as it opens, titled in the session's language.
+        std::set<std::string> opened;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("dialog opened: ", 0) == 0) {
+                opened.insert(line.substr(line.rfind(' ') + 1));
+            }
+        }
+        EXPECT_EQ(opened, (std::set<std::string>{"[SelectProfileWindow]", "[CMYKWindow]",
+                                                 "[ZR_CMYKPlateSubstUI]"}))
+            << language;
+        auto values = options(r.out);
+        EXPECT_EQ(values["CmykImageProfileName"], "Customer Coated.icc") << language;
+        EXPECT_EQ(values["CmykKPreservation"], "True") << language;
+        EXPECT_TRUE(contains(values["TwoColorPressSimulationSpotSpotName"], ",DIC 110=TOYO 0120"))
+            << language;
+    }
 }
 
 TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
@@ -153,6 +243,13 @@ TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
          "line 2: \"pane\" is for the print panel, and \"CMYK Conversion\" [CMYKWindow] is open"},
         {"expect ColorMode Gray\n", "line 1: ColorMode is \"Color\", not \"Gray\""},
         {"ok\n", "line 1: no dialog is open to confirm"},
+        {"alert\n", "line 1: no alert is open"},
+        {"click @cmykEditButton\ndialog SelectWindow\n",
+         "line 2: the dialog open is \"CMYK Conversion\" [CMYKWindow], not \"SelectWindow\""},
+        {"press CmykImageProfileName\nselect \"No Such.icc\"\n",
+         "line 2: no row of the table shows \"No Such.icc\""},
+        {"tab @cmsRGBPhoto\nset ImageComposeAppDividedImage True\n",
+         "line 2: ImageComposeAppDividedImage is disabled"},
     };
     Workspace w;
     w.write("old.plist", "untouched");
@@ -196,6 +293,22 @@ TEST(HostProgram, BadInputsAreClearErrors) {
         EXPECT_TRUE(contains(r.err, c.says)) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(HostProgram, AFailedSaveIsAnErrorAndLeavesNothingBehind) {
+    Workspace w;
+    w.write("s", "set ColorMode Gray\n");
+    ProgramRun r = w.run({"--script", "s", "--save", "no/such/folder/saved.plist"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err,
+                         "colorpane-host: no/such/folder/saved.plist: the options could not "
+                         "be saved (No such file or directory)"))
+        << r.err;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(w.path(""))) {
+        files += entry.path().filename() != "stdout" && entry.path().filename() != "stderr";
+    }
+    EXPECT_EQ(files, 1);  // the script only
 }
 
 TEST(HostProgram, PrintsThePanesAndSavesOverTheOldFile) {

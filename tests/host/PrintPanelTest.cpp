@@ -5,6 +5,7 @@
 
 #include "host/PPSPUIControl.h"
 #include "host/PanelPrinter.h"
+#include "host/SamplePress.h"
 
 namespace {
 
@@ -58,6 +59,30 @@ TEST(PrintPanel, BuildsTheBuiltPaneWithTheHostsStoreAndJobPane) {
     for (const std::string& key : PrintPanel::ruleOptionKeys()) {
         EXPECT_NE(panel.controlForKeyword(key), nullptr) << key;
     }
+}
+
+// The embedded sample press gives every control of the panel, the CMYK adjustment dialog's and
+// the host's included, a value that the control can show: no pop-up without a selection, no
+// check box in the mixed state. Its lists fill both pages of the profile dialogs.
+TEST(PrintPanel, TheSamplePressGivesEveryControlAValueItShows) {
+    if (!builtPlugIn()) {
+        GTEST_SKIP() << "the plug-in module is not built";
+    }
+    PrintPanel::OpenResult opened = PrintPanel::open(COLORPANE_BUNDLE_DIR, host::samplePress());
+    ASSERT_TRUE(opened.panel) << opened.error;
+    std::vector<ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUIControl*> controls =
+        opened.panel->controls();
+    EXPECT_GE(controls.size(), 34u);
+    for (auto* control : controls) {
+        EXPECT_TRUE(control->updateWithPrintOption()) << control->mainKeyword();
+        EXPECT_NE(control->displayedValue(), "mixed") << control->mainKeyword();
+    }
+    host::HostCallback& callback = opened.panel->callback();
+    for (std::int32_t page : {0, 1}) {
+        EXPECT_FALSE(callback.getCMYKInputProfileFileList(page).value_or(host::ListRows{}).empty());
+        EXPECT_FALSE(callback.getOutputProfileFileList(page).value_or(host::ListRows{}).empty());
+    }
+    EXPECT_TRUE(callback.destinationAddress().has_value());
 }
 
 TEST(PrintPanel, ABundleThatCannotLoadIsAnError) {
