@@ -6,141 +6,6 @@
 
 namespace kit {
 
-// Windows.
-
-WindowSpec WindowSpec::titled(std::string title) {
-    WindowSpec s;
-    s._kind = Kind::Title;
-    s._text = std::move(title);
-    return s;
-}
-
-WindowSpec WindowSpec::named(std::string identifier) {
-    WindowSpec s;
-    s._kind = Kind::Name;
-    s._text = std::move(identifier);
-    return s;
-}
-
-WindowSpec WindowSpec::alert(std::optional<std::string> title) {
-    WindowSpec s;
-    s._kind = Kind::Alert;
-    s._text = std::move(title);
-    return s;
-}
-
-WindowSpec WindowSpec::any() { return WindowSpec(); }
-
-bool WindowSpec::matches(const NSWindow& window) const {
-    switch (_kind) {
-        case Kind::Title: return window.title() == *_text;
-        case Kind::Name: return window.identifier() == *_text;
-        case Kind::Alert:
-            return window.identifier() == NSAlertPanelIdentifier &&
-                   (!_text || window.title() == *_text);
-        case Kind::Any: return true;
-    }
-    return false;
-}
-
-std::string WindowSpec::description() const {
-    switch (_kind) {
-        case Kind::Title: return "the window titled \"" + *_text + "\"";
-        case Kind::Name: return "the window named \"" + *_text + "\"";
-        case Kind::Alert:
-            return _text ? "an alert titled \"" + *_text + "\"" : std::string("an alert");
-        case Kind::Any: return "any window";
-    }
-    return "";
-}
-
-// Controls.
-
-ControlSpec ControlSpec::tag(NSInteger tag) {
-    ControlSpec s;
-    s._kind = Kind::Tag;
-    s._tag = tag;
-    return s;
-}
-
-ControlSpec ControlSpec::title(std::string title) {
-    ControlSpec s;
-    s._kind = Kind::Title;
-    s._text = std::move(title);
-    return s;
-}
-
-ControlSpec ControlSpec::identifier(std::string identifier) {
-    ControlSpec s;
-    s._kind = Kind::Identifier;
-    s._text = std::move(identifier);
-    return s;
-}
-
-namespace {
-
-NSView* findShown(NSView* view, const std::function<bool(NSView&)>& match) {
-    if (view == nullptr || view->isHidden()) return nullptr;
-    if (match(*view)) return view;
-    for (NSView* sub : view->subviews()) {
-        if (NSView* found = findShown(sub, match)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-NSView* ControlSpec::find(const NSWindow& window) const {
-    return find(window, [](const NSView&) { return true; });
-}
-
-NSView* ControlSpec::find(const NSWindow& window,
-                          const std::function<bool(const NSView&)>& accept) const {
-    return findShown(window.contentView(), [this, &accept](NSView& v) {
-        if (!accept(v)) return false;
-        switch (_kind) {
-            case Kind::Tag:
-                // Plain views carry tag -1 too; only controls are meant.
-                return dynamic_cast<NSControl*>(&v) != nullptr && v.tag() == _tag;
-            case Kind::Title: {
-                auto* b = dynamic_cast<NSButton*>(&v);
-                return b != nullptr && dynamic_cast<NSPopUpButton*>(&v) == nullptr &&
-                       b->title() == _text;
-            }
-            case Kind::Identifier: return v.identifier() == _text;
-        }
-        return false;
-    });
-}
-
-std::string ControlSpec::description() const {
-    switch (_kind) {
-        case Kind::Tag: return "tag " + std::to_string(_tag);
-        case Kind::Title: return "title \"" + _text + "\"";
-        case Kind::Identifier: return "identifier \"" + _text + "\"";
-    }
-    return "";
-}
-
-ItemSpec ItemSpec::index(NSInteger index) {
-    ItemSpec s;
-    s._index = index;
-    return s;
-}
-
-ItemSpec ItemSpec::title(std::string title) {
-    ItemSpec s;
-    s._title = std::move(title);
-    return s;
-}
-
-std::string ItemSpec::description() const {
-    if (_index) return "item " + std::to_string(*_index);
-    return "item \"" + _title.value_or("") + "\"";
-}
-
-// The user.
-
 ScriptedUser::ScriptedUser() = default;
 
 ScriptedUser::~ScriptedUser() { uninstall(); }
@@ -316,8 +181,12 @@ void ScriptedUser::runModalSession(NSModalSession& session) {
             fail("the window of a modal run went away before the run was stopped");
         }
         if (finished()) {
+            // The window where the script last acted tells which step should have closed it.
             fail("the script ran out of steps while the window " + window->description() +
-                 " is open in a modal run (no step is left for it)");
+                 " is open in a modal run (no step is left for it; " +
+                 (_transcript.empty() ? std::string("no step was played")
+                                      : "the last step played: " + _transcript.back()) +
+                 ")");
         }
         Step& step = _steps[_next];
         if (!step.window.matches(*window)) {

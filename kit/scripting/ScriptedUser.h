@@ -3,79 +3,19 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kit/appkit/AppKitTypes.h"
 #include "kit/appkit/NSModalSession.h"
+#include "kit/scripting/ControlSpec.h"
+#include "kit/scripting/ItemSpec.h"
+#include "kit/scripting/ScriptFailure.h"
+#include "kit/scripting/WindowSpec.h"
 
 namespace kit {
 
 class NSWindow;
-class NSView;
-
-// A failed script: it ran out while a window was open, met a window it did not expect, or could
-// not do a step (no such control, a disabled one). The message names the windows involved.
-// Not a toolkit exception (kit::Exception), so handlers that drop toolkit exceptions let it
-// pass to the test.
-class ScriptFailure : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// Which window a step expects: by title, by name (NSWindow::identifier, a nib's windows carry
-// the nib's name), an alert panel (optionally with a title), or any window.
-class WindowSpec {
-  public:
-    static WindowSpec titled(std::string title);
-    static WindowSpec named(std::string identifier);
-    static WindowSpec alert(std::optional<std::string> title = std::nullopt);
-    static WindowSpec any();
-
-    bool matches(const NSWindow& window) const;
-    std::string description() const;
-
-  private:
-    enum class Kind { Title, Name, Alert, Any };
-    Kind _kind = Kind::Any;
-    std::optional<std::string> _text;
-};
-
-// Which control of the window a step acts on: by tag, by title (buttons), or by identifier.
-// Only controls a person can see are found (hidden views and unselected tab pages are not).
-class ControlSpec {
-  public:
-    static ControlSpec tag(NSInteger tag);
-    static ControlSpec title(std::string title);
-    static ControlSpec identifier(std::string identifier);
-
-    // The first shown view of the window matching the spec, or nullptr; with `accept`, the
-    // first that also passes it (a step that clicks a button looks for buttons only).
-    NSView* find(const NSWindow& window) const;
-    NSView* find(const NSWindow& window, const std::function<bool(const NSView&)>& accept) const;
-    std::string description() const;
-
-  private:
-    enum class Kind { Tag, Title, Identifier };
-    Kind _kind = Kind::Tag;
-    NSInteger _tag = 0;
-    std::string _text;
-};
-
-// An item of a pop-up button or combo box: by index or by title (plain text).
-class ItemSpec {
-  public:
-    static ItemSpec index(NSInteger index);
-    static ItemSpec title(std::string title);
-    std::string description() const;
-    const std::optional<NSInteger>& byIndex() const { return _index; }
-    const std::optional<std::string>& byTitle() const { return _title; }
-
-  private:
-    std::optional<NSInteger> _index;
-    std::optional<std::string> _title;
-};
 
 enum class AlertAnswer { Default, Alternate, Other };
 enum class StepperDirection { Up, Down };
@@ -95,10 +35,11 @@ enum class Commit { Return, EndEditing, None };
 //     dialog.runModal(nullptr);
 //     EXPECT_TRUE(user.finished());
 //
-// A run whose window is open when no step is left, or whose window the next step does not
-// expect, fails at once with ScriptFailure naming both windows; so does a step that cannot be
-// done. Nothing waits, so nothing hangs. The first failure is also kept (failure()) in case
-// code under test swallows exceptions it should not.
+// A run whose window is open when no step is left fails at once with ScriptFailure naming that
+// window and the window of the last step played; a run whose window the next step does not
+// expect fails naming both the expected and the open window; so does a step that cannot be
+// done, naming its window. Nothing waits, so nothing hangs. The first failure is also kept
+// (failure()) in case code under test swallows exceptions it should not.
 class ScriptedUser : public NSModalDriver {
   public:
     using Callback = std::function<void(NSWindow& window)>;

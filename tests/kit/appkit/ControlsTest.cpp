@@ -133,21 +133,32 @@ TEST(TextField, ReturnCommitsAndSendsTheTypedText) {
     window.orderOut();
 }
 
+// Editing ends when the window's first responder goes to nothing, and when the window is
+// ordered out with the edit still in progress.
 TEST(TextField, EndingEditingCommitsAndSendsOnlyWhereTheFieldSendsOnEndEditing) {
-    for (bool sends : {false, true}) {
-        NSWindow window;
-        window.makeKeyAndOrderFront();
-        auto* field = static_cast<NSTextField*>(
-            window.contentView()->addSubview(std::make_unique<NSTextField>()));
-        field->setSendsActionOnEndEditing(sends);
-        ActionRecorder target;
-        target.wire(*field);
-        field->typeText("abc");
-        EXPECT_TRUE(window.makeFirstResponder(nullptr));
-        EXPECT_FALSE(field->isEditing());
-        EXPECT_EQ(field->stringValue(), "abc");
-        EXPECT_EQ(target.senders.size(), sends ? 1u : 0u);
-        window.orderOut();
+    for (bool byOrderingOut : {false, true}) {
+        for (bool sends : {false, true}) {
+            NSWindow window;
+            window.makeKeyAndOrderFront();
+            auto* field = static_cast<NSTextField*>(
+                window.contentView()->addSubview(std::make_unique<NSTextField>()));
+            field->setSendsActionOnEndEditing(sends);
+            ActionRecorder target;
+            target.wire(*field);
+            field->typeText("abc");
+            if (byOrderingOut) {
+                window.orderOut();
+            } else {
+                EXPECT_TRUE(window.makeFirstResponder(nullptr));
+            }
+            EXPECT_FALSE(field->isEditing());
+            EXPECT_EQ(window.firstResponder(), nullptr);
+            EXPECT_EQ(field->stringValue(), "abc");
+            EXPECT_EQ(target.values,
+                      sends ? std::vector<std::string>{"abc"} : std::vector<std::string>{})
+                << (byOrderingOut ? "ordered out" : "first responder to nothing");
+            window.orderOut();
+        }
     }
 }
 

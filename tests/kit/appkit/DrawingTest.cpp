@@ -38,6 +38,39 @@ TEST(Drawing, AnImageKeepsWhatIsDrawnIntoItAndCompositesByTheContextsFlippedness
     NSRectFill(NSMakeRect(0, 0, 1, 1));  // no context: nothing happens
 }
 
+// Each view draws in its own coordinates: the context is flipped while a flipped view draws and
+// back as it was for the next; a hidden view draws nothing, nor do its subviews.
+TEST(Drawing, AViewTreeDrawsEachViewWithItsOwnFlippedness) {
+    struct Flipped : NSView {
+        std::shared_ptr<NSImage> image = std::make_shared<NSImage>(NSMakeSize(16, 16));
+        bool isFlipped() const override { return true; }
+        void drawRect(const NSRect&) override {
+            image->compositeToPoint(NSMakePoint(0, 16), NSCompositingOperationSourceOver);
+        }
+    };
+    RecordingGraphicsContext ctx;
+    NSGraphicsContext::setCurrentContext(&ctx);
+    NSView root(NSMakeRect(0, 0, 100, 100));
+    auto* flipped = static_cast<Flipped*>(root.addSubview(std::make_unique<Flipped>()));
+    auto imageView = std::make_unique<NSImageView>(NSMakeRect(0, 0, 16, 16));
+    imageView->setImage(std::make_shared<NSImage>(NSMakeSize(16, 16)));
+    root.addSubview(std::move(imageView));
+    auto* box = static_cast<NSBox*>(root.addSubview(std::make_unique<NSBox>()));
+    box->setFillColor(NSColor::whiteColor());
+    box->addSubview(std::make_unique<Flipped>());
+    box->setHidden(true);
+
+    root.display();
+    ASSERT_EQ(ctx.composites().size(), 2u) << "the hidden box and its subview draw nothing";
+    EXPECT_EQ(ctx.composites()[0].rect, NSMakeRect(0, 0, 16, 16)) << "flipped: below the point";
+    EXPECT_EQ(ctx.composites()[1].rect, NSMakeRect(0, 0, 16, 16)) << "unflipped: above it";
+    EXPECT_TRUE(ctx.fills().empty());
+    EXPECT_FALSE(ctx.isFlipped());
+    EXPECT_TRUE(flipped->isFlipped());
+    EXPECT_FALSE(root.isFlipped());
+    NSGraphicsContext::setCurrentContext(nullptr);
+}
+
 TEST(Drawing, VisibleTextOfALine) {
     const NSFont font = NSFont::systemFontOfSize(10);  // 6 points a character
     struct Case {

@@ -90,16 +90,22 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
     EXPECT_EQ(NSApplication::sharedApplication().modalWindow(), nullptr);
 }
 
-TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingTheOpenWindow) {
-    Dialog a("A");
-    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5));  // does not end the run
+TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
+    Dialog a("A"), b("B");
+    a.onOpen = [&] { b.runModal(); };
+    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5));  // opens B over A
     user.install();
     try {
         a.runModal();
         FAIL() << "the run should have failed";
     } catch (const ScriptFailure& f) {
-        EXPECT_NE(std::string(f.what()).find("ran out of steps"), std::string::npos) << f.what();
-        EXPECT_NE(std::string(f.what()).find("\"A\" [AWindow]"), std::string::npos) << f.what();
+        std::string m = f.what();
+        EXPECT_NE(m.find("ran out of steps while the window \"B\" [BWindow] is open"),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find("the last step played: \"A\" [AWindow]: click the button with tag 5"),
+                  std::string::npos)
+            << m;
     }
     EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 0u)
         << "the run was popped";

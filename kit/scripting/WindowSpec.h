@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kit {
+
+class NSWindow;
+
+// Which window a step expects: by title, by name (NSWindow::identifier, a nib's windows carry
+// the nib's name), an alert panel (optionally with a title), or any window.
+class WindowSpec {
+  public:
+    static WindowSpec titled(std::string title);
+    static WindowSpec named(std::string identifier);
+    static WindowSpec alert(std::optional<std::string> title = std::nullopt);
+    static WindowSpec any();
+
+    bool matches(const NSWindow& window) const;
+    std::string description() const;
+
+  private:
+    enum class Kind { Title, Name, Alert, Any };
+    Kind _kind = Kind::Any;
+    std::optional<std::string> _text;
+};
+
+}  // namespace kit
