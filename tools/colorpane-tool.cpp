@@ -5,7 +5,8 @@
 //   colorpane-tool library [--json] FOLDER NAME...
 //   colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING
 //
-// Everything goes to standard output; usage errors go to standard error with exit status 2.
+// Everything goes to standard output; usage errors go to standard error with exit status 2, a
+// library folder that does not exist with exit status 1.
 
 #include <unistd.h>
 
@@ -55,21 +56,11 @@ std::string jsonText(std::string_view s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char buf[8];
@@ -84,9 +75,20 @@ std::string jsonText(std::string_view s) {
     return out;
 }
 
+// A library folder that is not there makes every file of the pass "skipped", which tells a
+// support person nothing about why: it is an error of its own (exit status 1).
+bool checkFolder(const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) {
+        return true;
+    }
+    std::cerr << "colorpane-tool: " << jsonText(folder) << " is not a folder\n";
+    return false;
+}
+
 std::string fractions(double c, double m, double y, double k) {
-    return kit::formatDouble(c, 6) + " " + kit::formatDouble(m, 6) + " " +
-           kit::formatDouble(y, 6) + " " + kit::formatDouble(k, 6);
+    return kit::formatDouble(c, 6) + " " + kit::formatDouble(m, 6) + " " + kit::formatDouble(y, 6) +
+           " " + kit::formatDouble(k, 6);
 }
 
 std::string joinedFileList(const std::vector<std::string>& names) {
@@ -155,6 +157,9 @@ int runLibrary(const std::vector<std::string>& args) {
     }
     const std::string folder = positional[0];
     const std::vector<std::string> names(positional.begin() + 1, positional.end());
+    if (!checkFolder(folder)) {
+        return 1;
+    }
 
     PassRecorder recorder;
     const auto results = loadSpotColorLibraries(folder, joinedFileList(names),
@@ -168,7 +173,8 @@ int runLibrary(const std::vector<std::string>& args) {
         const LibraryFileResult& r = results[i];
         const auto& colours = recorder.files[i].colours;
         if (json) {
-            out << (i ? "," : "") << "{\"name\":" << jsonText(r.name) << ",\"path\":" << jsonText(r.path)
+            out << (i ? "," : "") << "{\"name\":" << jsonText(r.name)
+                << ",\"path\":" << jsonText(r.path)
                 << ",\"result\":" << (r.result ? kit::formatInt(*r.result) : "null")
                 << ",\"colours\":[";
             for (std::size_t j = 0; j < colours.size(); ++j) {
@@ -181,8 +187,8 @@ int runLibrary(const std::vector<std::string>& args) {
             out << "file " << jsonText(r.name) << " path " << jsonText(r.path) << " result "
                 << (r.result ? kit::formatInt(*r.result) : "skipped") << "\n";
             for (const auto& c : colours) {
-                out << "  colour " << jsonText(c.name) << " record " << jsonText(c.record) << " item "
-                    << jsonText(c.item) << "\n";
+                out << "  colour " << jsonText(c.name) << " record " << jsonText(c.record)
+                    << " item " << jsonText(c.item) << "\n";
             }
         }
     }
@@ -249,6 +255,9 @@ int runOptionString(const std::vector<std::string>& args) {
         europe = isEurope();
     }
 
+    if (folder && !checkFolder(*folder)) {
+        return 1;
+    }
     SpotColorTable::shared().createIfNeeded();
     std::ostringstream out;
     if (folder) {
@@ -271,24 +280,18 @@ int runOptionString(const std::vector<std::string>& args) {
             const SubstitutionEntry e = parseSubstitutionEntry(entries[i], europe);
             const char* kind = "none";
             switch (e.kind) {
-                case SubstitutionEntry::Kind::Itself:
-                    kind = "itself";
-                    break;
-                case SubstitutionEntry::Kind::Spot:
-                    kind = "spot";
-                    break;
-                case SubstitutionEntry::Kind::CMYK:
-                    kind = "cmyk";
-                    break;
-                case SubstitutionEntry::Kind::Invalid:
-                    break;
+                case SubstitutionEntry::Kind::Itself: kind = "itself"; break;
+                case SubstitutionEntry::Kind::Spot: kind = "spot"; break;
+                case SubstitutionEntry::Kind::CMYK: kind = "cmyk"; break;
+                case SubstitutionEntry::Kind::Invalid: break;
             }
             const std::string srcCell = sourceCellText(entries[i], label);
             const auto destCell = destinationCellText(entries[i], label, europe);
             out << "entry " << (i + 1) << " " << jsonText(entries[i]) << "\n";
             out << "  source " << jsonText(e.source) << "\n";
             out << "  destination " << kind;
-            if (e.kind == SubstitutionEntry::Kind::Itself || e.kind == SubstitutionEntry::Kind::Spot) {
+            if (e.kind == SubstitutionEntry::Kind::Itself ||
+                e.kind == SubstitutionEntry::Kind::Spot) {
                 out << " " << jsonText(e.destinationName);
             }
             out << "\n";

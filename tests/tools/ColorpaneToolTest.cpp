@@ -44,7 +44,7 @@ std::string slurp(const std::string& path) {
 }
 
 class Tool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/cptoolXXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -137,6 +137,21 @@ TEST_F(Tool, UsageErrorsGoToStandardErrorWithAFailingStatus) {
     }
 }
 
+TEST_F(Tool, AFolderThatIsNotThereIsAnError) {
+    library("DIC.dat", {rawUnit(recordBytes(colour("D", 0, 0, 0, 0)))});
+    const std::string nowhere = dir + "/nowhere";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"library", nowhere, "DIC.dat"},
+             {"library", "--json", libs + "/DIC.dat", "DIC.dat"},
+             {"option-string", "--library", nowhere, "DIC.dat", "D"}}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_THAT(r.out, IsEmpty()) << args[1];
+        EXPECT_THAT(r.err, HasSubstr("is not a folder")) << args[1];
+        EXPECT_THAT(r.err, Not(HasSubstr("usage:"))) << args[1];
+    }
+}
+
 TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
     Record dic1 = colour("DIC 1", 10, 20, 30, 40);
     dic1.further[0] = 1.5f;
@@ -145,28 +160,35 @@ TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
     library("TOYO.dat", {runPairUnit(recordBytes(colour("T\"1", 0, 0, 0, 100)))});
     library("bad.dat", {rawUnit(recordBytes(colour("B", 1, 1, 1, 1))), Bytes{99, 0, 0, 0}});
 
-    const ToolRun r = run({"library", libs, "TOYO.dat", "bad.dat", "../DIC.dat", "missing.dat",
-                       "DIC.dat"});
+    const ToolRun r =
+        run({"library", libs, "TOYO.dat", "bad.dat", "../DIC.dat", "missing.dat", "DIC.dat"});
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.err, IsEmpty());
     EXPECT_EQ(r.out,
-              "file \"DIC.dat\" path \"" + libs + "/DIC.dat\" result 848\n"
-              "  colour \"DIC 1\" record "
-              "\"1.500000,0.000000,0.000000,10.000000,20.000000,30.000000,40.000000,7,0,0,0\" "
-              "item \"     DIC 1\"\n"
-              "  colour \"\" record "
-              "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0,0,0,1\" "
-              "item \"     \"\n"
-              "file \"TOYO.dat\" path \"" + libs + "/TOYO.dat\" result 552\n"
-              "  colour \"T\\\"1\" record "
-              "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,100.000000,0,0,0,2\" "
-              "item \"     T\\\"1\"\n"
-              "file \"bad.dat\" path \"" + libs + "/bad.dat\" result -1\n"
-              "  colour \"B\" record "
-              "\"0.000000,0.000000,0.000000,1.000000,1.000000,1.000000,1.000000,0,0,0,3\" "
-              "item \"     B\"\n"
-              "file \"missing.dat\" path \"" + libs + "/missing.dat\" result skipped\n"
-              "refused \"../DIC.dat\" (not a file name inside the folder)\n");
+              "file \"DIC.dat\" path \"" + libs +
+                  "/DIC.dat\" result 848\n"
+                  "  colour \"DIC 1\" record "
+                  "\"1.500000,0.000000,0.000000,10.000000,20.000000,30.000000,40.000000,7,0,0,0\" "
+                  "item \"     DIC 1\"\n"
+                  "  colour \"\" record "
+                  "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0,0,0,1\" "
+                  "item \"     \"\n"
+                  "file \"TOYO.dat\" path \"" +
+                  libs +
+                  "/TOYO.dat\" result 552\n"
+                  "  colour \"T\\\"1\" record "
+                  "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,100.000000,0,0,0,2\" "
+                  "item \"     T\\\"1\"\n"
+                  "file \"bad.dat\" path \"" +
+                  libs +
+                  "/bad.dat\" result -1\n"
+                  "  colour \"B\" record "
+                  "\"0.000000,0.000000,0.000000,1.000000,1.000000,1.000000,1.000000,0,0,0,3\" "
+                  "item \"     B\"\n"
+                  "file \"missing.dat\" path \"" +
+                  libs +
+                  "/missing.dat\" result skipped\n"
+                  "refused \"../DIC.dat\" (not a file name inside the folder)\n");
 }
 
 TEST_F(Tool, LibraryAsJson) {
@@ -178,15 +200,15 @@ TEST_F(Tool, LibraryAsJson) {
                   "/DIC.dat\",\"result\":552,\"colours\":[{\"name\":\"D\",\"record\":"
                   "\"0.000000,0.000000,0.000000,0.000000,50.000000,0.000000,0.000000,0,0,0,0\","
                   "\"item\":\"     D\"}]},"
-                  "{\"name\":\"none.dat\",\"path\":\"" + libs +
-                  "/none.dat\",\"result\":null,\"colours\":[]}],\"refused\":[\".\"]}\n");
+                  "{\"name\":\"none.dat\",\"path\":\"" +
+                  libs + "/none.dat\",\"result\":null,\"colours\":[]}],\"refused\":[\".\"]}\n");
 }
 
 TEST_F(Tool, SpotPlateStringWithItsLibraryColours) {
     library("DIC.dat", {rawUnit(recordBytes(colour("DIC 1", 10, 20, 30, 40)))});
     const std::string label = spotLabelShown();
     const ToolRun r = run({"option-string", "--library", libs, "DIC.dat",
-                       "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00,,A=B=C=D"});
+                           "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00,,A=B=C=D"});
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.err, IsEmpty());
     const std::string spot = "\"(" + label + ") = (";
@@ -196,20 +218,28 @@ TEST_F(Tool, SpotPlateStringWithItsLibraryColours) {
               "entry 1 \"DIC 1=DIC 2\"\n"
               "  source \"DIC 1\"\n"
               "  destination spot \"DIC 2\"\n"
-              "  source cell " + spot + "DIC 1)\" colour 0.100000 0.200000 0.300000 0.400000\n"
-              "  destination cell " + spot + "DIC 2)\" colour 0.000000 0.000000 0.000000 0.000000\n"
-              "entry 2 \"TOYO 5==C0.00M50.00Y100.00K0.00\"\n"
-              "  source \"TOYO 5\"\n"
-              "  destination cmyk\n"
-              "  source cell " + spot + "TOYO 5)\" colour 0.000000 0.000000 0.000000 0.000000\n"
-              "  destination cell \"(C,M,Y,K) = (0.00,50.00,100.00,0.00)\" "
-              "colour 0.000000 0.500000 1.000000 0.000000\n"
-              "entry 3 \"A=B=C=D\"\n"
-              "  source \"A\"\n"
-              "  destination none\n"
-              "  source cell " + spot + "A)\" colour 0.000000 0.000000 0.000000 0.000000\n"
-              "  destination cell none\n"
-              "entries 3\n");
+              "  source cell " +
+                  spot +
+                  "DIC 1)\" colour 0.100000 0.200000 0.300000 0.400000\n"
+                  "  destination cell " +
+                  spot +
+                  "DIC 2)\" colour 0.000000 0.000000 0.000000 0.000000\n"
+                  "entry 2 \"TOYO 5==C0.00M50.00Y100.00K0.00\"\n"
+                  "  source \"TOYO 5\"\n"
+                  "  destination cmyk\n"
+                  "  source cell " +
+                  spot +
+                  "TOYO 5)\" colour 0.000000 0.000000 0.000000 0.000000\n"
+                  "  destination cell \"(C,M,Y,K) = (0.00,50.00,100.00,0.00)\" "
+                  "colour 0.000000 0.500000 1.000000 0.000000\n"
+                  "entry 3 \"A=B=C=D\"\n"
+                  "  source \"A\"\n"
+                  "  destination none\n"
+                  "  source cell " +
+                  spot +
+                  "A)\" colour 0.000000 0.000000 0.000000 0.000000\n"
+                  "  destination cell none\n"
+                  "entries 3\n");
 }
 
 TEST_F(Tool, EuropeanModeFromTheOptionOrTheLanguage) {
@@ -241,8 +271,10 @@ TEST_F(Tool, ProcessPlateDestinations) {
          "destination cmyk 10,50 0,00 0,00 0,00 colour 0.105000 0.000000 0.000000 0.000000\n"},
         {{"--plate", "KW2CPressSimMSpot", "--library", libs, "mine.dat", "DIC 2"},
          "destination spot \"DIC 2\" colour 0.000000 1.000000 0.500000 0.000000\n"},
-        {{"--plate", "KW2CPressSimYSpot", "NOWHERE"}, "destination spot \"NOWHERE\" colour unknown\n"},
-        {{"--plate", "KW2CPressSimYSpot", ""}, "destination none colour 0.000000 0.000000 0.000000 0.000000\n"},
+        {{"--plate", "KW2CPressSimYSpot", "NOWHERE"},
+         "destination spot \"NOWHERE\" colour unknown\n"},
+        {{"--plate", "KW2CPressSimYSpot", ""},
+         "destination none colour 0.000000 0.000000 0.000000 0.000000\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"option-string"};

@@ -1,6 +1,8 @@
 // The plate buttons of the pane's two-colour press simulation: a press of a plate's button on
 // the host runs that plate's editor with the option's value and writes what the user saved.
 
+#include <gmock/gmock.h>
+
 #include "kit/foundation/NSNotificationCenter.h"
 #include "tests/plugin/editor/EditorFixture.h"
 
@@ -172,6 +174,28 @@ TEST_F(PlateButtonsTest, AnUnmatchedNameIsLoggedAndTouchesNothing) {
     }
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(platePane->editors() == nullptr || platePane->editors()->empty());
+}
+
+TEST_F(PlateButtonsTest, WithoutTheEditorsNibTheButtonIsLoggedAndTouchesNothing) {
+    const std::filesystem::path copy =
+        std::filesystem::path(testing::TempDir()) / "NoEditor.plugin";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(COLORPANE_BUNDLE_DIR, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy / "Contents/Resources/ZR_CMYKPlateSubstUI.nib");
+    auto noEditor = kit::NSBundle::bundleWithPath(copy.string());
+    ASSERT_NE(noEditor, nullptr);
+    PlatePane broken;
+    broken.initializePanel(noEditor.get(), &host);
+    host.calls.clear();
+    log.clear();
+
+    broken.clickedButton(
+        kit::NSNotification("TwoColorPressSimulationCSpotName_Button", nullptr, std::nullopt));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_THAT(log[0], ::testing::StartsWith("##### error ZR_CMYKPlateSubstUI"));
+    EXPECT_FALSE(host.anySet());
+    EXPECT_EQ(broken.editor(kCPlate), nullptr) << "the next click tries again";
+    std::filesystem::remove_all(copy);
 }
 
 }  // namespace

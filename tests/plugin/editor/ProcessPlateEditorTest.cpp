@@ -211,16 +211,24 @@ TEST_F(EditorTest, ATypedValueCountsWhenOKIsClickedWithoutReturn) {
 }
 
 TEST_F(EditorTest, SteppersStepTheirOwnField) {
-    Editor& e = open(kCPlate, "=C10M0Y0K0");
-    user.clickStepper(editorWindow(), id("stepperC"), StepperDirection::Up)
-        .clickStepper(editorWindow(), id("stepperC"), StepperDirection::Up)
-        .clickStepper(editorWindow(), id("stepperK"), StepperDirection::Down)
-        .clickStepper(editorWindow(), id("stepperM"), StepperDirection::Up);
-    click("okButton");
-    EXPECT_EQ(run(), 1);
-    EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"12.00", "1.00", "0.00", "0.00"}));
-    expectCMYK(e.colorDestOutlet()->backgroundColor(), 0.12, 0.01, 0, 0, "colorDest");
-    EXPECT_EQ(e.printOptions().at(kCPlate), "=C12.00M1.00Y0.00K0.00");
+    for (const bool europe : {false, true}) {
+        SCOPED_TRACE(europe ? "European" : "not European");
+        useLanguage(europe ? "es" : "en");
+        Editor& e = open(kCPlate, "=C10M0Y0K0");
+        user.clickStepper(editorWindow(), id("stepperC"), StepperDirection::Up)
+            .clickStepper(editorWindow(), id("stepperC"), StepperDirection::Up)
+            .clickStepper(editorWindow(), id("stepperK"), StepperDirection::Down)
+            .clickStepper(editorWindow(), id("stepperM"), StepperDirection::Up);
+        click("okButton");
+        EXPECT_EQ(run(), 1);
+        const std::vector<std::string> shown =
+            europe ? std::vector<std::string>{"12,00", "1,00", "0,00", "0,00"}
+                   : std::vector<std::string>{"12.00", "1.00", "0.00", "0.00"};
+        EXPECT_EQ(fieldTexts(), shown);
+        expectCMYK(e.colorDestOutlet()->backgroundColor(), 0.12, 0.01, 0, 0, "colorDest");
+        EXPECT_EQ(e.printOptions().at(kCPlate),
+                  europe ? "=C12,00M1,00Y0,00K0,00" : "=C12.00M1.00Y0.00K0.00");
+    }
 }
 
 TEST_F(EditorTest, AControlWithAnUnexpectedTagIsLoggedAndChangesNothing) {

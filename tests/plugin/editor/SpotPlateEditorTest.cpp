@@ -2,6 +2,7 @@
 // question, deleting, Cancel with the discard question, and received strings of every shape.
 
 #include <functional>
+#include <stdexcept>
 
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/foundation/NSString.h"
@@ -258,6 +259,36 @@ TEST_F(SpotPlateTest, DeletingAsksFirst) {
     });
     click("okButton");
     EXPECT_EQ(run(), 1);
+}
+
+TEST_F(SpotPlateTest, AToolkitExceptionEndsAddingOrDeletingQuietly) {
+    // While a question is open the toolkit raises (a row beyond the table is selected): the
+    // operation ends there, the table keeps its entries and the editor goes on.
+    auto raiseInTheToolkit = [&](const std::string& titleKey) {
+        user.perform(alert(titleKey), "the toolkit raises",
+                     [&](kit::NSWindow&) { editor->tableReplaceOutlet()->selectRow(99, false); });
+    };
+    Editor& e = open(kSpotPlate, "DIC 1=X,Q");
+    addSpotEntry("DIC 1", "DIC 2");
+    raiseInTheToolkit("LABEL_ALERT_SAMEREPLACETABLE");
+    check("nothing added", [&] {
+        expectRows({"DIC 1=X", "Q"});
+        EXPECT_FALSE(e.isChanged());
+    });
+    user.selectRow(editorWindow(), id("tableReplace"), 1);
+    click("buttonDel");
+    raiseInTheToolkit("LABEL_ASK_DELETE");
+    check("nothing deleted", [&] { expectRows({"DIC 1=X", "Q"}); });
+    click("cancelButton");
+    EXPECT_EQ(run(), 0);
+
+    // Any other exception is not the editor's to drop.
+    open(kSpotPlate, "DIC 1=X");
+    addSpotEntry("DIC 1", "DIC 2");
+    user.perform(alert("LABEL_ALERT_SAMEREPLACETABLE"), "something else fails",
+                 [](kit::NSWindow&) { throw std::logic_error("not the toolkit's"); });
+    user.install();
+    EXPECT_THROW(editor->runModal(pane.get()), std::logic_error);
 }
 
 TEST_F(SpotPlateTest, CancelAsksOnlyWhenTheStringChanged) {

@@ -46,7 +46,7 @@ Record named(std::string name, float cyan = 0) {
 
 // A temporary library folder and a fresh process-wide table for every test.
 class LibraryFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SpotColorTable::shared().resetForTesting();
         char tmpl[] = "/tmp/spotlibXXXXXX";
@@ -107,9 +107,7 @@ TEST_P(DeCompressLineCases, MeasuresAndNeverWritesBeyondTheRecord) {
     }
 }
 
-Bytes recordOf(const char* name) {
-    return recordBytes(named(name));
-}
+Bytes recordOf(const char* name) { return recordBytes(named(name)); }
 
 Bytes cut(Bytes b, std::size_t n) {
     b.resize(n);
@@ -119,8 +117,7 @@ Bytes cut(Bytes b, std::size_t n) {
 INSTANTIATE_TEST_SUITE_P(
     Units, DeCompressLineCases,
     ::testing::Values(
-        LineCase{"nothing available", {}, 296, 0},
-        LineCase{"two bytes only", {16, 0}, 296, 0},
+        LineCase{"nothing available", {}, 296, 0}, LineCase{"two bytes only", {16, 0}, 296, 0},
         LineCase{"raw unit with rounding", rawUnit(recordOf("A")), 296, 300},
         LineCase{"raw unit without its rounding bytes", cut(rawUnit(recordOf("A")), 298), 296, 0},
         LineCase{"raw unit cut inside the record", cut(rawUnit(recordOf("A")), 200), 296, 0},
@@ -145,9 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeCompressLine, WritesTheDecodedRecord) {
     std::vector<std::uint8_t> record(296, 0xFF);
-    ASSERT_EQ(DeCompressLine(record.data(), runPairUnit({{65, 1}, {0, 255}, {0, 40}}).data(), 296,
-                             8),
-              8);
+    ASSERT_EQ(
+        DeCompressLine(record.data(), runPairUnit({{65, 1}, {0, 255}, {0, 40}}).data(), 296, 8), 8);
     EXPECT_EQ(readSpotRecord(record.data(), 296).name, "A");
     EXPECT_EQ(std::count(record.begin() + 1, record.end(), 0), 295);
 
@@ -262,9 +258,9 @@ TEST_F(LibraryFolder, AllThreeCodingsInOneFile) {
     r.integers[0] = 7;
     r.integers[1] = 8;
     r.integers[2] = 9;
-    const std::string path = write(
-        "mixed.dat",
-        libraryFile({rawUnit(recordBytes(r)), runPairUnit(recordOf("RUN")), fillUnit(0)}));
+    const std::string path =
+        write("mixed.dat",
+              libraryFile({rawUnit(recordBytes(r)), runPairUnit(recordOf("RUN")), fillUnit(0)}));
     EXPECT_EQ(load(path), 3 * 296 + 256);
     EXPECT_EQ(value("DIC 1"),
               "1.500000,2.000000,3.000000,10.000000,20.000000,30.000000,40.000000,7,8,9,0");
@@ -324,6 +320,22 @@ TEST_F(LibraryFolder, ReportedSizeAgainstTheBytesInTheFile) {
     EXPECT_EQ(SpotColorTable::shared().dictionary().size(), 1u);
     // A record width beyond any library is refused before a buffer is made for it.
     EXPECT_EQ(DeCompress(path, kMaxRecordWidth + 1, 100000, "", true, target), -1);
+}
+
+TEST_F(LibraryFolder, AResultBeyondTheLargestNumberStopsThere) {
+    // 2,048 fill units of the widest record the loader takes hold 2 GiB of records: more than
+    // the result can count, so it stays at the largest number instead of turning negative.
+    std::vector<Bytes> units(2048, fillUnit(0));
+    const Bytes file = libraryFile(units);
+    const LibraryLoadTarget target{kSpotPlateKey, nullptr};
+    EXPECT_EQ(DeCompressData(file.data(), file.size(), kMaxRecordWidth, true, target),
+              std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(SpotColorTable::shared().listIndex(), 2048);
+    // One record short of it still counts exactly.
+    units.pop_back();
+    const Bytes smaller = libraryFile(units);
+    EXPECT_EQ(DeCompressData(smaller.data(), smaller.size(), kMaxRecordWidth, true, target),
+              2047 * static_cast<std::int64_t>(kMaxRecordWidth) + 256);
 }
 
 TEST_F(LibraryFolder, LibraryItemsGoToTheCombosOfThePlate) {
