@@ -145,7 +145,11 @@ TEST_F(ProfileButtonsTest, EachButtonRunsItsDialogAndWritesTheConfirmedChoice) {
 
 TEST_F(ProfileButtonsTest, CancellingAnyDialogWritesNothing) {
     host.deviceLinkList = ListRows{row("device link")};
+    host.rgbInputList = ListRows{row("rgb input")};
+    host.userTrcList = ListRows{row("tone curve")};
+    host.densityAdjustList = ListRows{row("density")};
     host.cmykInputLists = {{1, {row("cmyk icc")}}};
+    host.outputLists = {{1, {row("output icc")}}};
     const std::vector<std::pair<std::string, bool>> buttons = {
         {"CmykDeviceLinkProfile", false},    {"CmykImageProfileName", true},
         {"RgbImageCcModeCustomName", false}, {"SpotColorCorrectionProfileName", true},
@@ -158,13 +162,10 @@ TEST_F(ProfileButtonsTest, CancellingAnyDialogWritesNothing) {
         const WindowSpec window = profileDialog ? profileWindow() : listWindow();
         kit::ScriptedUser user;
         // A row chosen on the page shown, then cancel: the choice is dropped.
-        if (profileDialog) {
-            user.clickButton(window, ControlSpec::identifier("icc"))
-                .clickButton(window, ControlSpec::identifier("update"));
-        } else {
-            user.clickButton(window, ControlSpec::identifier("update"));
-        }
-        user.clickButton(window, ControlSpec::identifier("cancel"));
+        if (profileDialog) user.clickButton(window, ControlSpec::identifier("icc"));
+        user.clickButton(window, ControlSpec::identifier("update"))
+            .selectRow(window, ControlSpec::identifier(profileDialog ? "iccTable" : "table"), 0)
+            .clickButton(window, ControlSpec::identifier("cancel"));
         pressWith(option, user);
     }
     EXPECT_FALSE(host.anySet());

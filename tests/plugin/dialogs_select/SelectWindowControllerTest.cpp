@@ -173,6 +173,14 @@ TEST_F(SelectWindowTest, CalibrationDisplayTypeFiltersTheFetchedList) {
         dialog->updateFileList(dialog->updateButton());
         EXPECT_EQ(shownNames(), c.shown);
     }
+
+    // A first row of several positions names its display type by its text form as a whole.
+    open(ListRows{{"_CalibrationType_spTonerBack", "comment"}, row("listed")});
+    EXPECT_EQ(dialog->displayType(), "(_CalibrationType_spTonerBack, comment)");
+    EXPECT_TRUE(dialog->currentList().empty());
+    sourceList = ListRows{row("cmyk", "0"), row("back", "2")};
+    dialog->updateFileList(nullptr);
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"back"});
 }
 
 TEST_F(SelectWindowTest, ColumnsShowTheirPositionsAndShortRowsShowNothingWithoutFailing) {
