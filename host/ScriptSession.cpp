@@ -153,6 +153,10 @@ bool matches(kit::NSView* view, const std::string& reference) {
 }
 
 kit::NSView* byReference(const std::vector<kit::NSView*>& views, const std::string& reference) {
+    // An empty name would match every view without a title or identifier.
+    if (reference.empty()) {
+        return nullptr;
+    }
     if (reference.size() > 1 && (reference[0] == '#' || reference[0] == '@')) {
         for (kit::NSView* v : views) {
             if (matches(v, reference)) {

@@ -237,6 +237,7 @@ TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
          "line 1: \"TwoColorPressSimulation\" is not shown in the pane \"Color\"; it is on the "
          "pane \"Color\", page \"Two-Color Print\""},
         {"set NoSuchOption 1\n", "line 1: no control \"NoSuchOption\" in the pane \"Color\""},
+        {"click \"\"\n", "line 1: no control \"\" in the pane \"Color\""},
         {"click @cmykEditButton\nset CmykKPreservation False\n",
          "line 2: the script ended while \"CMYK Conversion\" [CMYKWindow] is open"},
         {"click @cmykEditButton\npane Job\n",
