@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,6 +68,60 @@ TEST_F(ResourcesTest, InfoPlistNamesTheModuleAndThePrincipalClass) {
     EXPECT_TRUE(bundle->objectForInfoDictionaryKey("CFBundleIdentifier").has_value());
     EXPECT_TRUE(bundle->objectForInfoDictionaryKey("CFBundleVersion").has_value());
     EXPECT_TRUE(fs::is_regular_file(bundlePath() + "/Contents/MacOS/ColorOptionsPane.so"));
+}
+
+// The names the module's dynamic symbol table offers to whoever loads it: its defined global,
+// weak and unique symbols.
+std::set<std::string> exportedSymbols(const fs::path& module) {
+    const std::string image = readFile(module);
+    std::set<std::string> names;
+    auto at = [&](std::uint64_t offset, std::uint64_t size) {
+        return offset <= image.size() && size <= image.size() - offset;
+    };
+    Elf64_Ehdr header;
+    if (!at(0, sizeof header)) {
+        return names;
+    }
+    std::memcpy(&header, image.data(), sizeof header);
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64) {
+        return names;
+    }
+    auto section = [&](std::uint64_t index) {
+        Elf64_Shdr s{};
+        const std::uint64_t offset = header.e_shoff + index * sizeof s;
+        if (at(offset, sizeof s)) {
+            std::memcpy(&s, image.data() + offset, sizeof s);
+        }
+        return s;
+    };
+    for (std::uint64_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr symbols = section(i);
+        if (symbols.sh_type != SHT_DYNSYM || !at(symbols.sh_offset, symbols.sh_size)) {
+            continue;
+        }
+        const Elf64_Shdr strings = section(symbols.sh_link);
+        for (std::uint64_t offset = 0; offset + sizeof(Elf64_Sym) <= symbols.sh_size;
+             offset += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, image.data() + symbols.sh_offset + offset, sizeof symbol);
+            const unsigned binding = ELF64_ST_BIND(symbol.st_info);
+            if (symbol.st_shndx == SHN_UNDEF ||
+                (binding != STB_GLOBAL && binding != STB_WEAK && binding != STB_GNU_UNIQUE) ||
+                !at(strings.sh_offset, strings.sh_size) || symbol.st_name >= strings.sh_size) {
+                continue;
+            }
+            names.insert(std::string(image.c_str() + strings.sh_offset + symbol.st_name));
+        }
+    }
+    return names;
+}
+
+// Several plug-ins share the host process: the module offers the host its entry point alone,
+// none of its classes and none of the standard library's template instances it holds.
+TEST_F(ResourcesTest, TheModuleExportsItsEntrySymbolAlone) {
+    const fs::path module = fs::path(bundlePath()) / "Contents/MacOS/ColorOptionsPane.so";
+    EXPECT_EQ(exportedSymbols(module), std::set<std::string>{COLORPANE_PLUGIN_ENTRY_SYMBOL});
 }
 
 // --- Control descriptions.
