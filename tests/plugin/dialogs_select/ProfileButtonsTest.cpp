@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,48 @@ TEST_F(ProfileButtonsTest, ASecondClickReusesTheDialogWithItsListAndAsksIsPODNoM
     pane->rgbInputWindow();
     pane->renderingWindow();
     pane->spotColorCorrectionWindow();
+    EXPECT_EQ(host.isPODCount, 2);
+}
+
+// Each getter makes its dialog, with its window loaded from the bundle, at its first call and
+// answers that same dialog from then on.
+TEST_F(ProfileButtonsTest, EachGetterCreatesItsDialogOnce) {
+    using Pane = ColorOptionsPaneController;
+    using ListGetter =
+        ComNORVESTAX4MORAV1ProductionPress_Plugin::SelectWindowController* (Pane::*)();
+    using ProfileGetter =
+        ComNORVESTAX4MORAV1ProductionPress_Plugin::SelectProfileWindowController* (Pane::*)();
+    const std::vector<std::pair<const char*, ListGetter>> listGetters = {
+        {"deviceLinkWindow", &Pane::deviceLinkWindow},
+        {"rgbInputWindow", &Pane::rgbInputWindow},
+        {"imageUserAdjustWindow", &Pane::imageUserAdjustWindow},
+        {"imageDensityAdjustWindow", &Pane::imageDensityAdjustWindow},
+        {"textUserAdjustWindow", &Pane::textUserAdjustWindow},
+        {"textDensityAdjustWindow", &Pane::textDensityAdjustWindow},
+    };
+    const std::vector<std::pair<const char*, ProfileGetter>> profileGetters = {
+        {"cmykInputWindow", &Pane::cmykInputWindow},
+        {"spotColorCorrectionWindow", &Pane::spotColorCorrectionWindow},
+        {"renderingWindow", &Pane::renderingWindow},
+    };
+    std::set<const void*> dialogs;
+    for (const auto& [name, getter] : listGetters) {
+        SCOPED_TRACE(name);
+        auto* first = (pane.get()->*getter)();
+        ASSERT_NE(first, nullptr);
+        EXPECT_NE(first->window(), nullptr) << first->loadError();
+        EXPECT_EQ((pane.get()->*getter)(), first);
+        dialogs.insert(first);
+    }
+    for (const auto& [name, getter] : profileGetters) {
+        SCOPED_TRACE(name);
+        auto* first = (pane.get()->*getter)();
+        ASSERT_NE(first, nullptr);
+        EXPECT_NE(first->window(), nullptr) << first->loadError();
+        EXPECT_EQ((pane.get()->*getter)(), first);
+        dialogs.insert(first);
+    }
+    EXPECT_EQ(dialogs.size(), 9u);
     EXPECT_EQ(host.isPODCount, 2);
 }
 
