@@ -17,6 +17,7 @@
 #include "kit/appkit/NSTableColumn.h"
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSTextField.h"
+#include "kit/appkit/NSTextFieldCell.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/Exception.h"
 #include "plugin/dialogs/IconedCell.h"
@@ -168,8 +169,9 @@ void ZR_CMYKPlateSubstUI::awakeFromNib() {
             if (column == nullptr) {
                 continue;
             }
-            column->setTitle(localized(key));
-            column->headerCell()->setAlignment(kit::NSTextAlignmentLeft);
+            auto header = std::make_unique<kit::NSTextFieldCell>(localized(key));
+            header->setAlignment(kit::NSTextAlignmentLeft);
+            column->setHeaderCell(std::move(header));
             column->setDataCell(std::make_unique<IconedCell>(this));
         }
     }

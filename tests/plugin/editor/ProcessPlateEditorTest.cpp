@@ -57,6 +57,11 @@ TEST_F(EditorTest, SetUpTitlesTheWindowAndItsTaggedElements) {
     kit::NSTableView* table = e.tableReplaceOutlet();
     EXPECT_EQ(table->tableColumnWithIdentifier("src")->title(), "Source");
     EXPECT_EQ(table->tableColumnWithIdentifier("dest")->title(), "Destination");
+    for (const char* identifier : {"src", "dest"}) {
+        EXPECT_EQ(table->tableColumnWithIdentifier(identifier)->headerCell()->alignment(),
+                  kit::NSTextAlignmentLeft)
+            << identifier;
+    }
 
     useLanguage("ja");
     Editor spot(kSpotPlate);
