@@ -1,7 +1,6 @@
 #include "kit/appkit/NSApplication.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/Exception.h"
@@ -32,45 +31,47 @@ NSInteger NSApplication::runModalForWindow(NSWindow* window) {
     NSWindow* previousMain = _mainWindow;
     NSWindow* previousKey = _keyWindow;
     NSModalSession session(window, static_cast<int>(_sessions.size()) + 1);
-
-    // Pops the session however the run ends, and gives main and key back to the windows
-    // that had them (if they still exist and show), else to the run below. While an
-    // exception unwinds, delegates are not told, so that nothing can throw twice.
-    struct Pop {
-        NSApplication& app;
-        NSModalSession& session;
-        NSWindow* previousMain;
-        NSWindow* previousKey;
-        int uncaught = std::uncaught_exceptions();
-        ~Pop() {
-            auto& s = app._sessions;
-            s.erase(std::remove(s.begin(), s.end(), &session), s.end());
-            auto usable = [this](NSWindow* w) {
-                return w != nullptr && contains(app._windows, w) && w->isVisible();
-            };
-            NSWindow* main = usable(previousMain) ? previousMain : nullptr;
-            NSWindow* key = usable(previousKey) ? previousKey : nullptr;
-            if (main == nullptr && !s.empty() && usable(s.back()->window()))
-                main = s.back()->window();
-            if (key == nullptr) key = main;
-            if (std::uncaught_exceptions() > uncaught) {
-                app._mainWindow = main;
-                app._keyWindow = key;
-                return;
-            }
-            app.setKeyWindow(key);
-            app.setMainWindow(main);
-        }
-    } pop{*this, session, previousMain, previousKey};
-
     _sessions.push_back(&session);
-    window->makeKeyAndOrderFront(nullptr);
-    driver->runModalSession(session);
+    try {
+        window->makeKeyAndOrderFront(nullptr);
+        driver->runModalSession(session);
+    } catch (...) {
+        // Whatever the driver or a delegate threw passes on; the run ends without telling
+        // delegates, so that nothing can throw twice.
+        endModalSession(session, previousMain, previousKey, false);
+        throw;
+    }
     if (!session.isStopped()) {
+        endModalSession(session, previousMain, previousKey, false);
         throw ModalRunError("the modal driver returned before the run of the window " +
                             window->description() + " was stopped");
     }
+    // The window below becomes main again here; its delegate may throw, and that passes on
+    // to the caller of the run like anything else raised inside it.
+    endModalSession(session, previousMain, previousKey, true);
     return *session.code();
+}
+
+void NSApplication::endModalSession(NSModalSession& session, NSWindow* previousMain,
+                                    NSWindow* previousKey, bool tellDelegates) {
+    _sessions.erase(std::remove(_sessions.begin(), _sessions.end(), &session), _sessions.end());
+    // Main and key go back to the windows that had them, if they still exist and show, else
+    // to the window of the run below.
+    auto usable = [this](NSWindow* w) {
+        return w != nullptr && contains(_windows, w) && w->isVisible();
+    };
+    NSWindow* main = usable(previousMain) ? previousMain : nullptr;
+    NSWindow* key = usable(previousKey) ? previousKey : nullptr;
+    if (main == nullptr && !_sessions.empty() && usable(_sessions.back()->window()))
+        main = _sessions.back()->window();
+    if (key == nullptr) key = main;
+    if (!tellDelegates) {
+        _mainWindow = main;
+        _keyWindow = key;
+        return;
+    }
+    setKeyWindow(key);
+    setMainWindow(main);
 }
 
 void NSApplication::stopModalWithCode(NSInteger code) {

@@ -30,8 +30,9 @@ class NSApplication : public NSObject {
     // it to the modal driver, which returns once stopModalWithCode ended the session. Answers
     // that code. The window stays on screen (the caller orders it out). When the run ends, the
     // window that was main before it becomes main again. ModalRunError without a driver or
-    // when the driver returns early; whatever the driver throws passes on, and the session is
-    // popped either way.
+    // when the driver returns early; whatever the driver throws passes on, as does what the
+    // delegate of the window that becomes main again throws, and the session is popped either
+    // way.
     NSInteger runModalForWindow(NSWindow* window);
     // Ends the innermost modal run with the code; nothing when no run is going on.
     void stopModalWithCode(NSInteger code);
@@ -64,6 +65,9 @@ class NSApplication : public NSObject {
     void setMainWindow(NSWindow* window);
     void setKeyWindow(NSWindow* window);
     void windowOrderedOut(NSWindow* window);
+    // Pops the session and gives main and key back; delegates hear of it only when told to.
+    void endModalSession(NSModalSession& session, NSWindow* previousMain, NSWindow* previousKey,
+                         bool tellDelegates);
 
     std::vector<NSWindow*> _windows;
     std::vector<NSModalSession*> _sessions;

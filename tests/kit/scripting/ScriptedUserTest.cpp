@@ -47,11 +47,13 @@ class Dialog : public NSWindowController, public NSWindowDelegate {
     }
     void windowDidBecomeMain(const NSNotification& n) override {
         g_becameMain.push_back(static_cast<const NSWindow*>(n.object())->title());
+        if (onBecomingMain) onBecomingMain();
     }
     const NibConnections& nibConnections() const override {
         return NSWindowController::windowControllerConnections();
     }
     std::function<void()> onOpen;
+    std::function<void()> onBecomingMain;
 };
 
 class ScriptedUserTest : public ::testing::Test {
@@ -88,6 +90,24 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
     EXPECT_TRUE(user.finished());
     EXPECT_EQ(g_becameMain, (std::vector<std::string>{"A", "B", "B", "A"}));
     EXPECT_EQ(NSApplication::sharedApplication().modalWindow(), nullptr);
+}
+
+// The dialog's delegate throws as it becomes main again when the alert above it closes: the
+// exception reaches the caller of the outer run, as anything raised inside a run does, and
+// both runs are popped.
+TEST_F(ScriptedUserTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotTheProcess) {
+    Dialog a("A");
+    a.onOpen = [] { NSRunAlertPanel("Sure?", "", "OK", std::nullopt, std::nullopt); };
+    a.onBecomingMain = [] {
+        if (g_becameMain.size() == 2) throw NSRangeException("no such row");
+    };
+    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5))
+        .answerAlert(AlertAnswer::Default);
+    user.install();
+    EXPECT_THROW(a.runModal(), NSRangeException);
+    EXPECT_EQ(g_becameMain, (std::vector<std::string>{"A", "A"}));
+    EXPECT_TRUE(NSApplication::sharedApplication().modalSessions().empty());
+    EXPECT_TRUE(user.finished());
 }
 
 TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
