@@ -43,7 +43,7 @@ class CMYKWindowController : public kit::NSWindowController {
     const PPSPUIList& getListPPSPUI() const { return _ppspuiList; }
 
     // Saves the values, then runs the dialog application-modal. Answers the tag of the button
-    // that closed it.
+    // that closed it; without a window, 0 (as Cancel), and nothing is shown.
     kit::NSInteger runModal(kit::NSObject* sender);
     // Action of OK and Cancel (tag 0 is Cancel: the saved values are put back first).
     void stopModal(kit::NSObject* sender);
