@@ -2,6 +2,7 @@
 
 // Everything of the kit's window side at once.
 #include "kit/appkit/AppKitTypes.h"
+#include "kit/appkit/ModalRunError.h"
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/appkit/NSAttributedString.h"
@@ -17,6 +18,7 @@
 #include "kit/appkit/NSImage.h"
 #include "kit/appkit/NSImageCell.h"
 #include "kit/appkit/NSImageView.h"
+#include "kit/appkit/NSModalDriver.h"
 #include "kit/appkit/NSModalSession.h"
 #include "kit/appkit/NSParagraphStyle.h"
 #include "kit/appkit/NSPopUpButton.h"
@@ -34,9 +36,11 @@
 #include "kit/appkit/NSWindow.h"
 #include "kit/appkit/NSWindowController.h"
 #include "kit/appkit/NSWindowDelegate.h"
+#include "kit/appkit/NibAwaking.h"
 #include "kit/appkit/NibClassRegistry.h"
 #include "kit/appkit/NibConnections.h"
 #include "kit/appkit/NibLoader.h"
+#include "kit/appkit/NibOwner.h"
 #include "kit/appkit/ObjectValue.h"
 #include "kit/appkit/RecordingGraphicsContext.h"
 #include "kit/appkit/Selector.h"

@@ -1,24 +1,16 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kit/appkit/AppKitTypes.h"
+#include "kit/appkit/ModalRunError.h"
 #include "kit/appkit/NSModalSession.h"
 #include "kit/foundation/NSObject.h"
 
 namespace kit {
 
 class NSWindow;
-
-// A modal run that cannot work: no driver is installed, or the driver returned without the run
-// being stopped. Not a toolkit exception (kit::Exception): handlers that drop toolkit
-// exceptions must not swallow it.
-class ModalRunError : public std::logic_error {
-  public:
-    using std::logic_error::logic_error;
-};
 
 // The one application object of the process. It knows the windows, which one is main and key,
 // and the stack of modal runs.

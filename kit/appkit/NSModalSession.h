@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "kit/appkit/AppKitTypes.h"
+#include "kit/appkit/NSModalDriver.h"
 
 namespace kit {
 
@@ -24,15 +25,6 @@ class NSModalSession {
     NSWindow* _window;
     int _depth;
     std::optional<NSInteger> _code;
-};
-
-// What runs a modal session: it plays the user's actions until the session is stopped, then
-// returns. A nested run is the driver called again from inside an action. A test installs a
-// scripted user; a front end installs a real event loop. A driver that cannot go on throws.
-class NSModalDriver {
-  public:
-    virtual ~NSModalDriver() = default;
-    virtual void runModalSession(NSModalSession& session) = 0;
 };
 
 }  // namespace kit

@@ -6,7 +6,7 @@
 
 #include "kit/appkit/AppKitTypes.h"
 #include "kit/appkit/NSGeometry.h"
-#include "kit/appkit/NibConnections.h"
+#include "kit/appkit/NibAwaking.h"
 #include "kit/foundation/NSObject.h"
 
 namespace kit {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/appkit/NibOwner.h"
 #include "kit/appkit/Selector.h"
 #include "kit/foundation/NSObject.h"
 
@@ -64,19 +65,6 @@ class NibConnections {
   private:
     std::map<std::string, OutletSetter> _outlets;
     std::map<std::string, Selector> _actions;
-};
-
-// Objects that want to hear when their nib has been loaded and connected.
-class NibAwaking {
-  public:
-    virtual ~NibAwaking() = default;
-    virtual void awakeFromNib() {}
-};
-
-// A class whose objects can own a nib: it declares its outlets and actions.
-class NibOwner : public NibAwaking {
-  public:
-    virtual const NibConnections& nibConnections() const = 0;
 };
 
 }  // namespace kit
