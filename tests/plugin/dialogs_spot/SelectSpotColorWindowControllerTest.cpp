@@ -214,6 +214,15 @@ TEST_F(SpotColorDialogTest, NullListFromTheHostChangesNothing) {
     open();
     dialog->updateFileList(nullptr);
     EXPECT_EQ(dialog->categoryPopUp()->itemTitles(), kInitialCategories);
+
+    // An empty list is a list: only "All" and "USER" remain, and nothing to show or look up.
+    host.spotList = ListRows{};
+    dialog->updateFileList(nullptr);
+    EXPECT_EQ(dialog->categoryPopUp()->itemTitles(), (std::vector<std::string>{"All", "User"}));
+    EXPECT_EQ(dialog->spotTableView()->numberOfRows(), 0);
+    EXPECT_EQ(dialog->colorCountField()->stringValue(), "0");
+    ASSERT_TRUE(dialog->spotDataDictionary().has_value());
+    EXPECT_TRUE(dialog->spotDataDictionary()->empty());
 }
 
 // The editor hands over its source as an object and its operation.
