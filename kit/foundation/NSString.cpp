@@ -1,5 +1,7 @@
 #include "kit/foundation/NSString.h"
 
+#include "kit/foundation/TextSupport.h"
+
 #include <locale.h>
 #include <charconv>
 #include <climits>
@@ -17,11 +19,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The "C" locale, made once: numbers are read with a full stop whatever the process locale is.
-locale_t cLocale() {
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
+using detail::cLocale;
 
 // Length of the leading decimal number of s at pos (sign, digits, point, exponent), 0 if none.
 std::size_t numberLength(std::string_view s, std::size_t pos) {

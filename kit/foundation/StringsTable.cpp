@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kit/foundation/NSBundle.h"
+#include "kit/foundation/TextSupport.h"
 
 // The reader of strings tables, the platform's classic text form:
 //   /* comment */  // comment
@@ -16,23 +17,7 @@ namespace kit {
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using detail::appendUtf8;
 
 bool isSurrogateHigh(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isSurrogateLow(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
