@@ -54,49 +54,6 @@ class PaneProbe : public ColorOptionsPaneController {
     using ColorOptionsPaneController::_View;
 };
 
-// The thirty keywords the pane binds, in binding order.
-inline const std::vector<std::string>& boundKeywords() {
-    static const std::vector<std::string> keywords = {
-        "ColorMode",
-        "CmykColorCorrection",
-        "CmykColorCorrectionSystem",
-        "CmykSpotColorOverlapPriority",
-        "CmykMakeUpPriority",
-        "UsePdlCmykRenderingIntent",
-        "PdfXIntent",
-        "CmykRenderingIntent",
-        "CmykBlackPointCompensation",
-        "RgbColorCorrection",
-        "RgbMakeUpPriority",
-        "UsePdlRgbRenderingIntent",
-        "RgbRenderingIntent",
-        "TextRgbRenderingIntent",
-        "RgbBlackPointCompensation",
-        "PreserveYellowPrimary",
-        "ConvertCmyk",
-        "ImagePhotoAutoCorrection",
-        "RgbSkinImprovement",
-        "ImageBacklightCorrectionMode",
-        "ImageSRgbAutoBrightness",
-        "SpotColorCorrectionIntent",
-        "SpotColorCorrection",
-        "CmykAdjustmentSpotColor",
-        "RenderingProfile",
-        "ImageUserAdjust",
-        "ColorImageSettingToText",
-        "BrightnessControl",
-        "ShadowTonePriority",
-        "TwoColorPressSimulation",
-    };
-    return keywords;
-}
-
-inline const std::vector<std::string>& cmykKeywords() {
-    static const std::vector<std::string> keywords = {
-        "CmykQuickProfileGeneration", "CmykKPreservation", "CmykKReset", "CmykK100Reset"};
-    return keywords;
-}
-
 // The eighteen notifications the pane follows once wired, and the two willShow adds.
 inline const std::vector<std::string>& wiredNotifications() {
     static const std::vector<std::string> names = {

@@ -23,9 +23,50 @@
 
 namespace pane_test {
 
-inline std::string bundlePath() {
-    return COLORPANE_BUNDLE_DIR;
+// The thirty keywords the pane binds, in binding order.
+inline const std::vector<std::string>& boundKeywords() {
+    static const std::vector<std::string> keywords = {
+        "ColorMode",
+        "CmykColorCorrection",
+        "CmykColorCorrectionSystem",
+        "CmykSpotColorOverlapPriority",
+        "CmykMakeUpPriority",
+        "UsePdlCmykRenderingIntent",
+        "PdfXIntent",
+        "CmykRenderingIntent",
+        "CmykBlackPointCompensation",
+        "RgbColorCorrection",
+        "RgbMakeUpPriority",
+        "UsePdlRgbRenderingIntent",
+        "RgbRenderingIntent",
+        "TextRgbRenderingIntent",
+        "RgbBlackPointCompensation",
+        "PreserveYellowPrimary",
+        "ConvertCmyk",
+        "ImagePhotoAutoCorrection",
+        "RgbSkinImprovement",
+        "ImageBacklightCorrectionMode",
+        "ImageSRgbAutoBrightness",
+        "SpotColorCorrectionIntent",
+        "SpotColorCorrection",
+        "CmykAdjustmentSpotColor",
+        "RenderingProfile",
+        "ImageUserAdjust",
+        "ColorImageSettingToText",
+        "BrightnessControl",
+        "ShadowTonePriority",
+        "TwoColorPressSimulation",
+    };
+    return keywords;
 }
+
+inline const std::vector<std::string>& cmykKeywords() {
+    static const std::vector<std::string> keywords = {
+        "CmykQuickProfileGeneration", "CmykKPreservation", "CmykKReset", "CmykK100Reset"};
+    return keywords;
+}
+
+inline std::string bundlePath() { return COLORPANE_BUNDLE_DIR; }
 
 inline std::unique_ptr<kit::NSBundle> openBuiltBundle() {
     auto bundle = kit::NSBundle::bundleWithPath(bundlePath());

@@ -143,40 +143,8 @@ const kit::PropertyList* childNamed(const kit::PropertyList& description,
 
 TEST_F(ResourcesTest, EveryControlOfThePaneAndItsDialogHasAFaultlessDescription) {
     const kit::NSDictionary descriptions = bundleDescriptions();
-    const std::vector<std::string> keywords = {"ColorMode",
-                                               "CmykColorCorrection",
-                                               "CmykColorCorrectionSystem",
-                                               "CmykSpotColorOverlapPriority",
-                                               "CmykMakeUpPriority",
-                                               "UsePdlCmykRenderingIntent",
-                                               "PdfXIntent",
-                                               "CmykRenderingIntent",
-                                               "CmykBlackPointCompensation",
-                                               "RgbColorCorrection",
-                                               "RgbMakeUpPriority",
-                                               "UsePdlRgbRenderingIntent",
-                                               "RgbRenderingIntent",
-                                               "TextRgbRenderingIntent",
-                                               "RgbBlackPointCompensation",
-                                               "PreserveYellowPrimary",
-                                               "ConvertCmyk",
-                                               "ImagePhotoAutoCorrection",
-                                               "RgbSkinImprovement",
-                                               "ImageBacklightCorrectionMode",
-                                               "ImageSRgbAutoBrightness",
-                                               "SpotColorCorrectionIntent",
-                                               "SpotColorCorrection",
-                                               "CmykAdjustmentSpotColor",
-                                               "RenderingProfile",
-                                               "ImageUserAdjust",
-                                               "ColorImageSettingToText",
-                                               "BrightnessControl",
-                                               "ShadowTonePriority",
-                                               "TwoColorPressSimulation",
-                                               "CmykQuickProfileGeneration",
-                                               "CmykKPreservation",
-                                               "CmykKReset",
-                                               "CmykK100Reset"};
+    std::vector<std::string> keywords = boundKeywords();
+    keywords.insert(keywords.end(), cmykKeywords().begin(), cmykKeywords().end());
     EXPECT_EQ(descriptions.size(), keywords.size());
     for (const std::string& keyword : keywords) {
         auto it = descriptions.find(keyword);
