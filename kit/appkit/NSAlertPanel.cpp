@@ -45,22 +45,22 @@ NSInteger NSRunAlertPanel(const std::string& title, const std::string& message,
     content->addSubview(label("title", title, NSMakeRect(20, 100, 380, 20)));
     content->addSubview(label("message", message, NSMakeRect(20, 56, 380, 36)));
 
-    struct ButtonSpec {
+    struct ButtonSpecifier {
         std::optional<std::string> title;
         NSInteger tag;
     };
-    const ButtonSpec buttons[] = {
+    const ButtonSpecifier buttons[] = {
         {defaultButton ? defaultButton : std::string("OK"), NSAlertDefaultReturn},
         {alternateButton, NSAlertAlternateReturn},
         {otherButton, NSAlertOtherReturn}};
     CGFloat right = 400;
-    for (const ButtonSpec& spec : buttons) {
-        if (!spec.title) continue;
+    for (const ButtonSpecifier& specifier : buttons) {
+        if (!specifier.title) continue;
         auto button = std::make_unique<NSButton>(NSMakeRect(right - 96, 12, 96, 32));
         right -= 104;
-        button->setTitle(*spec.title);
-        button->setTag(spec.tag);
-        if (spec.tag == NSAlertDefaultReturn) button->setKeyEquivalent("\r");
+        button->setTitle(*specifier.title);
+        button->setTag(specifier.tag);
+        if (specifier.tag == NSAlertDefaultReturn) button->setKeyEquivalent("\r");
         button->setTarget(window.get());
         button->setAction(alertButtonAction());
         content->addSubview(std::move(button));

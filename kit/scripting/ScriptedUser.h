@@ -8,10 +8,10 @@
 
 #include "kit/appkit/AppKitTypes.h"
 #include "kit/appkit/NSModalSession.h"
-#include "kit/scripting/ControlSpec.h"
-#include "kit/scripting/ItemSpec.h"
+#include "kit/scripting/ControlSpecifier.h"
+#include "kit/scripting/ItemSpecifier.h"
 #include "kit/scripting/ScriptFailure.h"
-#include "kit/scripting/WindowSpec.h"
+#include "kit/scripting/WindowSpecifier.h"
 
 namespace kit {
 
@@ -29,8 +29,8 @@ enum class Commit { Return, EndEditing, None };
 // alert raised by a click) takes the steps that follow.
 //
 //     kit::ScriptedUser user;
-//     user.typeText(WindowSpec::named("CMYKWindow"), ControlSpec::tag(3), "12")
-//         .clickButton(WindowSpec::named("CMYKWindow"), ControlSpec::tag(1));
+//     user.typeText(WindowSpecifier::named("CMYKWindow"), ControlSpecifier::tag(3), "12")
+//         .clickButton(WindowSpecifier::named("CMYKWindow"), ControlSpecifier::tag(1));
 //     user.install();
 //     dialog.runModal(nullptr);
 //     EXPECT_TRUE(user.finished());
@@ -54,24 +54,25 @@ class ScriptedUser : public NSModalDriver {
     void uninstall();
 
     // Steps.
-    ScriptedUser& clickButton(WindowSpec window, ControlSpec button);
+    ScriptedUser& clickButton(WindowSpecifier window, ControlSpecifier button);
     // Types into a text field or combo box (the text replaces the field's text) and commits.
-    ScriptedUser& typeText(WindowSpec window, ControlSpec field, std::string text,
+    ScriptedUser& typeText(WindowSpecifier window, ControlSpecifier field, std::string text,
                            Commit commit = Commit::Return);
     // Picks an item of a pop-up button or combo box (sends its action).
-    ScriptedUser& pickItem(WindowSpec window, ControlSpec control, ItemSpec item);
-    ScriptedUser& clickStepper(WindowSpec window, ControlSpec stepper, StepperDirection dir);
+    ScriptedUser& pickItem(WindowSpecifier window, ControlSpecifier control, ItemSpecifier item);
+    ScriptedUser& clickStepper(WindowSpecifier window, ControlSpecifier stepper,
+                               StepperDirection dir);
     // Clicks a row of a table view (found by tag or identifier).
-    ScriptedUser& selectRow(WindowSpec window, ControlSpec table, NSInteger row);
+    ScriptedUser& selectRow(WindowSpecifier window, ControlSpecifier table, NSInteger row);
     // Clicks the alert's button by its answer or by its title.
     ScriptedUser& answerAlert(AlertAnswer answer, std::optional<std::string> title = std::nullopt);
     ScriptedUser& answerAlert(std::string buttonTitle,
                               std::optional<std::string> title = std::nullopt);
     // Runs the callback in the window (to look at state mid-dialog, or to act in a way no
     // other step covers); the description names the step in messages.
-    ScriptedUser& perform(WindowSpec window, std::string description, Callback callback);
+    ScriptedUser& perform(WindowSpecifier window, std::string description, Callback callback);
     // Expects the window and does nothing there (the run then needs a further step).
-    ScriptedUser& expectWindow(WindowSpec window);
+    ScriptedUser& expectWindow(WindowSpecifier window);
 
     // All steps have been played.
     bool finished() const { return _next >= _steps.size(); }
@@ -85,11 +86,11 @@ class ScriptedUser : public NSModalDriver {
 
   private:
     struct Step {
-        WindowSpec window;
+        WindowSpecifier window;
         std::string description;
         Callback action;
     };
-    ScriptedUser& add(WindowSpec window, std::string description, Callback action);
+    ScriptedUser& add(WindowSpecifier window, std::string description, Callback action);
     [[noreturn]] void fail(const std::string& message);
 
     std::vector<Step> _steps;

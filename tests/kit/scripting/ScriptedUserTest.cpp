@@ -70,9 +70,9 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
     b.onOpen = [&] {
         alertAnswer = NSRunAlertPanel("Sure?", "Really.", "OK", "Cancel", std::nullopt);
     };
-    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5))
-        .clickButton(WindowSpec::named("BWindow"), ControlSpec::tag(5))
-        .perform(WindowSpec::alert("Sure?"), "read the alert",
+    user.clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(5))
+        .clickButton(WindowSpecifier::named("BWindow"), ControlSpecifier::tag(5))
+        .perform(WindowSpecifier::alert("Sure?"), "read the alert",
                  [&](NSWindow& w) {
                      auto* message =
                          dynamic_cast<NSTextField*>(w.contentView()->viewWithIdentifier("message"));
@@ -81,8 +81,8 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
                      EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 3u);
                  })
         .answerAlert(AlertAnswer::Alternate)
-        .clickButton(WindowSpec::titled("B"), ControlSpec::title("OK"))
-        .clickButton(WindowSpec::titled("A"), ControlSpec::tag(2));
+        .clickButton(WindowSpecifier::titled("B"), ControlSpecifier::title("OK"))
+        .clickButton(WindowSpecifier::titled("A"), ControlSpecifier::tag(2));
     user.install();
     EXPECT_EQ(a.runModal(), 2);
     EXPECT_EQ(alertAnswer, NSAlertAlternateReturn);
@@ -101,7 +101,7 @@ TEST_F(ScriptedUserTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotThePr
     a.onBecomingMain = [] {
         if (g_becameMain.size() == 2) throw NSRangeException("no such row");
     };
-    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5))
+    user.clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(5))
         .answerAlert(AlertAnswer::Default);
     user.install();
     EXPECT_THROW(a.runModal(), NSRangeException);
@@ -113,7 +113,8 @@ TEST_F(ScriptedUserTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotThePr
 TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
     Dialog a("A"), b("B");
     a.onOpen = [&] { b.runModal(); };
-    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5));  // opens B over A
+    user.clickButton(WindowSpecifier::named("AWindow"),
+                     ControlSpecifier::tag(5));  // opens B over A
     user.install();
     try {
         a.runModal();
@@ -135,7 +136,7 @@ TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
 
 TEST_F(ScriptedUserTest, AnUnexpectedWindowFailsNamingBothWindows) {
     Dialog a("A");
-    user.clickButton(WindowSpec::named("SelectWindow"), ControlSpec::tag(1));
+    user.clickButton(WindowSpecifier::named("SelectWindow"), ControlSpecifier::tag(1));
     user.install();
     try {
         a.runModal();
@@ -158,9 +159,9 @@ TEST_F(ScriptedUserTest, AFailureSwallowedByTheCodeUnderTestIsStillKept) {
         }
     };
     b.window()->viewWithTag(1)->setHidden(true);
-    user.clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(5))
-        .clickButton(WindowSpec::named("BWindow"), ControlSpec::tag(1))
-        .clickButton(WindowSpec::named("AWindow"), ControlSpec::tag(1));
+    user.clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(5))
+        .clickButton(WindowSpecifier::named("BWindow"), ControlSpecifier::tag(1))
+        .clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(1));
     user.install();
     EXPECT_EQ(a.runModal(), 1);
     ASSERT_TRUE(user.failure().has_value());
@@ -235,19 +236,19 @@ TEST_F(ScriptedUserTest, StepsActOnFieldsListsSteppersAndTables) {
     table->setIdentifier("table");
     table->setDataSource(&rows);
 
-    const WindowSpec w = WindowSpec::named("AWindow");
-    user.typeText(w, ControlSpec::tag(10), "42", Commit::EndEditing)
-        .pickItem(w, ControlSpec::identifier("popup"), ItemSpec::title("Spot"))
-        .pickItem(w, ControlSpec::tag(11), ItemSpec::title("TOYO 2"))
-        .clickStepper(w, ControlSpec::tag(12), StepperDirection::Up)
-        .clickStepper(w, ControlSpec::tag(12), StepperDirection::Up)
-        .selectRow(w, ControlSpec::identifier("table"), 2)
+    const WindowSpecifier w = WindowSpecifier::named("AWindow");
+    user.typeText(w, ControlSpecifier::tag(10), "42", Commit::EndEditing)
+        .pickItem(w, ControlSpecifier::identifier("popup"), ItemSpecifier::title("Spot"))
+        .pickItem(w, ControlSpecifier::tag(11), ItemSpecifier::title("TOYO 2"))
+        .clickStepper(w, ControlSpecifier::tag(12), StepperDirection::Up)
+        .clickStepper(w, ControlSpecifier::tag(12), StepperDirection::Up)
+        .selectRow(w, ControlSpecifier::identifier("table"), 2)
         .perform(w, "check",
                  [&](NSWindow& win) {
                      EXPECT_EQ(win.firstResponder(), table);
                      EXPECT_FALSE(field->isEditing());
                  })
-        .clickButton(w, ControlSpec::tag(1));
+        .clickButton(w, ControlSpecifier::tag(1));
     user.install();
     EXPECT_EQ(a.runModal(), 1);
     EXPECT_TRUE(user.finished());
@@ -269,13 +270,18 @@ TEST_F(ScriptedUserTest, StepsThatCannotBeDoneFail) {
         static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
     popup->setTag(11);
     popup->addItemWithTitle("CMYK");
-    const WindowSpec w = WindowSpec::named("AWindow");
+    const WindowSpecifier w = WindowSpecifier::named("AWindow");
     const std::pair<std::function<void(ScriptedUser&)>, const char*> cases[] = {
-        {[&](ScriptedUser& u) { u.typeText(w, ControlSpec::tag(10), "x"); }, "takes no typing"},
-        {[&](ScriptedUser& u) { u.pickItem(w, ControlSpec::tag(11), ItemSpec::index(3)); },
+        {[&](ScriptedUser& u) { u.typeText(w, ControlSpecifier::tag(10), "x"); },
+         "takes no typing"},
+        {[&](ScriptedUser& u) {
+             u.pickItem(w, ControlSpecifier::tag(11), ItemSpecifier::index(3));
+         },
          "has no such item"},
-        {[&](ScriptedUser& u) { u.selectRow(w, ControlSpec::tag(11), 0); }, "no such table"},
-        {[&](ScriptedUser& u) { u.clickStepper(w, ControlSpec::tag(99), StepperDirection::Down); },
+        {[&](ScriptedUser& u) { u.selectRow(w, ControlSpecifier::tag(11), 0); }, "no such table"},
+        {[&](ScriptedUser& u) {
+             u.clickStepper(w, ControlSpecifier::tag(99), StepperDirection::Down);
+         },
          "no such stepper"},
     };
     for (const auto& [step, message] : cases) {

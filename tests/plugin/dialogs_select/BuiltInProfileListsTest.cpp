@@ -20,8 +20,8 @@ namespace select_test {
 namespace {
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
-using kit::ControlSpec;
-using kit::WindowSpec;
+using kit::ControlSpecifier;
+using kit::WindowSpecifier;
 
 const std::vector<std::string> kDeviceLinkDOM = {
     "DIC標準色_Coated",
@@ -155,15 +155,15 @@ TEST_F(BuiltInListsTest, TheIsPODAnswerChoosesTheVariant) {
 TEST_F(BuiltInListsTest, TheFirstCMYKInputClickShowsTheBuiltInListAndItsRowsCanBeChosen) {
     host.pod = "DOM";
     kit::ScriptedUser user;
-    const WindowSpec window = WindowSpec::named("SelectProfileWindow");
+    const WindowSpecifier window = WindowSpecifier::named("SelectProfileWindow");
     user.perform(window, "the built-in list",
                  [&](kit::NSWindow&) {
                      auto* dialog = pane.cmykInputWindow();
                      expectBuiltInRows(dialog->measurementTableView(), kCMYKInputDOM);
                      EXPECT_EQ(dialog->iccTableView()->numberOfRows(), 0);
                  })
-        .selectRow(window, ControlSpec::identifier("measurementTable"), 15)
-        .clickButton(window, ControlSpec::identifier("ok"));
+        .selectRow(window, ControlSpecifier::identifier("measurementTable"), 15)
+        .clickButton(window, ControlSpecifier::identifier("ok"));
     user.install();
     pane.clickedProfileSelectionButton(
         kit::NSNotification("CmykImageProfileName_Button", nullptr, std::nullopt));

@@ -38,10 +38,10 @@ namespace plugin = ComNORVESTAX4MORAV1ProductionPress_Plugin;
 using Editor = plugin::ZR_CMYKPlateSubstUI;
 using kit::AlertAnswer;
 using kit::Commit;
-using kit::ControlSpec;
-using kit::ItemSpec;
+using kit::ControlSpecifier;
+using kit::ItemSpecifier;
 using kit::StepperDirection;
-using kit::WindowSpec;
+using kit::WindowSpecifier;
 using plugin::ListRow;
 using plugin::ListRows;
 
@@ -50,9 +50,11 @@ inline constexpr const char* kCPlate = "KW2CPressSimCSpot";
 inline constexpr const char* kMPlate = "KW2CPressSimMSpot";
 inline constexpr const char* kKPlate = "KW2CPressSimKSpot";
 
-inline WindowSpec editorWindow() { return WindowSpec::named("ZR_CMYKPlateSubstUI"); }
-inline WindowSpec spotDialog() { return WindowSpec::named("SelectSpotColorWindow"); }
-inline ControlSpec id(const std::string& identifier) { return ControlSpec::identifier(identifier); }
+inline WindowSpecifier editorWindow() { return WindowSpecifier::named("ZR_CMYKPlateSubstUI"); }
+inline WindowSpecifier spotDialog() { return WindowSpecifier::named("SelectSpotColorWindow"); }
+inline ControlSpecifier id(const std::string& identifier) {
+    return ControlSpecifier::identifier(identifier);
+}
 
 // The editor options as the pane builds them: the plate's string and four empty entries.
 inline Editor::EditorOptions paneOptions(const std::string& plate, const std::string& value) {
@@ -179,7 +181,7 @@ class EditorTest : public ::testing::Test {
         user.typeText(editorWindow(), id(field), value);
     }
     void pickColorSpace(kit::NSInteger item) {
-        user.pickItem(editorWindow(), id("colorSpaceButton"), ItemSpec::index(item));
+        user.pickItem(editorWindow(), id("colorSpaceButton"), ItemSpecifier::index(item));
     }
     void click(const std::string& button) { user.clickButton(editorWindow(), id(button)); }
     void typeCMYK(const std::string& c, const std::string& m, const std::string& y,

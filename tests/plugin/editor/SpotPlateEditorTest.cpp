@@ -21,7 +21,9 @@ class SpotPlateTest : public EditorTest {
         table.setValue("DIC 2", "0,0,0,0,100,0,0,0,0,0,1");
     }
 
-    WindowSpec alert(const std::string& titleKey) { return WindowSpec::alert(text(titleKey)); }
+    WindowSpecifier alert(const std::string& titleKey) {
+        return WindowSpecifier::alert(text(titleKey));
+    }
     void answer(const std::string& titleKey, AlertAnswer a) { user.answerAlert(a, text(titleKey)); }
     void expectRows(const std::vector<std::string>& entries) {
         EXPECT_EQ(editor->spotReplaceData(), entries);

@@ -13,8 +13,8 @@
 namespace pane_test {
 namespace {
 
-using kit::ControlSpec;
-using kit::WindowSpec;
+using kit::ControlSpecifier;
+using kit::WindowSpecifier;
 
 using Value = std::optional<std::string>;
 
@@ -251,11 +251,12 @@ TEST_F(DividedImageTest, WithoutTheChildrenEveryWillShowRegistersAgain) {
 TEST_F(PaneRulesTest, CMYKEditButtonRunsTheDialog) {
     kit::ScriptedUser user;
     bool sawDialog = false;
-    user.perform(WindowSpec::named("CMYKWindow"), "look",
+    user.perform(WindowSpecifier::named("CMYKWindow"), "look",
                  [&](kit::NSWindow& window) {
                      sawDialog = &window == pane->_cmykWindowController->window();
                  })
-        .clickButton(WindowSpec::named("CMYKWindow"), ControlSpec::title(text("LABEL_OK")));
+        .clickButton(WindowSpecifier::named("CMYKWindow"),
+                     ControlSpecifier::title(text("LABEL_OK")));
     user.install();
     ASSERT_TRUE(pane->_cmykEditButton->performClick());
     EXPECT_TRUE(user.finished());

@@ -9,12 +9,12 @@ class NSWindow;
 
 // Which window a step expects: by title, by name (NSWindow::identifier, a nib's windows carry
 // the nib's name), an alert panel (optionally with a title), or any window.
-class WindowSpec {
+class WindowSpecifier {
   public:
-    static WindowSpec titled(std::string title);
-    static WindowSpec named(std::string identifier);
-    static WindowSpec alert(std::optional<std::string> title = std::nullopt);
-    static WindowSpec any();
+    static WindowSpecifier titled(std::string title);
+    static WindowSpecifier named(std::string identifier);
+    static WindowSpecifier alert(std::optional<std::string> title = std::nullopt);
+    static WindowSpecifier any();
 
     bool matches(const NSWindow& window) const;
     std::string description() const;

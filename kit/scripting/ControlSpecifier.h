@@ -12,13 +12,13 @@ class NSView;
 
 // Which control of the window a step acts on: by tag, by title (buttons), or by identifier.
 // Only controls a person can see are found (hidden views and unselected tab pages are not).
-class ControlSpec {
+class ControlSpecifier {
   public:
-    static ControlSpec tag(NSInteger tag);
-    static ControlSpec title(std::string title);
-    static ControlSpec identifier(std::string identifier);
+    static ControlSpecifier tag(NSInteger tag);
+    static ControlSpecifier title(std::string title);
+    static ControlSpecifier identifier(std::string identifier);
 
-    // The first shown view of the window matching the spec, or nullptr; with `accept`, the
+    // The first shown view of the window matching the specifier, or nullptr; with `accept`, the
     // first that also passes it (a step that clicks a button looks for buttons only).
     NSView* find(const NSWindow& window) const;
     NSView* find(const NSWindow& window, const std::function<bool(const NSView&)>& accept) const;

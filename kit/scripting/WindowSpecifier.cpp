@@ -1,34 +1,34 @@
-#include "kit/scripting/WindowSpec.h"
+#include "kit/scripting/WindowSpecifier.h"
 
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/appkit/NSWindow.h"
 
 namespace kit {
 
-WindowSpec WindowSpec::titled(std::string title) {
-    WindowSpec s;
+WindowSpecifier WindowSpecifier::titled(std::string title) {
+    WindowSpecifier s;
     s._kind = Kind::Title;
     s._text = std::move(title);
     return s;
 }
 
-WindowSpec WindowSpec::named(std::string identifier) {
-    WindowSpec s;
+WindowSpecifier WindowSpecifier::named(std::string identifier) {
+    WindowSpecifier s;
     s._kind = Kind::Name;
     s._text = std::move(identifier);
     return s;
 }
 
-WindowSpec WindowSpec::alert(std::optional<std::string> title) {
-    WindowSpec s;
+WindowSpecifier WindowSpecifier::alert(std::optional<std::string> title) {
+    WindowSpecifier s;
     s._kind = Kind::Alert;
     s._text = std::move(title);
     return s;
 }
 
-WindowSpec WindowSpec::any() { return WindowSpec(); }
+WindowSpecifier WindowSpecifier::any() { return WindowSpecifier(); }
 
-bool WindowSpec::matches(const NSWindow& window) const {
+bool WindowSpecifier::matches(const NSWindow& window) const {
     switch (_kind) {
         case Kind::Title: return window.title() == *_text;
         case Kind::Name: return window.identifier() == *_text;
@@ -40,7 +40,7 @@ bool WindowSpec::matches(const NSWindow& window) const {
     return false;
 }
 
-std::string WindowSpec::description() const {
+std::string WindowSpecifier::description() const {
     switch (_kind) {
         case Kind::Title: return "the window titled \"" + *_text + "\"";
         case Kind::Name: return "the window named \"" + *_text + "\"";

@@ -8,10 +8,10 @@
 namespace kit {
 
 // An item of a pop-up button or combo box: by index or by title (plain text).
-class ItemSpec {
+class ItemSpecifier {
   public:
-    static ItemSpec index(NSInteger index);
-    static ItemSpec title(std::string title);
+    static ItemSpecifier index(NSInteger index);
+    static ItemSpecifier title(std::string title);
     std::string description() const;
     const std::optional<NSInteger>& byIndex() const { return _index; }
     const std::optional<std::string>& byTitle() const { return _title; }

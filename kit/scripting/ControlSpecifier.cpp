@@ -1,4 +1,4 @@
-#include "kit/scripting/ControlSpec.h"
+#include "kit/scripting/ControlSpecifier.h"
 
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSPopUpButton.h"
@@ -6,22 +6,22 @@
 
 namespace kit {
 
-ControlSpec ControlSpec::tag(NSInteger tag) {
-    ControlSpec s;
+ControlSpecifier ControlSpecifier::tag(NSInteger tag) {
+    ControlSpecifier s;
     s._kind = Kind::Tag;
     s._tag = tag;
     return s;
 }
 
-ControlSpec ControlSpec::title(std::string title) {
-    ControlSpec s;
+ControlSpecifier ControlSpecifier::title(std::string title) {
+    ControlSpecifier s;
     s._kind = Kind::Title;
     s._text = std::move(title);
     return s;
 }
 
-ControlSpec ControlSpec::identifier(std::string identifier) {
-    ControlSpec s;
+ControlSpecifier ControlSpecifier::identifier(std::string identifier) {
+    ControlSpecifier s;
     s._kind = Kind::Identifier;
     s._text = std::move(identifier);
     return s;
@@ -40,12 +40,12 @@ NSView* findShown(NSView* view, const std::function<bool(NSView&)>& match) {
 
 }  // namespace
 
-NSView* ControlSpec::find(const NSWindow& window) const {
+NSView* ControlSpecifier::find(const NSWindow& window) const {
     return find(window, [](const NSView&) { return true; });
 }
 
-NSView* ControlSpec::find(const NSWindow& window,
-                          const std::function<bool(const NSView&)>& accept) const {
+NSView* ControlSpecifier::find(const NSWindow& window,
+                               const std::function<bool(const NSView&)>& accept) const {
     return findShown(window.contentView(), [this, &accept](NSView& v) {
         if (!accept(v)) return false;
         switch (_kind) {
@@ -63,7 +63,7 @@ NSView* ControlSpec::find(const NSWindow& window,
     });
 }
 
-std::string ControlSpec::description() const {
+std::string ControlSpecifier::description() const {
     switch (_kind) {
         case Kind::Tag: return "tag " + std::to_string(_tag);
         case Kind::Title: return "title \"" + _text + "\"";
