@@ -45,16 +45,16 @@ NSInteger NSRunAlertPanel(const std::string& title, const std::string& message,
     content->addSubview(label("title", title, NSMakeRect(20, 100, 380, 20)));
     content->addSubview(label("message", message, NSMakeRect(20, 56, 380, 36)));
 
-    struct ButtonSpecifier {
+    struct ButtonSetup {
         std::optional<std::string> title;
         NSInteger tag;
     };
-    const ButtonSpecifier buttons[] = {
+    const ButtonSetup buttons[] = {
         {defaultButton ? defaultButton : std::string("OK"), NSAlertDefaultReturn},
         {alternateButton, NSAlertAlternateReturn},
         {otherButton, NSAlertOtherReturn}};
     CGFloat right = 400;
-    for (const ButtonSpecifier& specifier : buttons) {
+    for (const ButtonSetup& specifier : buttons) {
         if (!specifier.title) continue;
         auto button = std::make_unique<NSButton>(NSMakeRect(right - 96, 12, 96, 32));
         right -= 104;

@@ -27,7 +27,7 @@ void ScriptedUser::fail(const std::string& message) {
     throw ScriptFailure(message);
 }
 
-ScriptedUser& ScriptedUser::add(WindowSpecifier window, std::string description, Callback action) {
+ScriptedUser& ScriptedUser::add(WindowMatcher window, std::string description, Callback action) {
     _steps.push_back(Step{std::move(window), std::move(description), std::move(action)});
     return *this;
 }
@@ -35,14 +35,14 @@ ScriptedUser& ScriptedUser::add(WindowSpecifier window, std::string description,
 namespace {
 
 template <class T>
-T* findControl(const NSWindow& window, const ControlSpecifier& specifier) {
+T* findControl(const NSWindow& window, const ControlMatcher& specifier) {
     return dynamic_cast<T*>(specifier.find(
         window, [](const NSView& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
 }
 
 }  // namespace
 
-ScriptedUser& ScriptedUser::clickButton(WindowSpecifier window, ControlSpecifier button) {
+ScriptedUser& ScriptedUser::clickButton(WindowMatcher window, ControlMatcher button) {
     std::string what = "click the button with " + button.description();
     return add(std::move(window), what, [this, button, what](NSWindow& w) {
         auto* b = findControl<NSButton>(w, button);
@@ -52,8 +52,8 @@ ScriptedUser& ScriptedUser::clickButton(WindowSpecifier window, ControlSpecifier
     });
 }
 
-ScriptedUser& ScriptedUser::typeText(WindowSpecifier window, ControlSpecifier field,
-                                     std::string text, Commit commit) {
+ScriptedUser& ScriptedUser::typeText(WindowMatcher window, ControlMatcher field, std::string text,
+                                     Commit commit) {
     std::string what = "type \"" + text + "\" into the field with " + field.description();
     return add(std::move(window), what, [this, field, text, commit, what](NSWindow& w) {
         auto* f = findControl<NSTextField>(w, field);
@@ -70,8 +70,8 @@ ScriptedUser& ScriptedUser::typeText(WindowSpecifier window, ControlSpecifier fi
     });
 }
 
-ScriptedUser& ScriptedUser::pickItem(WindowSpecifier window, ControlSpecifier control,
-                                     ItemSpecifier item) {
+ScriptedUser& ScriptedUser::pickItem(WindowMatcher window, ControlMatcher control,
+                                     ItemMatcher item) {
     std::string what =
         "pick " + item.description() + " of the control with " + control.description();
     return add(std::move(window), what, [this, control, item, what](NSWindow& w) {
@@ -112,7 +112,7 @@ ScriptedUser& ScriptedUser::pickItem(WindowSpecifier window, ControlSpecifier co
     });
 }
 
-ScriptedUser& ScriptedUser::clickStepper(WindowSpecifier window, ControlSpecifier stepper,
+ScriptedUser& ScriptedUser::clickStepper(WindowMatcher window, ControlMatcher stepper,
                                          StepperDirection dir) {
     std::string what = std::string("click ") + (dir == StepperDirection::Up ? "up" : "down") +
                        " on the stepper with " + stepper.description();
@@ -125,8 +125,7 @@ ScriptedUser& ScriptedUser::clickStepper(WindowSpecifier window, ControlSpecifie
     });
 }
 
-ScriptedUser& ScriptedUser::selectRow(WindowSpecifier window, ControlSpecifier table,
-                                      NSInteger row) {
+ScriptedUser& ScriptedUser::selectRow(WindowMatcher window, ControlMatcher table, NSInteger row) {
     std::string what =
         "select row " + std::to_string(row) + " of the table with " + table.description();
     return add(std::move(window), what, [this, table, row, what](NSWindow& w) {
@@ -149,8 +148,8 @@ ScriptedUser& ScriptedUser::answerAlert(AlertAnswer answer, std::optional<std::s
                        : answer == AlertAnswer::Alternate ? "alternate"
                                                           : "other";
     std::string what = std::string("answer the alert with its ") + name + " button";
-    return add(WindowSpecifier::alert(std::move(title)), what, [this, tag, what](NSWindow& w) {
-        auto* b = findControl<NSButton>(w, ControlSpecifier::tag(tag));
+    return add(WindowMatcher::alert(std::move(title)), what, [this, tag, what](NSWindow& w) {
+        auto* b = findControl<NSButton>(w, ControlMatcher::tag(tag));
         if (b == nullptr) fail(what + ": the alert " + w.description() + " has no such button");
         b->performClick();
     });
@@ -158,21 +157,21 @@ ScriptedUser& ScriptedUser::answerAlert(AlertAnswer answer, std::optional<std::s
 
 ScriptedUser& ScriptedUser::answerAlert(std::string buttonTitle, std::optional<std::string> title) {
     std::string what = "answer the alert with the button \"" + buttonTitle + "\"";
-    return add(WindowSpecifier::alert(std::move(title)), what,
+    return add(WindowMatcher::alert(std::move(title)), what,
                [this, buttonTitle, what](NSWindow& w) {
-                   auto* b = findControl<NSButton>(w, ControlSpecifier::title(buttonTitle));
+                   auto* b = findControl<NSButton>(w, ControlMatcher::title(buttonTitle));
                    if (b == nullptr)
                        fail(what + ": the alert " + w.description() + " has no such button");
                    b->performClick();
                });
 }
 
-ScriptedUser& ScriptedUser::perform(WindowSpecifier window, std::string description,
+ScriptedUser& ScriptedUser::perform(WindowMatcher window, std::string description,
                                     Callback callback) {
     return add(std::move(window), std::move(description), std::move(callback));
 }
 
-ScriptedUser& ScriptedUser::expectWindow(WindowSpecifier window) {
+ScriptedUser& ScriptedUser::expectWindow(WindowMatcher window) {
     std::string what = "expect " + window.description();
     return add(std::move(window), what, [](NSWindow&) {});
 }

@@ -8,10 +8,10 @@
 
 #include "kit/appkit/AppKitTypes.h"
 #include "kit/appkit/NSModalSession.h"
-#include "kit/scripting/ControlSpecifier.h"
-#include "kit/scripting/ItemSpecifier.h"
+#include "kit/scripting/ControlMatcher.h"
+#include "kit/scripting/ItemMatcher.h"
 #include "kit/scripting/ScriptFailure.h"
-#include "kit/scripting/WindowSpecifier.h"
+#include "kit/scripting/WindowMatcher.h"
 
 namespace kit {
 
@@ -29,8 +29,8 @@ enum class Commit { Return, EndEditing, None };
 // alert raised by a click) takes the steps that follow.
 //
 //     kit::ScriptedUser user;
-//     user.typeText(WindowSpecifier::named("CMYKWindow"), ControlSpecifier::tag(3), "12")
-//         .clickButton(WindowSpecifier::named("CMYKWindow"), ControlSpecifier::tag(1));
+//     user.typeText(WindowMatcher::named("CMYKWindow"), ControlMatcher::tag(3), "12")
+//         .clickButton(WindowMatcher::named("CMYKWindow"), ControlMatcher::tag(1));
 //     user.install();
 //     dialog.runModal(nullptr);
 //     EXPECT_TRUE(user.finished());
@@ -54,25 +54,24 @@ class ScriptedUser : public NSModalDriver {
     void uninstall();
 
     // Steps.
-    ScriptedUser& clickButton(WindowSpecifier window, ControlSpecifier button);
+    ScriptedUser& clickButton(WindowMatcher window, ControlMatcher button);
     // Types into a text field or combo box (the text replaces the field's text) and commits.
-    ScriptedUser& typeText(WindowSpecifier window, ControlSpecifier field, std::string text,
+    ScriptedUser& typeText(WindowMatcher window, ControlMatcher field, std::string text,
                            Commit commit = Commit::Return);
     // Picks an item of a pop-up button or combo box (sends its action).
-    ScriptedUser& pickItem(WindowSpecifier window, ControlSpecifier control, ItemSpecifier item);
-    ScriptedUser& clickStepper(WindowSpecifier window, ControlSpecifier stepper,
-                               StepperDirection dir);
+    ScriptedUser& pickItem(WindowMatcher window, ControlMatcher control, ItemMatcher item);
+    ScriptedUser& clickStepper(WindowMatcher window, ControlMatcher stepper, StepperDirection dir);
     // Clicks a row of a table view (found by tag or identifier).
-    ScriptedUser& selectRow(WindowSpecifier window, ControlSpecifier table, NSInteger row);
+    ScriptedUser& selectRow(WindowMatcher window, ControlMatcher table, NSInteger row);
     // Clicks the alert's button by its answer or by its title.
     ScriptedUser& answerAlert(AlertAnswer answer, std::optional<std::string> title = std::nullopt);
     ScriptedUser& answerAlert(std::string buttonTitle,
                               std::optional<std::string> title = std::nullopt);
     // Runs the callback in the window (to look at state mid-dialog, or to act in a way no
     // other step covers); the description names the step in messages.
-    ScriptedUser& perform(WindowSpecifier window, std::string description, Callback callback);
+    ScriptedUser& perform(WindowMatcher window, std::string description, Callback callback);
     // Expects the window and does nothing there (the run then needs a further step).
-    ScriptedUser& expectWindow(WindowSpecifier window);
+    ScriptedUser& expectWindow(WindowMatcher window);
 
     // All steps have been played.
     bool finished() const { return _next >= _steps.size(); }
@@ -86,11 +85,11 @@ class ScriptedUser : public NSModalDriver {
 
   private:
     struct Step {
-        WindowSpecifier window;
+        WindowMatcher window;
         std::string description;
         Callback action;
     };
-    ScriptedUser& add(WindowSpecifier window, std::string description, Callback action);
+    ScriptedUser& add(WindowMatcher window, std::string description, Callback action);
     [[noreturn]] void fail(const std::string& message);
 
     std::vector<Step> _steps;

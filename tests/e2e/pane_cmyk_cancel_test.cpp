@@ -21,8 +21,8 @@ namespace pane_test {
 namespace {
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUIControl;
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 
 class PaneEndToEnd : public CleanProcessState {};
 
@@ -61,13 +61,13 @@ TEST_F(PaneEndToEnd, CancelInTheCMYKDialogRestoresAndAnnouncesKPreservation) {
                 [&] { return store.value("CmykKPreservation").value_or(""); });
     const std::string cancel = plugIn.bundle()->localizedStringForKey("LABEL_CANCEL", "", "");
     kit::ScriptedUser user;
-    user.perform(WindowSpecifier::named("CMYKWindow"), "turn K preservation off",
+    user.perform(WindowMatcher::named("CMYKWindow"), "turn K preservation off",
                  [&](kit::NSWindow& window) {
                      ASSERT_TRUE(kPreservation->isDescendantOf(window.contentView()));
                      ASSERT_TRUE(kPreservation->clickCheckBox());
                      EXPECT_EQ(store.value("CmykKPreservation"), "False");
                  })
-        .clickButton(WindowSpecifier::named("CMYKWindow"), ControlSpecifier::title(cancel));
+        .clickButton(WindowMatcher::named("CMYKWindow"), ControlMatcher::title(cancel));
     user.install();
 
     auto* editButton = dynamic_cast<kit::NSButton*>(view->viewWithIdentifier("cmykEditButton"));

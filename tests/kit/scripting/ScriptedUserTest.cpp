@@ -70,9 +70,9 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
     b.onOpen = [&] {
         alertAnswer = NSRunAlertPanel("Sure?", "Really.", "OK", "Cancel", std::nullopt);
     };
-    user.clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(5))
-        .clickButton(WindowSpecifier::named("BWindow"), ControlSpecifier::tag(5))
-        .perform(WindowSpecifier::alert("Sure?"), "read the alert",
+    user.clickButton(WindowMatcher::named("AWindow"), ControlMatcher::tag(5))
+        .clickButton(WindowMatcher::named("BWindow"), ControlMatcher::tag(5))
+        .perform(WindowMatcher::alert("Sure?"), "read the alert",
                  [&](NSWindow& w) {
                      auto* message =
                          dynamic_cast<NSTextField*>(w.contentView()->viewWithIdentifier("message"));
@@ -81,8 +81,8 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
                      EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 3u);
                  })
         .answerAlert(AlertAnswer::Alternate)
-        .clickButton(WindowSpecifier::titled("B"), ControlSpecifier::title("OK"))
-        .clickButton(WindowSpecifier::titled("A"), ControlSpecifier::tag(2));
+        .clickButton(WindowMatcher::titled("B"), ControlMatcher::title("OK"))
+        .clickButton(WindowMatcher::titled("A"), ControlMatcher::tag(2));
     user.install();
     EXPECT_EQ(a.runModal(), 2);
     EXPECT_EQ(alertAnswer, NSAlertAlternateReturn);
@@ -101,7 +101,7 @@ TEST_F(ScriptedUserTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotThePr
     a.onBecomingMain = [] {
         if (g_becameMain.size() == 2) throw NSRangeException("no such row");
     };
-    user.clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(5))
+    user.clickButton(WindowMatcher::named("AWindow"), ControlMatcher::tag(5))
         .answerAlert(AlertAnswer::Default);
     user.install();
     EXPECT_THROW(a.runModal(), NSRangeException);
@@ -113,8 +113,8 @@ TEST_F(ScriptedUserTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotThePr
 TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
     Dialog a("A"), b("B");
     a.onOpen = [&] { b.runModal(); };
-    user.clickButton(WindowSpecifier::named("AWindow"),
-                     ControlSpecifier::tag(5));  // opens B over A
+    user.clickButton(WindowMatcher::named("AWindow"),
+                     ControlMatcher::tag(5));  // opens B over A
     user.install();
     try {
         a.runModal();
@@ -136,7 +136,7 @@ TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
 
 TEST_F(ScriptedUserTest, AnUnexpectedWindowFailsNamingBothWindows) {
     Dialog a("A");
-    user.clickButton(WindowSpecifier::named("SelectWindow"), ControlSpecifier::tag(1));
+    user.clickButton(WindowMatcher::named("SelectWindow"), ControlMatcher::tag(1));
     user.install();
     try {
         a.runModal();
@@ -159,9 +159,9 @@ TEST_F(ScriptedUserTest, AFailureSwallowedByTheCodeUnderTestIsStillKept) {
         }
     };
     b.window()->viewWithTag(1)->setHidden(true);
-    user.clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(5))
-        .clickButton(WindowSpecifier::named("BWindow"), ControlSpecifier::tag(1))
-        .clickButton(WindowSpecifier::named("AWindow"), ControlSpecifier::tag(1));
+    user.clickButton(WindowMatcher::named("AWindow"), ControlMatcher::tag(5))
+        .clickButton(WindowMatcher::named("BWindow"), ControlMatcher::tag(1))
+        .clickButton(WindowMatcher::named("AWindow"), ControlMatcher::tag(1));
     user.install();
     EXPECT_EQ(a.runModal(), 1);
     ASSERT_TRUE(user.failure().has_value());
@@ -236,19 +236,19 @@ TEST_F(ScriptedUserTest, StepsActOnFieldsListsSteppersAndTables) {
     table->setIdentifier("table");
     table->setDataSource(&rows);
 
-    const WindowSpecifier w = WindowSpecifier::named("AWindow");
-    user.typeText(w, ControlSpecifier::tag(10), "42", Commit::EndEditing)
-        .pickItem(w, ControlSpecifier::identifier("popup"), ItemSpecifier::title("Spot"))
-        .pickItem(w, ControlSpecifier::tag(11), ItemSpecifier::title("TOYO 2"))
-        .clickStepper(w, ControlSpecifier::tag(12), StepperDirection::Up)
-        .clickStepper(w, ControlSpecifier::tag(12), StepperDirection::Up)
-        .selectRow(w, ControlSpecifier::identifier("table"), 2)
+    const WindowMatcher w = WindowMatcher::named("AWindow");
+    user.typeText(w, ControlMatcher::tag(10), "42", Commit::EndEditing)
+        .pickItem(w, ControlMatcher::identifier("popup"), ItemMatcher::title("Spot"))
+        .pickItem(w, ControlMatcher::tag(11), ItemMatcher::title("TOYO 2"))
+        .clickStepper(w, ControlMatcher::tag(12), StepperDirection::Up)
+        .clickStepper(w, ControlMatcher::tag(12), StepperDirection::Up)
+        .selectRow(w, ControlMatcher::identifier("table"), 2)
         .perform(w, "check",
                  [&](NSWindow& win) {
                      EXPECT_EQ(win.firstResponder(), table);
                      EXPECT_FALSE(field->isEditing());
                  })
-        .clickButton(w, ControlSpecifier::tag(1));
+        .clickButton(w, ControlMatcher::tag(1));
     user.install();
     EXPECT_EQ(a.runModal(), 1);
     EXPECT_TRUE(user.finished());
@@ -270,17 +270,14 @@ TEST_F(ScriptedUserTest, StepsThatCannotBeDoneFail) {
         static_cast<NSPopUpButton*>(content->addSubview(std::make_unique<NSPopUpButton>()));
     popup->setTag(11);
     popup->addItemWithTitle("CMYK");
-    const WindowSpecifier w = WindowSpecifier::named("AWindow");
+    const WindowMatcher w = WindowMatcher::named("AWindow");
     const std::pair<std::function<void(ScriptedUser&)>, const char*> cases[] = {
-        {[&](ScriptedUser& u) { u.typeText(w, ControlSpecifier::tag(10), "x"); },
-         "takes no typing"},
-        {[&](ScriptedUser& u) {
-             u.pickItem(w, ControlSpecifier::tag(11), ItemSpecifier::index(3));
-         },
+        {[&](ScriptedUser& u) { u.typeText(w, ControlMatcher::tag(10), "x"); }, "takes no typing"},
+        {[&](ScriptedUser& u) { u.pickItem(w, ControlMatcher::tag(11), ItemMatcher::index(3)); },
          "has no such item"},
-        {[&](ScriptedUser& u) { u.selectRow(w, ControlSpecifier::tag(11), 0); }, "no such table"},
+        {[&](ScriptedUser& u) { u.selectRow(w, ControlMatcher::tag(11), 0); }, "no such table"},
         {[&](ScriptedUser& u) {
-             u.clickStepper(w, ControlSpecifier::tag(99), StepperDirection::Down);
+             u.clickStepper(w, ControlMatcher::tag(99), StepperDirection::Down);
          },
          "no such stepper"},
     };

@@ -20,8 +20,8 @@ using colorpane_test::RecordingHost;
 using colorpane_test::RecordingPPSPUI;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::CMYKWindowController;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUI;
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -70,7 +70,7 @@ class CMYKDialogTest : public CleanProcessState {
     kit::NSInteger run(const std::map<std::string, std::string>& changes, const std::string& button,
                        Posts* posts = nullptr, size_t* postsByUser = nullptr) {
         kit::ScriptedUser user;
-        user.perform(WindowSpecifier::named("CMYKWindow"), "change options",
+        user.perform(WindowMatcher::named("CMYKWindow"), "change options",
                      [&](kit::NSWindow&) {
                          for (const auto& [key, value] : changes) {
                              EXPECT_TRUE(control(key)->userSetsValue(value)) << key;
@@ -79,7 +79,7 @@ class CMYKDialogTest : public CleanProcessState {
                              *postsByUser = posts->names().size();
                          }
                      })
-            .clickButton(WindowSpecifier::named("CMYKWindow"), ControlSpecifier::title(button));
+            .clickButton(WindowMatcher::named("CMYKWindow"), ControlMatcher::title(button));
         user.install();
         const kit::NSInteger result = dialog->runModal(nullptr);
         EXPECT_TRUE(user.finished());
@@ -236,10 +236,10 @@ TEST_F(CMYKDialogTest, ChildControlsAreSavedRestoredAndFound) {
     EXPECT_THAT(posts.names(), IsEmpty());
 
     kit::ScriptedUser user;
-    user.perform(WindowSpecifier::named("CMYKWindow"), "change the child",
+    user.perform(WindowMatcher::named("CMYKWindow"), "change the child",
                  [&](kit::NSWindow&) { EXPECT_TRUE(level->userSetsValue("3")); })
-        .clickButton(WindowSpecifier::named("CMYKWindow"),
-                     ControlSpecifier::title(text("LABEL_CANCEL")));
+        .clickButton(WindowMatcher::named("CMYKWindow"),
+                     ControlMatcher::title(text("LABEL_CANCEL")));
     user.install();
     dialog->runModal(nullptr);
     EXPECT_EQ(host.values["CmykKPreservationLevel"], "2");

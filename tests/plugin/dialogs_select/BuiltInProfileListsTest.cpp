@@ -20,8 +20,8 @@ namespace select_test {
 namespace {
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 
 const std::vector<std::string> kDeviceLinkDOM = {
     "DIC標準色_Coated",
@@ -155,15 +155,15 @@ TEST_F(BuiltInListsTest, TheIsPODAnswerChoosesTheVariant) {
 TEST_F(BuiltInListsTest, TheFirstCMYKInputClickShowsTheBuiltInListAndItsRowsCanBeChosen) {
     host.pod = "DOM";
     kit::ScriptedUser user;
-    const WindowSpecifier window = WindowSpecifier::named("SelectProfileWindow");
+    const WindowMatcher window = WindowMatcher::named("SelectProfileWindow");
     user.perform(window, "the built-in list",
                  [&](kit::NSWindow&) {
                      auto* dialog = pane.cmykInputWindow();
                      expectBuiltInRows(dialog->measurementTableView(), kCMYKInputDOM);
                      EXPECT_EQ(dialog->iccTableView()->numberOfRows(), 0);
                  })
-        .selectRow(window, ControlSpecifier::identifier("measurementTable"), 15)
-        .clickButton(window, ControlSpecifier::identifier("ok"));
+        .selectRow(window, ControlMatcher::identifier("measurementTable"), 15)
+        .clickButton(window, ControlMatcher::identifier("ok"));
     user.install();
     pane.clickedProfileSelectionButton(
         kit::NSNotification("CmykImageProfileName_Button", nullptr, std::nullopt));

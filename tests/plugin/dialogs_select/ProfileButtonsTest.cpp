@@ -24,11 +24,11 @@ using colorpane_test::RecordingHost;
 using colorpane_test::RecordingPPSPUI;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUI;
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 
-WindowSpecifier listWindow() { return WindowSpecifier::named("SelectWindow"); }
-WindowSpecifier profileWindow() { return WindowSpecifier::named("SelectProfileWindow"); }
+WindowMatcher listWindow() { return WindowMatcher::named("SelectWindow"); }
+WindowMatcher profileWindow() { return WindowMatcher::named("SelectProfileWindow"); }
 
 RecordingPPSPUI* findControl(const std::vector<PPSPUI*>& controls, const std::string& keyword) {
     for (PPSPUI* control : controls) {
@@ -126,14 +126,14 @@ TEST_F(ProfileButtonsTest, EachButtonRunsItsDialogAndWritesTheConfirmedChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         host.calls.clear();
-        const WindowSpecifier window = c.profileDialog ? profileWindow() : listWindow();
+        const WindowMatcher window = c.profileDialog ? profileWindow() : listWindow();
         const std::string table =
             !c.profileDialog ? "table" : (c.iccPage ? "iccTable" : "measurementTable");
         kit::ScriptedUser user;
-        if (c.iccPage) user.clickButton(window, ControlSpecifier::identifier("icc"));
-        user.clickButton(window, ControlSpecifier::identifier("update"))
-            .selectRow(window, ControlSpecifier::identifier(table), 0)
-            .clickButton(window, ControlSpecifier::identifier("ok"));
+        if (c.iccPage) user.clickButton(window, ControlMatcher::identifier("icc"));
+        user.clickButton(window, ControlMatcher::identifier("update"))
+            .selectRow(window, ControlMatcher::identifier(table), 0)
+            .clickButton(window, ControlMatcher::identifier("ok"));
         pressWith(c.option, user);
 
         std::vector<Call> writes;
@@ -160,14 +160,13 @@ TEST_F(ProfileButtonsTest, CancellingAnyDialogWritesNothing) {
     };
     for (const auto& [option, profileDialog] : buttons) {
         SCOPED_TRACE(option);
-        const WindowSpecifier window = profileDialog ? profileWindow() : listWindow();
+        const WindowMatcher window = profileDialog ? profileWindow() : listWindow();
         kit::ScriptedUser user;
         // A row chosen on the page shown, then cancel: the choice is dropped.
-        if (profileDialog) user.clickButton(window, ControlSpecifier::identifier("icc"));
-        user.clickButton(window, ControlSpecifier::identifier("update"))
-            .selectRow(window, ControlSpecifier::identifier(profileDialog ? "iccTable" : "table"),
-                       0)
-            .clickButton(window, ControlSpecifier::identifier("cancel"));
+        if (profileDialog) user.clickButton(window, ControlMatcher::identifier("icc"));
+        user.clickButton(window, ControlMatcher::identifier("update"))
+            .selectRow(window, ControlMatcher::identifier(profileDialog ? "iccTable" : "table"), 0)
+            .clickButton(window, ControlMatcher::identifier("cancel"));
         pressWith(option, user);
     }
     EXPECT_FALSE(host.anySet());
@@ -177,8 +176,8 @@ TEST_F(ProfileButtonsTest, ASecondClickReusesTheDialogWithItsListAndAsksIsPODNoM
     host.pod = "DOM";
     host.deviceLinkList = ListRows{row("fetched")};
     kit::ScriptedUser first;
-    first.clickButton(listWindow(), ControlSpecifier::identifier("update"))
-        .clickButton(listWindow(), ControlSpecifier::identifier("cancel"));
+    first.clickButton(listWindow(), ControlMatcher::identifier("update"))
+        .clickButton(listWindow(), ControlMatcher::identifier("cancel"));
     pressWith("CmykDeviceLinkProfile", first);
     auto* dialog = pane->deviceLinkWindow();
     EXPECT_EQ(host.isPODCount, 1);
@@ -186,8 +185,8 @@ TEST_F(ProfileButtonsTest, ASecondClickReusesTheDialogWithItsListAndAsksIsPODNoM
     // The host's list changes; the dialog still shows what it fetched last time.
     host.deviceLinkList = ListRows{row("later")};
     kit::ScriptedUser second;
-    second.selectRow(listWindow(), ControlSpecifier::identifier("table"), 0)
-        .clickButton(listWindow(), ControlSpecifier::identifier("ok"));
+    second.selectRow(listWindow(), ControlMatcher::identifier("table"), 0)
+        .clickButton(listWindow(), ControlMatcher::identifier("ok"));
     pressWith("CmykDeviceLinkProfile", second);
     EXPECT_EQ(pane->deviceLinkWindow(), dialog);
     EXPECT_EQ(host.isPODCount, 1);
@@ -288,15 +287,15 @@ TEST_F(ProfileButtonsTest, ConfirmingANamelessRowWritesNothing) {
     host.outputLists = {{1, {{}}}};
     host.deviceLinkList = ListRows{{}};
     kit::ScriptedUser profile;
-    profile.clickButton(profileWindow(), ControlSpecifier::identifier("icc"))
-        .clickButton(profileWindow(), ControlSpecifier::identifier("update"))
-        .selectRow(profileWindow(), ControlSpecifier::identifier("iccTable"), 0)
-        .clickButton(profileWindow(), ControlSpecifier::identifier("ok"));
+    profile.clickButton(profileWindow(), ControlMatcher::identifier("icc"))
+        .clickButton(profileWindow(), ControlMatcher::identifier("update"))
+        .selectRow(profileWindow(), ControlMatcher::identifier("iccTable"), 0)
+        .clickButton(profileWindow(), ControlMatcher::identifier("ok"));
     pressWith("RenderingProfileName", profile);
     kit::ScriptedUser list;
-    list.clickButton(listWindow(), ControlSpecifier::identifier("update"))
-        .selectRow(listWindow(), ControlSpecifier::identifier("table"), 0)
-        .clickButton(listWindow(), ControlSpecifier::identifier("ok"));
+    list.clickButton(listWindow(), ControlMatcher::identifier("update"))
+        .selectRow(listWindow(), ControlMatcher::identifier("table"), 0)
+        .clickButton(listWindow(), ControlMatcher::identifier("ok"));
     pressWith("CmykDeviceLinkProfile", list);
     EXPECT_FALSE(host.anySet());
 }

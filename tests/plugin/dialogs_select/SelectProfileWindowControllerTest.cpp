@@ -25,10 +25,10 @@ namespace {
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
 using Dialog = ComNORVESTAX4MORAV1ProductionPress_Plugin::SelectProfileWindowController;
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 
-WindowSpecifier dialogWindow() { return WindowSpecifier::named("SelectProfileWindow"); }
+WindowMatcher dialogWindow() { return WindowMatcher::named("SelectProfileWindow"); }
 
 // The dialog runs with a pane that forwards to the recording host, as the pane's buttons run it.
 class SelectProfileWindowTest : public SelectFixture {
@@ -91,7 +91,7 @@ TEST_F(SelectProfileWindowTest, OpensOnTheMeasurementPageWithItsTextsAndTheSetUp
                          EXPECT_EQ(table->tableColumnWithIdentifier("comment")->title(), "Comment");
                      }
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     EXPECT_EQ(run(user), 0);
     EXPECT_EQ(host.destinationAddressCount, 0);
     EXPECT_TRUE(host.cmykInputListRequests.empty());
@@ -122,9 +122,9 @@ TEST_F(SelectProfileWindowTest, UpdateFetchesThePageShownByKeyword) {
         open(std::nullopt, ListRows{}, c.keyword);
 
         kit::ScriptedUser user;
-        if (c.iccPage) user.clickButton(dialogWindow(), ControlSpecifier::identifier("icc"));
-        user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
-            .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        if (c.iccPage) user.clickButton(dialogWindow(), ControlMatcher::identifier("icc"));
+        user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
+            .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
         run(user);
         EXPECT_EQ(host.cmykInputListRequests, c.cmykRequests);
         EXPECT_EQ(host.outputListRequests, c.outputRequests);
@@ -145,7 +145,7 @@ TEST_F(SelectProfileWindowTest, NoDestinationOrNoListFromTheHostKeepsWhatIsShown
     host.cmykInputLists = {{0, {row("fetched")}}};
 
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(dialogWindow(), "no destination: nothing fetched",
                  [&](kit::NSWindow&) {
                      EXPECT_TRUE(host.cmykInputListRequests.empty());
@@ -153,13 +153,13 @@ TEST_F(SelectProfileWindowTest, NoDestinationOrNoListFromTheHostKeepsWhatIsShown
                      host.destination = "192.0.2.1";
                      host.cmykInputLists.clear();
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(dialogWindow(), "no list: the shown list stays",
                  [&](kit::NSWindow&) {
                      EXPECT_EQ(host.cmykInputListRequests, std::vector<std::int32_t>{0});
                      EXPECT_EQ(measurementNames(), std::vector<std::string>{"Built-in"});
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     run(user);
 }
 
@@ -169,16 +169,16 @@ TEST_F(SelectProfileWindowTest, OKOnTheICCPageAnswersItsKindAndNameAndReopensThe
     EXPECT_TRUE(measurementNames().empty());
 
     kit::ScriptedUser first;
-    first.clickButton(dialogWindow(), ControlSpecifier::identifier("icc"))
+    first.clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
         .perform(dialogWindow(), "the ICC page",
                  [&](kit::NSWindow&) {
                      EXPECT_FALSE(dialog->isMeasurementPageShown());
                      EXPECT_EQ(dialog->measurementButton()->state(), kit::NSControlStateValueOff);
                      EXPECT_EQ(dialog->iccButton()->state(), kit::NSControlStateValueOn);
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
-        .selectRow(dialogWindow(), ControlSpecifier::identifier("iccTable"), 1)
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("update"))
+        .selectRow(dialogWindow(), ControlMatcher::identifier("iccTable"), 1)
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     EXPECT_EQ(run(first), 1);
     EXPECT_EQ(dialog->selectedTab(), 1);
     EXPECT_EQ(dialog->selectedFile(), "icc B");
@@ -193,8 +193,8 @@ TEST_F(SelectProfileWindowTest, OKOnTheICCPageAnswersItsKindAndNameAndReopensThe
                      EXPECT_EQ(dialog->iccButton()->state(), kit::NSControlStateValueOn);
                      EXPECT_EQ(dialog->iccTableView()->selectedRow(), 1);
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("measurement"))
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("measurement"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     EXPECT_EQ(run(second), 0);
     EXPECT_EQ(dialog->selectedTab(), 1);
     EXPECT_EQ(dialog->selectedFile(), "icc B");
@@ -207,14 +207,14 @@ TEST_F(SelectProfileWindowTest, OKWithoutASelectionOnThePageShownAlertsAndStaysO
     open(ListRows{row("m")}, ListRows{row("i")}, "CmykImageProfileName");
     kit::ScriptedUser user;
     // A row selected on the measurement page does not count once the ICC page is shown.
-    user.selectRow(dialogWindow(), ControlSpecifier::identifier("measurementTable"), 0)
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("icc"))
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"))
+    user.selectRow(dialogWindow(), ControlMatcher::identifier("measurementTable"), 0)
+        .clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"))
         .answerAlert(text("LABEL_OK"), text("FILE_NON_SELECT_MSG"))
         .perform(dialogWindow(), "still open",
                  [&](kit::NSWindow& window) { EXPECT_TRUE(window.isVisible()); })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("measurement"))
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("measurement"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     EXPECT_EQ(run(user), 1);
     EXPECT_EQ(dialog->selectedTab(), 0);
     EXPECT_EQ(dialog->selectedFile(), "m");
@@ -231,12 +231,12 @@ TEST_F(SelectProfileWindowTest, ClickingTheShownPagesButtonKeepsItOn) {
         };
     };
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("measurement"))
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("measurement"))
         .perform(dialogWindow(), "measurement again", states(1, 0, true))
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("icc"))
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("icc"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
         .perform(dialogWindow(), "ICC twice", states(0, 1, false))
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     run(user);
 }
 
@@ -247,8 +247,8 @@ TEST_F(SelectProfileWindowTest, ShortRowsAndNoListsShowWithoutFailing) {
 
     host.outputLists = {{1, {{}, {"name only"}, {"n", "c", "t"}}}};
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("icc"))
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(
             dialogWindow(), "short rows",
             [&](kit::NSWindow&) {
@@ -260,8 +260,8 @@ TEST_F(SelectProfileWindowTest, ShortRowsAndNoListsShowWithoutFailing) {
                 EXPECT_EQ(shownColumn(table, "other"),
                           (std::vector<std::string>{"T.B.D", "T.B.D", "T.B.D"}));
             })
-        .selectRow(dialogWindow(), ControlSpecifier::identifier("iccTable"), 0)
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"));
+        .selectRow(dialogWindow(), ControlMatcher::identifier("iccTable"), 0)
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     EXPECT_EQ(run(user), 1);
     // The chosen row has no name to answer.
     EXPECT_EQ(dialog->selectedTab(), 1);

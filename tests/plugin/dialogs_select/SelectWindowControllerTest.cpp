@@ -26,10 +26,10 @@ namespace select_test {
 namespace {
 
 using Dialog = ComNORVESTAX4MORAV1ProductionPress_Plugin::SelectWindowController;
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 
-WindowSpecifier dialogWindow() { return WindowSpecifier::named("SelectWindow"); }
+WindowMatcher dialogWindow() { return WindowMatcher::named("SelectWindow"); }
 
 class SelectWindowTest : public SelectFixture {
   protected:
@@ -72,7 +72,7 @@ TEST_F(SelectWindowTest, ShowsTheSetUpListAtOnceWithItsTextsAndFetchesOnlyOnUpda
                 EXPECT_EQ(dialog->nameColumn()->title(), "Name");
                 EXPECT_EQ(dialog->commentColumn()->title(), "Comment");
             })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
+        .clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(dialogWindow(), "the fetched list",
                  [&](kit::NSWindow&) {
                      EXPECT_EQ(shownNames(),
@@ -80,8 +80,8 @@ TEST_F(SelectWindowTest, ShowsTheSetUpListAtOnceWithItsTextsAndFetchesOnlyOnUpda
                      EXPECT_EQ(shownColumn(dialog->tableView(), "comment")[1],
                                "comment of Printer 2");
                  })
-        .selectRow(dialogWindow(), ControlSpecifier::identifier("table"), 1)
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"));
+        .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 1)
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 1);
     EXPECT_TRUE(user.finished()) << user.failure().value_or("");
@@ -97,9 +97,9 @@ TEST_F(SelectWindowTest, ASecondRunShowsTheListAndSelectionTheFirstLeft) {
     sourceList = ListRows{row("one"), row("two")};
 
     kit::ScriptedUser first;
-    first.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
-        .selectRow(dialogWindow(), ControlSpecifier::identifier("table"), 1)
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+    first.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
+        .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 1)
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     first.install();
     EXPECT_EQ(dialog->runModal(nullptr), 0);
     EXPECT_TRUE(first.finished()) << first.failure().value_or("");
@@ -114,7 +114,7 @@ TEST_F(SelectWindowTest, ASecondRunShowsTheListAndSelectionTheFirstLeft) {
                      EXPECT_EQ(shownNames(), (std::vector<std::string>{"one", "two"}));
                      EXPECT_EQ(dialog->tableView()->selectedRow(), 1);
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     second.install();
     EXPECT_EQ(dialog->runModal(nullptr), 1);
     EXPECT_TRUE(second.finished()) << second.failure().value_or("");
@@ -125,8 +125,8 @@ TEST_F(SelectWindowTest, ASecondRunShowsTheListAndSelectionTheFirstLeft) {
 TEST_F(SelectWindowTest, OKWithoutASelectedRowAlertsAndKeepsTheDialogOpen) {
     open(ListRows{});
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("ok"))
-        .perform(WindowSpecifier::alert(text("FILE_NON_SELECT_MSG")), "the alert's texts",
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("ok"))
+        .perform(WindowMatcher::alert(text("FILE_NON_SELECT_MSG")), "the alert's texts",
                  [&](kit::NSWindow& alert) {
                      auto* message = dynamic_cast<kit::NSTextField*>(
                          alert.contentView()->viewWithIdentifier("message"));
@@ -140,7 +140,7 @@ TEST_F(SelectWindowTest, OKWithoutASelectedRowAlertsAndKeepsTheDialogOpen) {
         .answerAlert(text("LABEL_OK"))
         .perform(dialogWindow(), "still open",
                  [&](kit::NSWindow& window) { EXPECT_TRUE(window.isVisible()); })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 0);
     EXPECT_TRUE(user.finished()) << user.failure().value_or("");
@@ -205,8 +205,8 @@ TEST_F(SelectWindowTest, ColumnsShowTheirPositionsAndShortRowsShowNothingWithout
 
     // Confirming a row without a name closes the dialog but names nothing.
     kit::ScriptedUser user;
-    user.selectRow(dialogWindow(), ControlSpecifier::identifier("table"), 2)
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"));
+    user.selectRow(dialogWindow(), ControlMatcher::identifier("table"), 2)
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 1);
     EXPECT_EQ(dialog->selectedFile(), std::nullopt);

@@ -34,9 +34,9 @@ using ComNORVESTAX4MORAV1ProductionPress_Plugin::listIndexOfSpotRecordString;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRow;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ListRows;
 using Dialog = ComNORVESTAX4MORAV1ProductionPress_Plugin::SelectSpotColorWindowController;
-using kit::ControlSpecifier;
-using kit::ItemSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::ItemMatcher;
+using kit::WindowMatcher;
 
 // A spot colour row as the host gives it: number, category, name, three further numbers, CMYK.
 ListRow spot(const std::string& number, const std::string& category, const std::string& name,
@@ -45,7 +45,7 @@ ListRow spot(const std::string& number, const std::string& category, const std::
     return {number, category, name, "0", "0", "0", c, m, y, k};
 }
 
-WindowSpecifier dialogWindow() { return WindowSpecifier::named("SelectSpotColorWindow"); }
+WindowMatcher dialogWindow() { return WindowMatcher::named("SelectSpotColorWindow"); }
 
 class SpotColorDialogTest : public ::testing::Test {
   protected:
@@ -125,7 +125,7 @@ TEST_F(SpotColorDialogTest, ShowsTheFixedCategoriesAndFetchesOnlyOnTheUpdateButt
                      EXPECT_TRUE(dialog->colorCountField()->isHidden());
                      EXPECT_TRUE(dialog->colorCountLabel()->isHidden());
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 0);
     EXPECT_TRUE(user.finished());
@@ -142,7 +142,7 @@ TEST_F(SpotColorDialogTest, FetchRebuildsCategoriesEachOnceAtItsLastRowAndFilter
     open();
 
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(dialogWindow(), "after the fetch",
                  [&](kit::NSWindow&) {
                      kit::NSPopUpButton* category = dialog->categoryPopUp();
@@ -153,20 +153,19 @@ TEST_F(SpotColorDialogTest, FetchRebuildsCategoriesEachOnceAtItsLastRowAndFilter
                                (std::vector<std::string>{"DIC 1", "TOYO 1", "Mine", "DIC 2"}));
                      EXPECT_EQ(dialog->colorCountField()->stringValue(), "4");
                  })
-        .pickItem(dialogWindow(), ControlSpecifier::identifier("category"),
-                  ItemSpecifier::title("DIC"))
+        .pickItem(dialogWindow(), ControlMatcher::identifier("category"), ItemMatcher::title("DIC"))
         .perform(dialogWindow(), "DIC",
                  [&](kit::NSWindow&) {
                      EXPECT_EQ(shownNames(), (std::vector<std::string>{"DIC 1", "DIC 2"}));
                      EXPECT_EQ(dialog->colorCountField()->stringValue(), "2");
                      EXPECT_TRUE(dialog->colorCountField()->isHidden());
                  })
-        .pickItem(dialogWindow(), ControlSpecifier::identifier("category"),
-                  ItemSpecifier::title("User"))
+        .pickItem(dialogWindow(), ControlMatcher::identifier("category"),
+                  ItemMatcher::title("User"))
         .perform(
             dialogWindow(), "USER",
             [&](kit::NSWindow&) { EXPECT_EQ(shownNames(), (std::vector<std::string>{"Mine"})); })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 0);
     EXPECT_TRUE(user.finished());
@@ -325,11 +324,11 @@ TEST_F(SpotColorDialogTest, OkAnswersTheChosenColourAndTheNextRunKeepsTheChoice)
     open();
 
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
-        .pickItem(dialogWindow(), ControlSpecifier::identifier("category"),
-                  ItemSpecifier::title("TOYO"))
-        .selectRow(dialogWindow(), ControlSpecifier::identifier("table"), 0)
-        .clickButton(dialogWindow(), ControlSpecifier::tag(1));
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
+        .pickItem(dialogWindow(), ControlMatcher::identifier("category"),
+                  ItemMatcher::title("TOYO"))
+        .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 0)
+        .clickButton(dialogWindow(), ControlMatcher::tag(1));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 1);
     EXPECT_TRUE(user.finished());
@@ -345,7 +344,7 @@ TEST_F(SpotColorDialogTest, OkAnswersTheChosenColourAndTheNextRunKeepsTheChoice)
                      EXPECT_EQ(dialog->categoryPopUp()->titleOfSelectedItem(), "TOYO");
                      EXPECT_EQ(dialog->spotTableView()->selectedRow(), 0);
                  })
-        .clickButton(dialogWindow(), ControlSpecifier::title("OK"));
+        .clickButton(dialogWindow(), ControlMatcher::title("OK"));
     again.install();
     EXPECT_EQ(dialog->runModal(nullptr), 1);
     EXPECT_TRUE(again.finished());
@@ -359,9 +358,9 @@ TEST_F(SpotColorDialogTest, OkWithoutASelectionAlertsAndStaysOpen) {
     EXPECT_EQ(dialog->cmykValueOfSelectedFile(), std::nullopt);
 
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
-        .clickButton(dialogWindow(), ControlSpecifier::tag(1))
-        .perform(WindowSpecifier::alert(text("FILE_NON_SELECT_MSG")), "the alert",
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
+        .clickButton(dialogWindow(), ControlMatcher::tag(1))
+        .perform(WindowMatcher::alert(text("FILE_NON_SELECT_MSG")), "the alert",
                  [&](kit::NSWindow& alert) {
                      auto* message = dynamic_cast<kit::NSControl*>(
                          alert.contentView()->viewWithIdentifier("message"));
@@ -376,7 +375,7 @@ TEST_F(SpotColorDialogTest, OkWithoutASelectionAlertsAndStaysOpen) {
         .answerAlert(kit::AlertAnswer::Default)
         .perform(dialogWindow(), "still open",
                  [&](kit::NSWindow& window) { EXPECT_TRUE(window.isVisible()); })
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+        .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 0);
     EXPECT_TRUE(user.finished());
@@ -392,10 +391,10 @@ TEST_F(SpotColorDialogTest, OkOnANameThatCannotBeWrittenAlertsAndStaysOpen) {
         host.spotList = ListRows{row};
         open();
         kit::ScriptedUser user;
-        user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
-            .selectRow(dialogWindow(), ControlSpecifier::identifier("table"), 0)
-            .clickButton(dialogWindow(), ControlSpecifier::tag(1))
-            .perform(WindowSpecifier::alert(text("FILE_CANT_SELECT_MSG")), "the alert",
+        user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
+            .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 0)
+            .clickButton(dialogWindow(), ControlMatcher::tag(1))
+            .perform(WindowMatcher::alert(text("FILE_CANT_SELECT_MSG")), "the alert",
                      [&](kit::NSWindow& alert) {
                          auto* message = dynamic_cast<kit::NSControl*>(
                              alert.contentView()->viewWithIdentifier("message"));
@@ -403,7 +402,7 @@ TEST_F(SpotColorDialogTest, OkOnANameThatCannotBeWrittenAlertsAndStaysOpen) {
                          EXPECT_EQ(message->stringValue(), "");
                      })
             .answerAlert(text("LABEL_OK"))
-            .clickButton(dialogWindow(), ControlSpecifier::identifier("cancel"));
+            .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
         user.install();
         EXPECT_EQ(dialog->runModal(nullptr), 0);
         EXPECT_TRUE(user.finished());
@@ -420,7 +419,7 @@ TEST_F(SpotColorDialogTest, ShortRowsAndRowsWithoutNumbersLeaveTheDialogWorking)
     open();
 
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(
             dialogWindow(), "the short rows shown",
             [&](kit::NSWindow&) {
@@ -440,8 +439,8 @@ TEST_F(SpotColorDialogTest, ShortRowsAndRowsWithoutNumbersLeaveTheDialogWorking)
                 }
                 kit::NSGraphicsContext::popContext();
             })
-        .selectRow(dialogWindow(), ControlSpecifier::identifier("table"), 3)
-        .clickButton(dialogWindow(), ControlSpecifier::tag(1));
+        .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 3)
+        .clickButton(dialogWindow(), ControlMatcher::tag(1));
     user.install();
     EXPECT_EQ(dialog->runModal(nullptr), 1);
     EXPECT_TRUE(user.finished());
@@ -484,11 +483,10 @@ TEST_F(SpotColorDialogTest, ThePaneAsSourceFetchesTheHostsSpotColourList) {
     ASSERT_NE(dialog->window(), nullptr) << dialog->loadError();
 
     kit::ScriptedUser user;
-    user.clickButton(dialogWindow(), ControlSpecifier::identifier("update"))
-        .pickItem(dialogWindow(), ControlSpecifier::identifier("category"),
-                  ItemSpecifier::title("DIC"))
-        .selectRow(dialogWindow(), ControlSpecifier::identifier("table"), 0)
-        .clickButton(dialogWindow(), ControlSpecifier::identifier("ok"));
+    user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
+        .pickItem(dialogWindow(), ControlMatcher::identifier("category"), ItemMatcher::title("DIC"))
+        .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 0)
+        .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     user.install();
     EXPECT_EQ(dialog->runModal(&pane), 1);
     EXPECT_TRUE(user.finished()) << user.failure().value_or("");

@@ -38,10 +38,10 @@ namespace plugin = ComNORVESTAX4MORAV1ProductionPress_Plugin;
 using Editor = plugin::ZR_CMYKPlateSubstUI;
 using kit::AlertAnswer;
 using kit::Commit;
-using kit::ControlSpecifier;
-using kit::ItemSpecifier;
+using kit::ControlMatcher;
+using kit::ItemMatcher;
 using kit::StepperDirection;
-using kit::WindowSpecifier;
+using kit::WindowMatcher;
 using plugin::ListRow;
 using plugin::ListRows;
 
@@ -50,10 +50,10 @@ inline constexpr const char* kCPlate = "KW2CPressSimCSpot";
 inline constexpr const char* kMPlate = "KW2CPressSimMSpot";
 inline constexpr const char* kKPlate = "KW2CPressSimKSpot";
 
-inline WindowSpecifier editorWindow() { return WindowSpecifier::named("ZR_CMYKPlateSubstUI"); }
-inline WindowSpecifier spotDialog() { return WindowSpecifier::named("SelectSpotColorWindow"); }
-inline ControlSpecifier id(const std::string& identifier) {
-    return ControlSpecifier::identifier(identifier);
+inline WindowMatcher editorWindow() { return WindowMatcher::named("ZR_CMYKPlateSubstUI"); }
+inline WindowMatcher spotDialog() { return WindowMatcher::named("SelectSpotColorWindow"); }
+inline ControlMatcher id(const std::string& identifier) {
+    return ControlMatcher::identifier(identifier);
 }
 
 // The editor options as the pane builds them: the plate's string and four empty entries.
@@ -181,7 +181,7 @@ class EditorTest : public ::testing::Test {
         user.typeText(editorWindow(), id(field), value);
     }
     void pickColorSpace(kit::NSInteger item) {
-        user.pickItem(editorWindow(), id("colorSpaceButton"), ItemSpecifier::index(item));
+        user.pickItem(editorWindow(), id("colorSpaceButton"), ItemMatcher::index(item));
     }
     void click(const std::string& button) { user.clickButton(editorWindow(), id(button)); }
     void typeCMYK(const std::string& c, const std::string& m, const std::string& y,

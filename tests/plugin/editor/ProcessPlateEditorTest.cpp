@@ -308,7 +308,7 @@ TEST_F(EditorTest, LibraryColoursFillTheComboBoxes) {
     EXPECT_EQ(swatch.attributes.font, kit::NSFont::systemFontOfSize(14));
 
     // Picking an item leaves its name; the colour shows with the spot colour item chosen.
-    user.pickItem(editorWindow(), id("spotColorCombo"), ItemSpecifier::index(0));
+    user.pickItem(editorWindow(), id("spotColorCombo"), ItemMatcher::index(0));
     user.perform(editorWindow(), "picked", [&](kit::NSWindow&) {
         EXPECT_EQ(process.spotColorComboOutlet()->stringValue(), "DIC 1");
         expectCMYK(process.colorDestOutlet()->backgroundColor(), 0.1, 0.2, 0.3, 0.4, "dest");
@@ -320,7 +320,7 @@ TEST_F(EditorTest, LibraryColoursFillTheComboBoxes) {
     Editor& spot = open(kSpotPlate, options(kSpotPlate, ""));
     EXPECT_EQ(spot.spotColorComboSrcOutlet()->numberOfItems(), 3);
     EXPECT_EQ(spot.spotColorComboSrcOutlet()->indexOfSelectedItem(), 0);
-    user.pickItem(editorWindow(), id("spotColorComboSrc"), ItemSpecifier::index(2));
+    user.pickItem(editorWindow(), id("spotColorComboSrc"), ItemMatcher::index(2));
     user.perform(editorWindow(), "picked source", [&](kit::NSWindow&) {
         EXPECT_EQ(spot.spotColorComboSrcOutlet()->stringValue(), "Mine");
         expectCMYK(spot.colorSrcOutlet()->backgroundColor(), 0.05, 0.05, 0.05, 0.05, "src");

@@ -21,8 +21,8 @@ class SpotPlateTest : public EditorTest {
         table.setValue("DIC 2", "0,0,0,0,100,0,0,0,0,0,1");
     }
 
-    WindowSpecifier alert(const std::string& titleKey) {
-        return WindowSpecifier::alert(text(titleKey));
+    WindowMatcher alert(const std::string& titleKey) {
+        return WindowMatcher::alert(text(titleKey));
     }
     void answer(const std::string& titleKey, AlertAnswer a) { user.answerAlert(a, text(titleKey)); }
     void expectRows(const std::vector<std::string>& entries) {

@@ -13,8 +13,8 @@
 namespace pane_test {
 namespace {
 
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 
 using Value = std::optional<std::string>;
 
@@ -251,12 +251,11 @@ TEST_F(DividedImageTest, WithoutTheChildrenEveryWillShowRegistersAgain) {
 TEST_F(PaneRulesTest, CMYKEditButtonRunsTheDialog) {
     kit::ScriptedUser user;
     bool sawDialog = false;
-    user.perform(WindowSpecifier::named("CMYKWindow"), "look",
+    user.perform(WindowMatcher::named("CMYKWindow"), "look",
                  [&](kit::NSWindow& window) {
                      sawDialog = &window == pane->_cmykWindowController->window();
                  })
-        .clickButton(WindowSpecifier::named("CMYKWindow"),
-                     ControlSpecifier::title(text("LABEL_OK")));
+        .clickButton(WindowMatcher::named("CMYKWindow"), ControlMatcher::title(text("LABEL_OK")));
     user.install();
     ASSERT_TRUE(pane->_cmykEditButton->performClick());
     EXPECT_TRUE(user.finished());

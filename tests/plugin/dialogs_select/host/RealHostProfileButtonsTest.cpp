@@ -24,8 +24,8 @@ namespace {
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUIControl;
-using kit::ControlSpecifier;
-using kit::WindowSpecifier;
+using kit::ControlMatcher;
+using kit::WindowMatcher;
 
 class RealHostTest : public SelectFixture {
   protected:
@@ -74,28 +74,28 @@ class RealHostTest : public SelectFixture {
 };
 
 TEST_F(RealHostTest, ConfirmedChoicesReachTheOptionStoreAndCancelLeavesIt) {
-    const WindowSpecifier profile = WindowSpecifier::named("SelectProfileWindow");
+    const WindowMatcher profile = WindowMatcher::named("SelectProfileWindow");
     kit::ScriptedUser cancelled;
-    cancelled.clickButton(profile, ControlSpecifier::identifier("icc"))
-        .clickButton(profile, ControlSpecifier::identifier("update"))
-        .selectRow(profile, ControlSpecifier::identifier("iccTable"), 0)
-        .clickButton(profile, ControlSpecifier::identifier("cancel"));
+    cancelled.clickButton(profile, ControlMatcher::identifier("icc"))
+        .clickButton(profile, ControlMatcher::identifier("update"))
+        .selectRow(profile, ControlMatcher::identifier("iccTable"), 0)
+        .clickButton(profile, ControlMatcher::identifier("cancel"));
     press("RenderingProfileName", cancelled);
     EXPECT_EQ(store.value("RenderingProfileName"), "Old");
     EXPECT_EQ(store.value("RenderingProfileType"), "Measurement");
 
     // The dialog reopens on the ICC page with the fetched list and the row still chosen.
     kit::ScriptedUser confirmed;
-    confirmed.clickButton(profile, ControlSpecifier::identifier("ok"));
+    confirmed.clickButton(profile, ControlMatcher::identifier("ok"));
     press("RenderingProfileName", confirmed);
     EXPECT_EQ(store.value("RenderingProfileType"), "ICC");
     EXPECT_EQ(store.value("RenderingProfileName"), "Press ICC");
 
     // The device-link dialog starts with the built-in list of the printer's variant.
-    const WindowSpecifier list = WindowSpecifier::named("SelectWindow");
+    const WindowMatcher list = WindowMatcher::named("SelectWindow");
     kit::ScriptedUser deviceLink;
-    deviceLink.selectRow(list, ControlSpecifier::identifier("table"), 0)
-        .clickButton(list, ControlSpecifier::identifier("ok"));
+    deviceLink.selectRow(list, ControlMatcher::identifier("table"), 0)
+        .clickButton(list, ControlMatcher::identifier("ok"));
     press("CmykDeviceLinkProfile", deviceLink);
     EXPECT_EQ(store.value("CmykDeviceLinkProfile"), "DIC標準色_Coated");
 }

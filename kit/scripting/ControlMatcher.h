@@ -12,11 +12,11 @@ class NSView;
 
 // Which control of the window a step acts on: by tag, by title (buttons), or by identifier.
 // Only controls a person can see are found (hidden views and unselected tab pages are not).
-class ControlSpecifier {
+class ControlMatcher {
   public:
-    static ControlSpecifier tag(NSInteger tag);
-    static ControlSpecifier title(std::string title);
-    static ControlSpecifier identifier(std::string identifier);
+    static ControlMatcher tag(NSInteger tag);
+    static ControlMatcher title(std::string title);
+    static ControlMatcher identifier(std::string identifier);
 
     // The first shown view of the window matching the specifier, or nullptr; with `accept`, the
     // first that also passes it (a step that clicks a button looks for buttons only).

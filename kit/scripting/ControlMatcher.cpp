@@ -1,4 +1,4 @@
-#include "kit/scripting/ControlSpecifier.h"
+#include "kit/scripting/ControlMatcher.h"
 
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSPopUpButton.h"
@@ -6,22 +6,22 @@
 
 namespace kit {
 
-ControlSpecifier ControlSpecifier::tag(NSInteger tag) {
-    ControlSpecifier s;
+ControlMatcher ControlMatcher::tag(NSInteger tag) {
+    ControlMatcher s;
     s._kind = Kind::Tag;
     s._tag = tag;
     return s;
 }
 
-ControlSpecifier ControlSpecifier::title(std::string title) {
-    ControlSpecifier s;
+ControlMatcher ControlMatcher::title(std::string title) {
+    ControlMatcher s;
     s._kind = Kind::Title;
     s._text = std::move(title);
     return s;
 }
 
-ControlSpecifier ControlSpecifier::identifier(std::string identifier) {
-    ControlSpecifier s;
+ControlMatcher ControlMatcher::identifier(std::string identifier) {
+    ControlMatcher s;
     s._kind = Kind::Identifier;
     s._text = std::move(identifier);
     return s;
@@ -40,12 +40,12 @@ NSView* findShown(NSView* view, const std::function<bool(NSView&)>& match) {
 
 }  // namespace
 
-NSView* ControlSpecifier::find(const NSWindow& window) const {
+NSView* ControlMatcher::find(const NSWindow& window) const {
     return find(window, [](const NSView&) { return true; });
 }
 
-NSView* ControlSpecifier::find(const NSWindow& window,
-                               const std::function<bool(const NSView&)>& accept) const {
+NSView* ControlMatcher::find(const NSWindow& window,
+                             const std::function<bool(const NSView&)>& accept) const {
     return findShown(window.contentView(), [this, &accept](NSView& v) {
         if (!accept(v)) return false;
         switch (_kind) {
@@ -63,7 +63,7 @@ NSView* ControlSpecifier::find(const NSWindow& window,
     });
 }
 
-std::string ControlSpecifier::description() const {
+std::string ControlMatcher::description() const {
     switch (_kind) {
         case Kind::Tag: return "tag " + std::to_string(_tag);
         case Kind::Title: return "title \"" + _text + "\"";

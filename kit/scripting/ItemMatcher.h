@@ -8,10 +8,10 @@
 namespace kit {
 
 // An item of a pop-up button or combo box: by index or by title (plain text).
-class ItemSpecifier {
+class ItemMatcher {
   public:
-    static ItemSpecifier index(NSInteger index);
-    static ItemSpecifier title(std::string title);
+    static ItemMatcher index(NSInteger index);
+    static ItemMatcher title(std::string title);
     std::string description() const;
     const std::optional<NSInteger>& byIndex() const { return _index; }
     const std::optional<std::string>& byTitle() const { return _title; }

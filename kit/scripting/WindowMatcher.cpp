@@ -1,34 +1,34 @@
-#include "kit/scripting/WindowSpecifier.h"
+#include "kit/scripting/WindowMatcher.h"
 
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/appkit/NSWindow.h"
 
 namespace kit {
 
-WindowSpecifier WindowSpecifier::titled(std::string title) {
-    WindowSpecifier s;
+WindowMatcher WindowMatcher::titled(std::string title) {
+    WindowMatcher s;
     s._kind = Kind::Title;
     s._text = std::move(title);
     return s;
 }
 
-WindowSpecifier WindowSpecifier::named(std::string identifier) {
-    WindowSpecifier s;
+WindowMatcher WindowMatcher::named(std::string identifier) {
+    WindowMatcher s;
     s._kind = Kind::Name;
     s._text = std::move(identifier);
     return s;
 }
 
-WindowSpecifier WindowSpecifier::alert(std::optional<std::string> title) {
-    WindowSpecifier s;
+WindowMatcher WindowMatcher::alert(std::optional<std::string> title) {
+    WindowMatcher s;
     s._kind = Kind::Alert;
     s._text = std::move(title);
     return s;
 }
 
-WindowSpecifier WindowSpecifier::any() { return WindowSpecifier(); }
+WindowMatcher WindowMatcher::any() { return WindowMatcher(); }
 
-bool WindowSpecifier::matches(const NSWindow& window) const {
+bool WindowMatcher::matches(const NSWindow& window) const {
     switch (_kind) {
         case Kind::Title: return window.title() == *_text;
         case Kind::Name: return window.identifier() == *_text;
@@ -40,7 +40,7 @@ bool WindowSpecifier::matches(const NSWindow& window) const {
     return false;
 }
 
-std::string WindowSpecifier::description() const {
+std::string WindowMatcher::description() const {
     switch (_kind) {
         case Kind::Title: return "the window titled \"" + *_text + "\"";
         case Kind::Name: return "the window named \"" + *_text + "\"";

@@ -9,12 +9,12 @@ class NSWindow;
 
 // Which window a step expects: by title, by name (NSWindow::identifier, a nib's windows carry
 // the nib's name), an alert panel (optionally with a title), or any window.
-class WindowSpecifier {
+class WindowMatcher {
   public:
-    static WindowSpecifier titled(std::string title);
-    static WindowSpecifier named(std::string identifier);
-    static WindowSpecifier alert(std::optional<std::string> title = std::nullopt);
-    static WindowSpecifier any();
+    static WindowMatcher titled(std::string title);
+    static WindowMatcher named(std::string identifier);
+    static WindowMatcher alert(std::optional<std::string> title = std::nullopt);
+    static WindowMatcher any();
 
     bool matches(const NSWindow& window) const;
     std::string description() const;
