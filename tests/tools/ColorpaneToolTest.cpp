@@ -59,13 +59,20 @@ class Tool : public ::testing::Test {
     ToolRun run(const std::vector<std::string>& args, const std::string& language = "") {
         std::string cmd = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=C LANG=C";
         if (!language.empty()) {
-            cmd += " LANGUAGE=" + language;
+            cmd += " LANGUAGE=";
+            cmd += language;
         }
-        cmd += " " + shellQuoted(std::string(COLORPANE_BIN_DIR) + "/colorpane-tool");
+        // Appended piece by piece: g++ 12 at -O3 takes a prepended literal for an overlap.
+        cmd += ' ';
+        cmd += shellQuoted(std::string(COLORPANE_BIN_DIR) + "/colorpane-tool");
         for (const auto& a : args) {
-            cmd += " " + shellQuoted(a);
+            cmd += ' ';
+            cmd += shellQuoted(a);
         }
-        cmd += " >" + shellQuoted(dir + "/out") + " 2>" + shellQuoted(dir + "/err");
+        cmd += " >";
+        cmd += shellQuoted(dir + "/out");
+        cmd += " 2>";
+        cmd += shellQuoted(dir + "/err");
         ToolRun r;
         const int status = std::system(cmd.c_str());
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -57,11 +57,19 @@ inline void padToFour(Bytes& unit, std::uint8_t padByte = 0xEE) {
     }
 }
 
+// A unit with any mode word and body. Sized once and filled in place: g++ 12 at -O3 takes
+// appending a range after two single bytes for an overflow.
+inline Bytes unitWithMode(std::uint16_t mode, const Bytes& body) {
+    Bytes unit(2 + body.size());
+    unit[0] = static_cast<std::uint8_t>(mode & 0xFF);
+    unit[1] = static_cast<std::uint8_t>(mode >> 8);
+    std::copy(body.begin(), body.end(), unit.begin() + 2);
+    return unit;
+}
+
 // Mode 16: the record as it is, then rounding bytes.
 inline Bytes rawUnit(const Bytes& record) {
-    Bytes unit;
-    putMode(unit, 16);
-    unit.insert(unit.end(), record.begin(), record.end());
+    Bytes unit = unitWithMode(16, record);
     padToFour(unit);
     return unit;
 }
@@ -101,14 +109,6 @@ inline Bytes fillUnit(std::uint8_t value) {
     return Bytes{64, 0, value, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
 }
 
-// A unit with any mode word and body.
-inline Bytes unitWithMode(std::uint16_t mode, const Bytes& body) {
-    Bytes unit;
-    putMode(unit, mode);
-    unit.insert(unit.end(), body.begin(), body.end());
-    return unit;
-}
-
 // A library: the 256-byte header, then the units (or raw records) as given.
 inline Bytes libraryFile(const std::vector<Bytes>& units) {
     Bytes file(256, 0xAB);
@@ -120,7 +120,8 @@ inline Bytes libraryFile(const std::vector<Bytes>& units) {
 
 inline void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace library_encoder
