@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/foundation/NSBundle.h"
-#include "plugin/pane/host/PanePlugInInterface.h"
+#include "plugin/framework/PanePlugInInterface.h"
 
 namespace host {
 

@@ -7,9 +7,9 @@
 #include "host/HostClasses.h"
 #include "host/OptionStore.h"
 #include "host/PrinterDescription.h"
-#include "plugin/pane/host/PPSPUI.h"
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
-#include "plugin/pane/host/PanePlugInInterface.h"
+#include "plugin/framework/PPSPUI.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInInterface.h"
 
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 class PPSPUIControl;

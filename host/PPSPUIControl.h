@@ -9,7 +9,7 @@
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSPopUpButton.h"
 #include "kit/appkit/NSTextField.h"
-#include "plugin/pane/host/PPSPUI.h"
+#include "plugin/framework/PPSPUI.h"
 
 namespace host {
 class SliderControl;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/foundation/PropertyList.h"
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/NSLog.h"
-#include "plugin/pane/host/PPSPUI.h"
+#include "plugin/framework/PPSPUI.h"
 #include "plugin/util/NotifyUnit.h"
 
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {

@@ -10,8 +10,8 @@
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/PropertyList.h"
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
-#include "plugin/pane/host/PanePlugInInterface.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInInterface.h"
 
 namespace kit {
 class NSButton;

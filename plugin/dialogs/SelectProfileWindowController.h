@@ -9,7 +9,7 @@
 #include "kit/appkit/NSWindowController.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSObject.h"
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
 
 namespace kit {
 class NSButton;

@@ -12,7 +12,7 @@
 #include "kit/appkit/ObjectValue.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSObject.h"
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
 
 namespace kit {
 class NSButton;

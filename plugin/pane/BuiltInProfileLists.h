@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
 
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 

@@ -13,7 +13,7 @@
 #include "plugin/cmyk/CMYKWindowController.h"
 #include "plugin/dialogs/SelectProfileWindowController.h"
 #include "plugin/dialogs/SelectWindowController.h"
-#include "plugin/pane/host/PPSPUI.h"
+#include "plugin/framework/PPSPUI.h"
 #include "plugin/substitution/ZR_CMYKPlateSubstUI.h"
 #include "plugin/util/NotifyUnit.h"
 

@@ -12,8 +12,8 @@
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/NSObject.h"
 #include "kit/foundation/PropertyList.h"
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
-#include "plugin/pane/host/PanePlugInInterface.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInInterface.h"
 
 namespace kit {
 class NSButton;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "plugin/pane/ColorOptionsPaneController.h"
-#include "plugin/pane/host/PanePlugInInterface.h"
+#include "plugin/framework/PanePlugInInterface.h"
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PanePlugInInterface;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/foundation/PropertyList.h"
-#include "plugin/pane/host/PPSPUI.h"
+#include "plugin/framework/PPSPUI.h"
 
 // The paper-handling option tables of the press: which output trays, finishing choices (staple,
 // punch, fold, crease mode) and input slots a device configuration offers, and how a

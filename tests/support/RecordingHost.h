@@ -9,9 +9,9 @@
 
 #include "kit/appkit/NSGeometry.h"
 #include "kit/foundation/PropertyList.h"
-#include "plugin/pane/host/PPSPUI.h"
-#include "plugin/pane/host/PanePlugInCallbackProtocol.h"
-#include "plugin/pane/host/PanePlugInInterface.h"
+#include "plugin/framework/PPSPUI.h"
+#include "plugin/framework/PanePlugInCallbackProtocol.h"
+#include "plugin/framework/PanePlugInInterface.h"
 
 namespace colorpane_test {
 
