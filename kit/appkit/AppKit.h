@@ -23,6 +23,7 @@
 #include "kit/appkit/NSParagraphStyle.h"
 #include "kit/appkit/NSPopUpButton.h"
 #include "kit/appkit/NSScrollView.h"
+#include "kit/appkit/NSStringDrawing.h"
 #include "kit/appkit/NSStepper.h"
 #include "kit/appkit/NSTabView.h"
 #include "kit/appkit/NSTabViewItem.h"

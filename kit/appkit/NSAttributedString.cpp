@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/appkit/NSGraphicsContext.h"
+#include "kit/appkit/NSStringDrawing.h"
 #include "kit/appkit/NumberText.h"
 
 namespace kit {
@@ -32,8 +33,9 @@ NSSize NSAttributedString::size() const {
     NSSize s;
     for (const auto& run : _runs) {
         NSFont font = run.attributes.font.value_or(NSFont::systemFontOfSize(0));
-        s.width += font.widthOfString(run.text);
-        s.height = std::max(s.height, font.lineHeight());
+        const NSSize runSize = NSStringDrawing::sizeWithFont(run.text, font);
+        s.width += runSize.width;
+        s.height = std::max(s.height, runSize.height);
     }
     return s;
 }

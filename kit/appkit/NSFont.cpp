@@ -1,6 +1,6 @@
 #include "kit/appkit/NSFont.h"
 
-#include "kit/appkit/NumberText.h"
+#include "kit/appkit/NSStringDrawing.h"
 
 namespace kit {
 
@@ -13,7 +13,7 @@ NSFont NSFont::boldSystemFontOfSize(CGFloat size) {
 }
 
 CGFloat NSFont::widthOfString(std::string_view text) const {
-    return static_cast<CGFloat>(detail::utf8Length(text)) * advancePerCharacter();
+    return NSStringDrawing::sizeWithFont(text, *this).width;
 }
 
 }  // namespace kit

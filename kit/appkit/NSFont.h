@@ -7,9 +7,9 @@
 
 namespace kit {
 
-// A font: a name and a point size. Text is measured headlessly: every character advances by
-// 0.6 of the point size, a line is 1.2 times the point size high. That is enough to lay out and
-// truncate text deterministically; a desktop front end measures with its own fonts.
+// A font: a name and a point size. Text is measured through `NSStringDrawing`: headlessly a wide
+// East Asian character advances a full em and every other one 0.6 em, a line is 1.2 em high;
+// a desktop front end installs its own fonts' measure there.
 class NSFont {
   public:
     NSFont() : NSFont(systemFontOfSize(systemFontSize())) {}
@@ -24,9 +24,10 @@ class NSFont {
     const std::string& fontName() const { return _name; }
     CGFloat pointSize() const { return _size; }
 
+    // The headless advance of a narrow character and the headless line height.
     CGFloat advancePerCharacter() const { return _size * 0.6; }
     CGFloat lineHeight() const { return _size * 1.2; }
-    // Width of a text, counting characters (code points).
+    // Width of one line of text, as `NSStringDrawing` measures it.
     CGFloat widthOfString(std::string_view text) const;
 
     bool operator==(const NSFont&) const = default;

@@ -1,0 +1,182 @@
+#include "kit/appkit/NSStringDrawing.h"
+
+#include <algorithm>
+
+#include "kit/appkit/EastAsianWidth.h"
+#include "kit/appkit/NSAttributedString.h"
+
+namespace kit {
+
+namespace {
+
+NSStringDrawing::Measurer& installedMeasurer() {
+    static NSStringDrawing::Measurer measurer;
+    return measurer;
+}
+
+// Decodes one UTF-8 character at `i` and moves past it; a damaged byte is one character of
+// its own (U+FFFD), as the rest of the kit counts it.
+char32_t nextCharacter(std::string_view text, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t c = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        c = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        c = b0 & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + extra >= text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return c;
+}
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+}  // namespace
+
+void NSStringDrawing::setMeasurer(Measurer measurer) { installedMeasurer() = std::move(measurer); }
+
+bool NSStringDrawing::hasCustomMeasurer() { return static_cast<bool>(installedMeasurer()); }
+
+NSSize NSStringDrawing::headlessSize(std::string_view text, const NSFont& font) {
+    const CGFloat em = font.pointSize();
+    CGFloat width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        width += detail::isWideCharacter(nextCharacter(text, i)) ? em : em * 0.6;
+    }
+    return NSSize{width, font.lineHeight()};
+}
+
+NSSize NSStringDrawing::sizeWithFont(std::string_view text, const NSFont& font) {
+    const Measurer& measurer = installedMeasurer();
+    if (measurer) return measurer(text, font);
+    return headlessSize(text, font);
+}
+
+NSSize NSStringDrawing::sizeWithAttributes(std::string_view text,
+                                           const NSTextAttributes& attributes) {
+    return sizeWithFont(text, attributes.font.value_or(NSFont::systemFontOfSize(0)));
+}
+
+std::vector<std::string> NSStringDrawing::wrappedLines(std::string_view text, CGFloat width,
+                                                       const NSFont& font) {
+    std::vector<std::string> lines;
+    auto fits = [&](const std::string& line) {
+        return width <= 0 || sizeWithFont(line, font).width <= width + 1e-9;
+    };
+    // Splits a paragraph into pieces that may not be broken: words with the spaces before them,
+    // and every wide character on its own.
+    auto wrapParagraph = [&](std::string_view paragraph) {
+        std::vector<std::string> pieces;
+        std::string piece;
+        bool pieceHasWord = false;
+        for (std::size_t i = 0; i < paragraph.size();) {
+            const std::size_t start = i;
+            const char32_t c = nextCharacter(paragraph, i);
+            const std::string_view bytes = paragraph.substr(start, i - start);
+            if (isSpace(c)) {
+                if (pieceHasWord) {
+                    pieces.push_back(piece);
+                    piece.clear();
+                    pieceHasWord = false;
+                }
+                piece += bytes;
+            } else if (detail::isWideCharacter(c)) {
+                if (pieceHasWord) {
+                    pieces.push_back(piece);
+                    piece.clear();
+                }
+                piece += bytes;
+                pieces.push_back(piece);
+                piece.clear();
+                pieceHasWord = false;
+            } else {
+                piece += bytes;
+                pieceHasWord = true;
+            }
+        }
+        if (!piece.empty()) pieces.push_back(piece);
+
+        std::string line;
+        auto flush = [&] {
+            lines.push_back(line);
+            line.clear();
+        };
+        for (const std::string& p : pieces) {
+            if (fits(line + p)) {
+                line += p;
+                continue;
+            }
+            std::string word = p;
+            if (!line.empty()) {
+                flush();
+                // The spaces before a word that starts a line are dropped.
+                const std::size_t first = word.find_first_not_of(" \t");
+                word = first == std::string::npos ? std::string() : word.substr(first);
+                if (word.rfind("\u3000", 0) == 0) word = word.substr(3);
+            }
+            // A word wider than the whole width is broken between its characters.
+            for (std::size_t i = 0; i < word.size();) {
+                const std::size_t start = i;
+                nextCharacter(word, i);
+                std::string next = line + word.substr(start, i - start);
+                if (!line.empty() && !fits(next)) {
+                    flush();
+                    next = word.substr(start, i - start);
+                }
+                line = std::move(next);
+            }
+        }
+        flush();
+    };
+
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view paragraph = text.substr(start, end == std::string_view::npos
+                                                            ? std::string_view::npos
+                                                            : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        wrapParagraph(paragraph);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+NSSize NSStringDrawing::boundingSizeWithWidth(std::string_view text, CGFloat width,
+                                              const NSFont& font) {
+    NSSize size;
+    const std::vector<std::string> lines = wrappedLines(text, width, font);
+    for (const std::string& line : lines) {
+        const NSSize s = sizeWithFont(line, font);
+        size.width = std::max(size.width, s.width);
+        size.height += s.height;
+    }
+    return size;
+}
+
+}  // namespace kit
