@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/script/ScriptReader.h"
 #include "kit/appkit/NSModalSession.h"
 
 namespace kit {
@@ -18,34 +18,13 @@ namespace host {
 
 class PrintPanel;
 
-// One line of a session script, split into its words (host/README.md, "Session scripts").
-struct ScriptLine {
-    int number = 0;
-    std::string text;
-    std::string command;
-    std::vector<std::string> args;
-};
-
-// A line that cannot be read or done; the message names the line.
-class ScriptError : public std::runtime_error {
-  public:
-    ScriptError(int line, const std::string& message);
-    int line() const { return _line; }
-    const std::string& message() const { return _message; }
-
-  private:
-    int _line;
-    std::string _message;
-};
-
-// Reads a whole script; a line that is not a known command with the right words throws
-// ScriptError before anything has been done.
-std::vector<ScriptLine> parseScript(const std::string& text);
-
 // Plays a script as the user of the print panel. While a dialog runs modally, the session is
 // the application's modal driver and plays the next lines in that dialog, until one of them
 // closes it; every dialog is reported as it opens and closes. A line that cannot be done stops
 // the session with a ScriptError; so does a script that ends while a dialog is open.
+//
+// The commands themselves live in host/script/, one file each, and reach the panel through
+// the public part below: where the user's eyes are, and what a name means there.
 class ScriptSession : public kit::NSModalDriver {
   public:
     // Reports go to `report`.
@@ -59,34 +38,32 @@ class ScriptSession : public kit::NSModalDriver {
 
     void runModalSession(kit::NSModalSession& session) override;
 
-  private:
-    void play(const ScriptLine& line);
+    // For the commands.
+    PrintPanel& panel() { return _panel; }
+    std::ostream& report() { return _report; }
+    // Stops the session at the line being played.
     [[noreturn]] void fail(const std::string& message) const;
-
     // The window the lines act in: the innermost dialog, or nullptr for the print panel.
     kit::NSWindow* dialog() const;
+    // The dialog's content view, else the pane shown.
     kit::NSView* contextView() const;
+    // "the dialog ..." or "the pane ...", for messages.
     std::string contextName() const;
+    // Fails unless the print panel itself is where the user's eyes are.
     void requirePanel(const char* command) const;
+    // The pane of the print panel that is shown.
+    kit::NSView* shownPane() const { return _shownPane; }
+    void setShownPane(kit::NSView* pane) { _shownPane = pane; }
 
-    // Finding what a line names, among what a person can see.
+    // What a line names among what is shown; fails, saying where it is if it is anywhere.
     kit::NSView* findControl(const std::string& reference) const;
+    // What a line names among what is shown, or nullptr.
     kit::NSView* findShown(const std::string& reference) const;
+    // The pane and the pages a view is on, for messages.
     std::string whereIs(const kit::NSView* view) const;
 
-    void doPane(const ScriptLine& line);
-    void doTab(const ScriptLine& line);
-    void doSet(const ScriptLine& line);
-    void doPick(const ScriptLine& line);
-    void doClick(const ScriptLine& line);
-    void doType(const ScriptLine& line);
-    void doStep(const ScriptLine& line);
-    void doSelect(const ScriptLine& line);
-    void doAlert(const ScriptLine& line);
-    void doCloseDialog(const ScriptLine& line, bool ok);
-    void doShow(const ScriptLine& line);
-    void doExpect(const ScriptLine& line);
-    void doDialog(const ScriptLine& line);
+  private:
+    void play(const ScriptLine& line);
 
     PrintPanel& _panel;
     std::vector<ScriptLine> _lines;

@@ -1,0 +1,27 @@
+#include "host/script/Commands.h"
+
+#include "host/ScriptSession.h"
+#include "host/script/ViewFinding.h"
+#include "kit/appkit/NSStepper.h"
+
+namespace host {
+
+std::string checkStep(const ScriptLine& line) {
+    if (line.args[1] != "up" && line.args[1] != "down") {
+        return "a stepper goes up or down, not " + quoted(line.args[1]);
+    }
+    return {};
+}
+
+void playStep(ScriptSession& session, const ScriptLine& line) {
+    auto* stepper = dynamic_cast<kit::NSStepper*>(session.findControl(line.args[0]));
+    if (stepper == nullptr) {
+        session.fail(line.args[0] + " is not a stepper");
+    }
+    bool done = line.args[1] == "up" ? stepper->clickUp() : stepper->clickDown();
+    if (!done) {
+        session.fail(line.args[0] + " is disabled");
+    }
+}
+
+}  // namespace host
