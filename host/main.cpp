@@ -8,13 +8,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "host/CommandLine.h"
 #include "host/OptionStore.h"
 #include "host/PanelPrinter.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "host/SamplePress.h"
 #include "host/ScriptSession.h"
+#include "host/script/CommandTable.h"
 
 namespace {
 
@@ -25,18 +28,35 @@ constexpr int kBadInput = 2;
 
 const char* const kProgram = "colorpane-host";
 
+// The program's options. To add one: a row here, and where it is used, read it from the
+// parsed command line (`parsed.value("name")`, or `parsed.has("name")` for a switch).
+const std::vector<host::ProgramOption>& programOptions() {
+    static const std::vector<host::ProgramOption> table = {
+        {"bundle", "DIR", "the plug-in bundle (default: the build's ColorOptionsPane.plugin)"},
+        {"printer", "FILE", "a printer description (default: the embedded sample press)"},
+        {"options", "FILE", "start from saved print options (a property list)"},
+        {"script", "FILE",
+         "play a session of user actions; report each dialog; print the\n"
+         "print options as KEY=VALUE lines at the end"},
+        {"save", "FILE", "save the print options (a property list) when all went well"},
+        {"help", nullptr, "show this help", 'h'},
+    };
+    return table;
+}
+
 void usage(std::ostream& out) {
-    out << "usage: " << kProgram
-        << " [--bundle DIR] [--printer FILE] [--options FILE] [--script FILE] [--save FILE]\n"
+    out << "usage: " << kProgram << " [OPTION]...\n\n"
+        << host::optionHelp(programOptions())
+        << "\n"
+           "A value is given as --option VALUE or --option=VALUE; -- ends the options.\n"
+           "Without --script the panes are printed, each control with its value and state.\n"
            "\n"
-           "  --bundle DIR    the plug-in bundle (default: the build's ColorOptionsPane.plugin)\n"
-           "  --printer FILE  a printer description (default: the embedded sample press)\n"
-           "  --options FILE  start from saved print options (a property list)\n"
-           "  --script FILE   play a session of user actions; report each dialog; print the\n"
-           "                  print options as KEY=VALUE lines at the end\n"
-           "  --save FILE     save the print options (a property list) when all went well\n"
-           "\n"
-           "Without --script the panes are printed, each control with its value and state.\n";
+           "Session commands (one a line; \"...\" for a word with spaces; # starts a note):\n"
+        << host::scriptCommandSummary(2)
+        << "\n"
+           "Controls are named by keyword, shown title, @identifier, #tag or button title.\n"
+           "Everything in full: host/README.md in the source tree ("
+        << COLORPANE_SOURCE_README << ").\n";
 }
 
 struct Arguments {
@@ -50,44 +70,23 @@ struct Arguments {
 
 // Nothing when the command line is wrong; the message is already written.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
-    Arguments a;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            a.help = true;
-            continue;
-        }
-        std::optional<std::string>* target = nullptr;
-        std::string* plain = nullptr;
-        if (arg == "--bundle") {
-            plain = &a.bundle;
-        } else if (arg == "--printer") {
-            target = &a.printer;
-        } else if (arg == "--options") {
-            target = &a.options;
-        } else if (arg == "--script") {
-            target = &a.script;
-        } else if (arg == "--save") {
-            target = &a.save;
-        } else {
-            std::cerr << kProgram << ": unknown argument " << arg << "\n";
-            usage(std::cerr);
-            return std::nullopt;
-        }
-        if (i + 1 >= argc || std::string(argv[i + 1]).empty()) {
-            std::cerr << kProgram << ": " << arg << " needs a value\n";
-            return std::nullopt;
-        }
-        if ((target != nullptr && target->has_value())) {
-            std::cerr << kProgram << ": " << arg << " given twice\n";
-            return std::nullopt;
-        }
-        if (plain != nullptr) {
-            *plain = argv[++i];
-        } else {
-            *target = argv[++i];
-        }
+    host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, programOptions());
+    if (parsed.ok() && !parsed.operands.empty()) {
+        parsed.error = "unexpected argument " + parsed.operands.front() +
+                       " (every value belongs to an option)";
     }
+    if (!parsed.ok()) {
+        std::cerr << kProgram << ": " << parsed.error << "\n"
+                  << "Try '" << kProgram << " --help' for more information.\n";
+        return std::nullopt;
+    }
+    Arguments a;
+    a.bundle = parsed.value("bundle").value_or(a.bundle);
+    a.printer = parsed.value("printer");
+    a.options = parsed.value("options");
+    a.script = parsed.value("script");
+    a.save = parsed.value("save");
+    a.help = parsed.has("help");
     return a;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CommandLine.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "plugin/substitution/SpotColorLibrary.h"
@@ -37,13 +38,17 @@ constexpr const char* kUsage =
     "      skipped) and prints each file's result and each loaded colour with its record\n"
     "      string and its combo box item.\n"
     "  colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING\n"
-    "      Prints what the editor of plate KEY (default KW2CPressSimSSpot, the spot plate)\n"
-    "      makes of STRING: the entries with their cell texts and colours for the spot plate,\n"
-    "      the destination and its colour for a process plate. --europe reads and writes in\n"
-    "      European number format; without it the preferred language decides. --library\n"
-    "      loads spot colour libraries first (its names run up to the next option or STRING,\n"
-    "      which is always the last argument).\n"
-    "  colorpane-tool --help\n";
+    "      Prints what the editor of plate KEY (KW2CPressSimCSpot, ...MSpot, ...YSpot, ...KSpot,\n"
+    "      or the spot plate KW2CPressSimSSpot, the default) makes of STRING: the entries with\n"
+    "      their cell texts and colours for the spot plate, the destination and its colour for\n"
+    "      a process plate. --europe reads and writes in European number format; without it\n"
+    "      the preferred language decides. --library loads the spot colour libraries NAME...\n"
+    "      of FOLDER first: every word that is not an option is a NAME, but the last, which\n"
+    "      is STRING.\n"
+    "  colorpane-tool --help\n"
+    "\n"
+    "A value is given as --option VALUE or --option=VALUE; -- ends the options (a STRING\n"
+    "that starts with \"-\" stands after it).\n";
 
 int usageError(const std::string& message) {
     std::cerr << "colorpane-tool: " << message << "\n" << kUsage;
@@ -140,18 +145,21 @@ std::string spotLabel() {
     return "LABEL_SPOTCOLOR";
 }
 
-int runLibrary(const std::vector<std::string>& args) {
-    bool json = false;
-    std::vector<std::string> positional;
-    for (const std::string& a : args) {
-        if (a == "--json" && positional.empty()) {
-            json = true;
-        } else if (a.starts_with("--") && positional.empty()) {
-            return usageError("unknown option " + a);
-        } else {
-            positional.push_back(a);
-        }
+int runLibrary(int argc, char** argv) {
+    static const std::vector<host::ProgramOption> options = {
+        {"json", nullptr, "JSON output"},
+        {"help", nullptr, "this help", 'h'},
+    };
+    const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
+    if (!parsed.ok()) {
+        return usageError(parsed.error);
     }
+    if (parsed.has("help")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const bool json = parsed.has("json");
+    const std::vector<std::string>& positional = parsed.operands;
     if (positional.size() < 2) {
         return usageError("library needs a FOLDER and at least one NAME");
     }
@@ -220,37 +228,50 @@ std::string colourOfCell(const std::string& cell, const std::string& label, bool
     return fractions(c, m, y, k);
 }
 
-int runOptionString(const std::vector<std::string>& args) {
-    if (args.empty()) {
-        return usageError("option-string needs a STRING");
-    }
-    // STRING is always the last argument; the options stand before it.
-    const std::string value = args.back();
-    std::string plate(kSpotPlateKey);
-    bool europe = false;
-    std::optional<std::string> folder;
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--plate") {
-            if (i + 2 >= args.size()) {
-                return usageError("--plate needs a KEY");
-            }
-            plate = args[++i];
-        } else if (a == "--europe") {
-            europe = true;
-        } else if (a == "--library") {
-            if (i + 2 >= args.size()) {
-                return usageError("--library needs a FOLDER");
-            }
-            folder = args[++i];
-            while (i + 2 < args.size() && !args[i + 1].starts_with("--")) {
-                names.push_back(args[++i]);
-            }
-        } else {
-            return usageError("unknown argument " + a);
+// The plates the substitution editor edits: the four process plates and the spot plate.
+bool isPlateKey(const std::string& key) {
+    for (std::string_view plate : {"KW2CPressSimCSpot", "KW2CPressSimMSpot", "KW2CPressSimYSpot",
+                                   "KW2CPressSimKSpot", "KW2CPressSimSSpot"}) {
+        if (key == plate) {
+            return true;
         }
     }
+    return false;
+}
+
+int runOptionString(int argc, char** argv) {
+    static const std::vector<host::ProgramOption> options = {
+        {"plate", "KEY", "the plate"},
+        {"europe", nullptr, "European number format"},
+        {"library", "FOLDER", "spot colour libraries to load first"},
+        {"help", nullptr, "this help", 'h'},
+    };
+    const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
+    if (!parsed.ok()) {
+        return usageError(parsed.error);
+    }
+    if (parsed.has("help")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    // STRING is always the last operand; with --library the operands before it are the names.
+    const std::optional<std::string> folder = parsed.value("library");
+    if (parsed.operands.empty()) {
+        return usageError("option-string needs a STRING");
+    }
+    if (!folder && parsed.operands.size() > 1) {
+        return usageError("option-string takes one STRING; unexpected " +
+                          jsonText(parsed.operands.front()));
+    }
+    const std::string value = parsed.operands.back();
+    const std::vector<std::string> names(parsed.operands.begin(), parsed.operands.end() - 1);
+    const std::string plate = parsed.value("plate").value_or(std::string(kSpotPlateKey));
+    if (!isPlateKey(plate)) {
+        return usageError("--plate " + jsonText(plate) +
+                          " is not a plate (KW2CPressSimCSpot, KW2CPressSimMSpot, "
+                          "KW2CPressSimYSpot, KW2CPressSimKSpot, KW2CPressSimSSpot)");
+    }
+    bool europe = parsed.has("europe");
     if (!europe) {
         europe = isEurope();
     }
@@ -340,27 +361,20 @@ int runOptionString(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
+    if (argc < 2) {
         return usageError("no command");
     }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return 0;
     }
-    const std::string command = args[0];
-    args.erase(args.begin());
-    for (const std::string& a : args) {
-        if (a == "--help") {
-            std::cout << kUsage;
-            return 0;
-        }
-    }
+    // The command stands where a program's name would: its options follow it.
     if (command == "library") {
-        return runLibrary(args);
+        return runLibrary(argc - 1, argv + 1);
     }
     if (command == "option-string") {
-        return runOptionString(args);
+        return runOptionString(argc - 1, argv + 1);
     }
     return usageError("unknown command " + command);
 }

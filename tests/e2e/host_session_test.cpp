@@ -285,14 +285,60 @@ TEST(HostProgram, BadInputsAreClearErrors) {
          "shortrow.plist: SpotColors row 1 position 1: must be a string or a number"},
         {{"--options", "damaged.plist"}, "damaged.plist: not a property list"},
         {{"--bundle", "nowhere.plugin"}, "no plug-in bundle at nowhere.plugin"},
-        {{"--frobnicate"}, "unknown argument --frobnicate"},
-        {{"--script"}, "--script needs a value"},
     };
     for (const Case& c : cases) {
         ProgramRun r = w.run(c.args);
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_TRUE(contains(r.err, c.says)) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(HostProgram, CommandLineErrorsNameTheOption) {
+    Workspace w;
+    w.write("s", "show\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
+        {{"-x"}, "unknown option -x"},
+        {{"--script"}, "--script needs a value (FILE)"},
+        {{"--script="}, "--script needs a value (FILE)"},
+        {{"--script", "--save", "out.plist"}, "--script needs a value (FILE)"},
+        {{"--save", "a", "--script", "s", "--save=b"}, "--save given twice"},
+        {{"--bundle", "x", "--bundle", "y"}, "--bundle given twice"},
+        {{"--help", "-h"}, "--help given twice"},
+        {{"--script", "s", "stray"}, "unexpected argument stray"},
+        {{"--", "--script", "s"}, "unexpected argument --script"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = w.run(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(contains(r.err, "colorpane-host: " + c.says)) << r.err;
+        EXPECT_TRUE(contains(r.err, "--help")) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // Both forms of a value, and -- at the end.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--script=s", "--save=saved.plist", "--"}, {"--script", "s", "--save", "saved.plist"}}) {
+        std::filesystem::remove(w.path("saved.plist"));
+        ProgramRun r = w.run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, "ColorMode=Color\n")) << r.out;
+        EXPECT_TRUE(std::filesystem::exists(w.path("saved.plist")));
+    }
+}
+
+TEST(HostProgram, HelpListsTheSessionCommands) {
+    Workspace w;
+    ProgramRun r = w.run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {"--script FILE", "--save FILE", "set KEYWORD VALUE",
+                             "select [TABLE] ROW|TEXT", "expect KEYWORD [VALUE]", "host/README.md"}) {
+        EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
     }
 }
 

@@ -19,6 +19,11 @@ TEST(ScriptReader, WordsQuotesCommentsAndLineNumbers) {
     EXPECT_EQ(lines[2].args, std::vector<std::string>{""});
     EXPECT_EQ(lines[3].number, 6);
     EXPECT_TRUE(parseScript("").empty());
+    // A byte order mark before the first line is no part of it; anywhere else it is a word.
+    auto marked = parseScript("\xEF\xBB\xBFshow\n");
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].command, "show");
+    EXPECT_THROW(parseScript("show\n\xEF\xBB\xBFshow\n"), ScriptError);
     EXPECT_TRUE(parseScript("\n\n# only a note\n").empty());
 }
 

@@ -112,7 +112,7 @@ Record colour(std::string name, float c, float m, float y, float k) {
 
 TEST_F(Tool, HelpGoesToStandardOutput) {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"library", "--help"}, {"option-string", "--plate", "--help"}}) {
+             {"--help"}, {"library", "--help"}, {"option-string", "--europe", "-h"}}) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_THAT(r.out, HasSubstr("colorpane-tool library [--json] FOLDER NAME..."));
@@ -121,27 +121,44 @@ TEST_F(Tool, HelpGoesToStandardOutput) {
 }
 
 TEST_F(Tool, UsageErrorsGoToStandardErrorWithAFailingStatus) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"frobnicate"},
-        {"library"},
-        {"library", "/tmp"},
-        {"library", "--yaml", "/tmp", "DIC.dat"},
-        {"option-string"},
-        {"option-string", "--plate", "X"},
-        {"option-string", "--library", "X"},
-        {"option-string", "--colour", "X"},
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{}, "no command"},
+        {{"frobnicate"}, "unknown command frobnicate"},
+        {{"library"}, "library needs a FOLDER"},
+        {{"library", "/tmp"}, "library needs a FOLDER"},
+        {{"library", "--yaml", "/tmp", "DIC.dat"}, "unknown option --yaml"},
+        {{"library", "--json", "--json", "/tmp", "DIC.dat"}, "--json given twice"},
+        {{"option-string"}, "option-string needs a STRING"},
+        {{"option-string", "--plate", "X"}, "option-string needs a STRING"},
+        {{"option-string", "--library", "X"}, "option-string needs a STRING"},
+        {{"option-string", "--colour", "X"}, "unknown option --colour"},
+        {{"option-string", "--plate", "--europe", "X"}, "--plate needs a value (KEY)"},
+        {{"option-string", "--plate=", "X"}, "--plate needs a value (KEY)"},
+        {{"option-string", "--plate", "KW2CPressSimZSpot", "X"},
+         "--plate \"KW2CPressSimZSpot\" is not a plate"},
+        {{"option-string", "--europe", "--europe", "X"}, "--europe given twice"},
+        {{"option-string", "X", "Y"}, "option-string takes one STRING"},
     };
-    for (const auto& args : cases) {
-        const ToolRun r = run(args);
-        std::string what;
-        for (const auto& a : args) {
-            what += a + " ";
-        }
-        EXPECT_NE(r.status, 0) << what;
-        EXPECT_THAT(r.out, IsEmpty()) << what;
-        EXPECT_THAT(r.err, HasSubstr("usage:")) << what;
+    for (const auto& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_THAT(r.out, IsEmpty()) << c.says;
+        EXPECT_THAT(r.err, HasSubstr("colorpane-tool: " + c.says)) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("usage:")) << c.says;
     }
+}
+
+TEST_F(Tool, OptionsTakeEitherFormAndStandAnywhere) {
+    // --plate=KEY, options after the STRING, and a STRING after "--" that looks like an option.
+    const ToolRun eq = run({"option-string", "=C10M0Y0K0", "--plate=KW2CPressSimCSpot"});
+    EXPECT_EQ(eq.status, 0) << eq.err;
+    EXPECT_THAT(eq.out, HasSubstr("plate \"KW2CPressSimCSpot\" process"));
+    const ToolRun dashed = run({"option-string", "--", "--odd"});
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_THAT(dashed.out, HasSubstr("entry 1 \"--odd\""));
 }
 
 TEST_F(Tool, AFolderThatIsNotThereIsAnError) {
