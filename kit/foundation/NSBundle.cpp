@@ -31,7 +31,8 @@ std::string normalise(std::string_view lang) {
 
 }  // namespace
 
-NSBundle::NSBundle(std::string path) : _path(std::move(path)) {
+NSBundle::NSBundle(std::string path)
+    : _path(std::move(path)), _resourcePath(_path + "/Contents/Resources") {
     if (auto info = dictionaryWithContentsOfFile(_path + "/Contents/Info.plist"))
         _info = std::move(*info);
 }
@@ -44,7 +45,7 @@ std::unique_ptr<NSBundle> NSBundle::bundleWithPath(const std::string& path) {
     return std::unique_ptr<NSBundle>(new NSBundle(std::move(p)));
 }
 
-std::string NSBundle::resourcePath() const { return _path + "/Contents/Resources"; }
+std::string NSBundle::resourcePath() const { return _resourcePath; }
 
 std::optional<std::string> NSBundle::objectForInfoDictionaryKey(const std::string& key) const {
     auto it = _info.find(key);
@@ -57,33 +58,58 @@ std::string NSBundle::developmentLocalization() const {
     return region && !region->empty() ? *region : "en";
 }
 
-std::vector<std::string> NSBundle::localizations() const {
-    std::vector<std::string> out;
+namespace {
+
+// The names of the regular files in a folder (symbolic links followed, as a lookup by path
+// would); every .lproj folder among them when lprojs is given.
+void listFolder(const fs::path& folder, std::set<std::string, std::less<>>& files,
+                std::vector<fs::path>* lprojs) {
     std::error_code ec;
-    fs::directory_iterator it(resourcePath(), ec), end;
+    fs::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
-        std::error_code dirEc;
-        if (p.extension() == ".lproj" && fs::is_directory(p, dirEc))
-            out.push_back(p.stem().string());
+        std::error_code statEc;
+        const fs::file_status st = fs::status(p, statEc);
+        if (statEc) continue;
+        if (fs::is_regular_file(st))
+            files.insert(p.filename().string());
+        else if (lprojs && fs::is_directory(st) && p.extension() == ".lproj")
+            lprojs->push_back(p);
     }
-    std::sort(out.begin(), out.end());
-    return out;
+}
+
+}  // namespace
+
+const NSBundle::Contents& NSBundle::contents() const {
+    if (_contents) return *_contents;
+    Contents c;
+    std::vector<fs::path> lprojs;
+    listFolder(_resourcePath, c.resources, &lprojs);
+    for (const auto& p : lprojs) listFolder(p, c.lprojs[p.stem().string()], nullptr);
+    return _contents.emplace(std::move(c));
+}
+
+std::vector<std::string> NSBundle::localizations() const {
+    std::vector<std::string> out;
+    for (const auto& [language, files] : contents().lprojs) out.push_back(language);
+    return out;  // sorted: the map's order
 }
 
 // The bundle's localisations in the order they are to be searched: each preferred language
 // ("AppleLanguages", then the development region) matched exactly, then by its language part
-// alone ("de-CH" falls back to "de").
-static std::vector<std::string> searchOrder(const NSBundle& bundle) {
+// alone ("de-CH" falls back to "de"). The preferred languages can change at any time, so they
+// are read at every lookup; the order is made again only when they did.
+const std::vector<std::string>& NSBundle::searchOrder() const {
     std::vector<std::string> wanted;
     if (auto langs = NSUserDefaults::standardUserDefaults().objectForKey("AppleLanguages")) {
         if (const NSArray* a = langs->array())
             for (const auto& l : *a)
                 if (const auto* s = l.string()) wanted.push_back(*s);
     }
-    wanted.push_back(bundle.developmentLocalization());
+    wanted.push_back(developmentLocalization());
+    if (_orderWanted && *_orderWanted == wanted) return _order;
 
-    const std::vector<std::string> have = bundle.localizations();
+    const auto& have = contents().lprojs;
     std::vector<std::string> order;
     auto add = [&](const std::string& lproj) {
         if (std::find(order.begin(), order.end(), lproj) == order.end()) order.push_back(lproj);
@@ -91,26 +117,36 @@ static std::vector<std::string> searchOrder(const NSBundle& bundle) {
     for (const auto& w : wanted) {
         const std::string nw = normalise(w);
         bool found = false;
-        for (const auto& h : have)
+        for (const auto& [h, files] : have)
             if (normalise(h) == nw) add(h), found = true;
         if (found) continue;
         const std::string base = nw.substr(0, nw.find('-'));
-        for (const auto& h : have)
+        for (const auto& [h, files] : have)
             if (normalise(h) == base) add(h);
     }
-    return order;
+    _order = std::move(order);
+    _orderWanted = std::move(wanted);
+    return _order;
 }
 
 std::optional<std::string> NSBundle::pathForResource(const std::string& name,
                                                      const std::string& type) const {
     if (name.empty()) return std::nullopt;
     const std::string file = type.empty() ? name : name + "." + type;
-    const std::string direct = resourcePath() + "/" + file;
-    if (isFile(direct)) return direct;
-    for (const auto& lproj : searchOrder(*this)) {
-        std::string p = resourcePath();
+    // A name that reaches into a sub-folder is not among the listed files: ask the file system.
+    const bool nested = file.find('/') != std::string::npos;
+    const Contents& c = contents();
+    const std::string direct = _resourcePath + "/" + file;
+    if (nested ? isFile(direct) : c.resources.count(file) != 0) return direct;
+    for (const auto& lproj : searchOrder()) {
+        std::string p = _resourcePath;
         p.append("/").append(lproj).append(".lproj/").append(file);
-        if (isFile(p)) return p;
+        if (nested) {
+            if (isFile(p)) return p;
+            continue;
+        }
+        const auto it = c.lprojs.find(lproj);
+        if (it != c.lprojs.end() && it->second.count(file) != 0) return p;
     }
     return std::nullopt;
 }
@@ -121,7 +157,7 @@ const std::map<std::string, std::string>* NSBundle::table(const std::string& lan
     auto it = _tables.find(cacheKey);
     if (it != _tables.end()) return &it->second;
     std::map<std::string, std::string> entries;
-    std::ifstream in(resourcePath() + "/" + language + ".lproj/" + tableName + ".strings",
+    std::ifstream in(_resourcePath + "/" + language + ".lproj/" + tableName + ".strings",
                      std::ios::binary);
     if (in) {
         const std::string bytes((std::istreambuf_iterator<char>(in)),
@@ -136,7 +172,7 @@ const std::map<std::string, std::string>* NSBundle::table(const std::string& lan
 std::string NSBundle::localizedStringForKey(const std::string& key, const std::string& value,
                                             const std::string& tableName) const {
     const std::string name = tableName.empty() ? "Localizable" : tableName;
-    for (const auto& lproj : searchOrder(*this)) {
+    for (const auto& lproj : searchOrder()) {
         const auto* t = table(lproj, name);
         auto it = t->find(key);
         if (it != t->end()) return it->second;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +46,24 @@ class NSBundle : public NSObject {
     const std::map<std::string, std::string>* table(const std::string& language,
                                                     const std::string& table) const;
 
+    // What the bundle holds, learnt once on first use: a bundle's files are its own while it is
+    // loaded, so its folders are listed once instead of at every lookup.
+    struct Contents {
+        std::set<std::string, std::less<>> resources;  // regular files of Resources/
+        // <language> of each .lproj folder, sorted, with the regular files it holds.
+        std::map<std::string, std::set<std::string, std::less<>>> lprojs;
+    };
+    const Contents& contents() const;
+    // The localisations to search, for the preferred languages now in effect.
+    const std::vector<std::string>& searchOrder() const;
+
     std::string _path;
+    std::string _resourcePath;
     NSDictionary _info;
+    mutable std::optional<Contents> _contents;
+    // The last search order with the preferred languages it was made for.
+    mutable std::optional<std::vector<std::string>> _orderWanted;
+    mutable std::vector<std::string> _order;
     // Tables read on first use, by "<language>/<table>"; a missing table is cached as empty.
     mutable std::map<std::string, std::map<std::string, std::string>> _tables;
 };

@@ -178,20 +178,52 @@ std::optional<double> scanDouble(std::string_view s, std::size_t* consumed) {
     return v;
 }
 
-std::string formatDouble(double v, int decimals) {
+namespace {
+
+// The longest "%.<d>f" of a double: sign, 309 integral digits, the point and d decimals.
+constexpr std::size_t kFixedTextMax = 1 + 309 + 1;
+// Precisions up to this are written into a buffer on the stack; the rare larger one gets a heap
+// buffer of its own.
+constexpr int kStackDecimals = 64;
+
+template <typename Sink>
+void writeDouble(double v, int decimals, Sink&& sink) {
     if (decimals < 0) decimals = 6;  // as printf treats a negative precision
-    std::string out(static_cast<std::size_t>(decimals) + 330, '\0');
-    auto res =
-        std::to_chars(out.data(), out.data() + out.size(), v, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc()) return {};
-    out.resize(static_cast<std::size_t>(res.ptr - out.data()));
+    if (decimals <= kStackDecimals) {
+        char buf[kFixedTextMax + kStackDecimals];
+        const auto res =
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        if (res.ec == std::errc()) sink(buf, static_cast<std::size_t>(res.ptr - buf));
+        return;
+    }
+    std::string big(kFixedTextMax + static_cast<std::size_t>(decimals), '\0');
+    const auto res = std::to_chars(big.data(), big.data() + big.size(), v,
+                                   std::chars_format::fixed, decimals);
+    if (res.ec == std::errc()) sink(big.data(), static_cast<std::size_t>(res.ptr - big.data()));
+}
+
+}  // namespace
+
+std::string formatDouble(double v, int decimals) {
+    std::string out;
+    writeDouble(v, decimals, [&](const char* p, std::size_t n) { out.assign(p, n); });
     return out;
+}
+
+void appendDouble(std::string& out, double v, int decimals) {
+    writeDouble(v, decimals, [&](const char* p, std::size_t n) { out.append(p, n); });
 }
 
 std::string formatInt(long long v) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
+}
+
+void appendInt(std::string& out, long long v) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
 }
 
 }  // namespace kit

@@ -46,5 +46,8 @@ std::optional<double> scanDouble(std::string_view s, std::size_t* consumed = nul
 // Number texts, always with a full stop.
 std::string formatDouble(double v, int decimals);  // "%.<decimals>f" ("%f" is 6, "%.2lf" is 2)
 std::string formatInt(long long v);                // "%d"
+// The same texts appended to a string; neither allocates beyond what the string itself needs.
+void appendDouble(std::string& out, double v, int decimals);
+void appendInt(std::string& out, long long v);
 
 }  // namespace kit

@@ -113,6 +113,43 @@ TEST_F(BundleFixture, LayoutAndResources) {
     EXPECT_FALSE(NSBundle::bundleWithPath(_dir.path("Nowhere.plugin")));
 }
 
+// Resource lookups follow the preferred languages as they change, with the same fallbacks as the
+// texts, and reach into sub-folders of Resources and of a localisation.
+TEST_F(BundleFixture, ResourcesFollowThePreferredLanguages) {
+    _dir.write("B.plugin/Contents/Resources/de.lproj/Panel.nib", "<nib/>");
+    _dir.write("B.plugin/Contents/Resources/en.lproj/Only.txt", "en");
+    _dir.write("B.plugin/Contents/Resources/Images/Swatch.png", "png");
+    _dir.write("B.plugin/Contents/Resources/ja.lproj/Help/Index.html", "<html/>");
+    const std::string res = _bundle->resourcePath();
+    struct Case {
+        std::vector<std::string> langs;
+        const char* name;
+        const char* type;
+        const char* expected;  // below Resources; null: nothing
+    } cases[] = {
+        {{"ja"}, "Panel", "nib", "/ja.lproj/Panel.nib"},
+        {{"de-CH", "ja"}, "Panel", "nib", "/de.lproj/Panel.nib"},
+        {{"fr"}, "Panel", "nib", nullptr},  // neither fr nor the development region has it
+        {{"de"}, "Only", "txt", "/en.lproj/Only.txt"},  // the development region last
+        {{"de"}, "UI", "plist", "/UI.plist"},          // Resources itself first
+        {{}, "Images/Swatch", "png", "/Images/Swatch.png"},
+        {{"ja"}, "Help/Index.html", "", "/ja.lproj/Help/Index.html"},
+        {{"de"}, "Help/Index.html", "", nullptr},
+        {{"ja"}, "Help", "", nullptr},  // a folder is no resource
+        {{"ja"}, "", "nib", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "." + c.type);
+        prefer(c.langs);
+        const auto path = _bundle->pathForResource(c.name, c.type);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(path) << *path;
+        } else {
+            EXPECT_EQ(path.value_or("(nothing)"), res + c.expected);
+        }
+    }
+}
+
 TEST_F(BundleFixture, LocalisedTextsFollowThePreferredLanguages) {
     struct Case {
         std::vector<std::string> langs;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
+#include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "kit/foundation/NSString.h"
 
@@ -93,6 +98,37 @@ TEST(NSString, NumberTexts) {
     EXPECT_EQ(formatDouble(1e20, 2), "100000000000000000000.00");
     EXPECT_EQ(formatInt(-2147483648LL), "-2147483648");
     EXPECT_EQ(formatInt(0), "0");
+}
+
+// Every number text is what the C library's "%.<d>f" writes in the "C" locale: huge and tiny
+// magnitudes, halfway cases (decided on the exact binary value), signed zero, NaN and infinities.
+TEST(NSString, NumberTextsMatchTheCLibrary) {
+    const double values[] = {0.0,     -0.0,    0.5,      1.5,       2.5,      0.125,    0.375,
+                             -0.125,  1e-7,    5e-7,     0.0000015, 1.0 / 3,  2.0 / 3,  99.995,
+                             100.0,   1e15 + 0.5,        1e20,      123456789.125,      1e300,
+                             -1e300,  DBL_MAX, -DBL_MAX, DBL_MIN,   5e-324,   FLT_MAX,  -FLT_MIN,
+                             NAN,     -NAN,    INFINITY, -INFINITY};
+    const int precisions[] = {0, 1, 2, 6, 17, 100};
+    locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    ASSERT_NE(c, locale_t{});
+    const locale_t previous = uselocale(c);
+    for (double v : values) {
+        for (int d : precisions) {
+            std::vector<char> expected(1024);
+            std::snprintf(expected.data(), expected.size(), "%.*f", d, v);
+            std::string appended = "x";
+            appendDouble(appended, v, d);
+            SCOPED_TRACE(expected.data());
+            EXPECT_EQ(formatDouble(v, d), expected.data());
+            EXPECT_EQ(appended, std::string("x") + expected.data());
+        }
+    }
+    uselocale(previous);
+    freelocale(c);
+    EXPECT_EQ(formatDouble(1.25, -1), "1.250000");  // a negative precision counts as none
+    std::string s = "n=";
+    appendInt(s, -2147483648LL);
+    EXPECT_EQ(s, "n=-2147483648");
 }
 
 // A host may have switched the process to a decimal-comma locale; number texts and scans must
