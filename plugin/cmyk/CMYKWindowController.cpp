@@ -153,12 +153,16 @@ kit::NSInteger CMYKWindowController::runModal(kit::NSObject*) {
 void CMYKWindowController::stopModal(kit::NSObject* sender) {
     const auto* view = dynamic_cast<const kit::NSView*>(sender);
     const kit::NSInteger tag = view != nullptr ? view->tag() : 0;
+    kit::NSWindow* w = window();
+    // An edit still in progress ends first: ending it writes and announces what was typed, so
+    // on Cancel the restore must come after it, or the typed value would outlive the Cancel.
+    if (w != nullptr) {
+        w->makeFirstResponder(nullptr);
+    }
     if (tag == 0) {
         doRestore();
     }
-    if (kit::NSWindow* w = window()) {
-        // Ends an edit still in progress, so that what was typed is not left half applied.
-        w->makeFirstResponder(nullptr);
+    if (w != nullptr) {
         w->orderOut(this);
     }
     kit::NSApplication::sharedApplication().stopModalWithCode(tag);

@@ -198,6 +198,8 @@ void SelectProfileWindowController::updateFileList(kit::NSObject* /*sender*/) {
 void SelectProfileWindowController::stopModal(kit::NSObject* sender) {
     const auto* control = dynamic_cast<const kit::NSView*>(sender);
     const kit::NSInteger tag = control != nullptr ? control->tag() : 0;
+    // An edit in progress ends before anything is checked: what was typed counts for OK.
+    if (kit::NSWindow* w = window()) w->makeFirstResponder(nullptr);
 
     if (tag == kOKTag) {
         const bool measurement = isMeasurementPageShown();
@@ -218,7 +220,6 @@ void SelectProfileWindowController::stopModal(kit::NSObject* sender) {
     }
 
     if (kit::NSWindow* w = window()) {
-        w->makeFirstResponder(nullptr);
         w->orderOut(nullptr);
     }
     kit::NSApplication::sharedApplication().stopModalWithCode(tag);

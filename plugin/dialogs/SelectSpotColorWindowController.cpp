@@ -280,6 +280,8 @@ void SelectSpotColorWindowController::updateCurrentFileList() {
 void SelectSpotColorWindowController::stopModal(kit::NSObject* sender) {
     const auto* button = dynamic_cast<const kit::NSView*>(sender);
     const kit::NSInteger tag = button != nullptr ? button->tag() : 0;
+    // An edit in progress ends before anything is checked: what was typed counts for OK.
+    if (kit::NSWindow* w = window()) w->makeFirstResponder(nullptr);
 
     if (tag == kOKTag) {
         const ListRow* row = selectedRow();
@@ -298,7 +300,6 @@ void SelectSpotColorWindowController::stopModal(kit::NSObject* sender) {
     }
 
     if (kit::NSWindow* dialogWindow = window()) {
-        dialogWindow->makeFirstResponder(nullptr);
         dialogWindow->orderOut(this);
     }
     kit::NSApplication::sharedApplication().stopModalWithCode(tag);

@@ -166,6 +166,8 @@ void SelectWindowController::updateFileList(kit::NSObject* /*sender*/) {
 void SelectWindowController::stopModal(kit::NSObject* sender) {
     const auto* control = dynamic_cast<const kit::NSView*>(sender);
     const kit::NSInteger tag = control != nullptr ? control->tag() : 0;
+    // An edit in progress ends before anything is checked: what was typed counts for OK.
+    if (kit::NSWindow* w = window()) w->makeFirstResponder(nullptr);
 
     if (tag == kOKTag && (_tableView == nullptr || _tableView->selectedRow() < 0)) {
         kit::NSRunAlertPanel(localized("FILE_NON_SELECT_MSG"), localized("FILE_SELECT_MSG"),
@@ -174,7 +176,6 @@ void SelectWindowController::stopModal(kit::NSObject* sender) {
     }
 
     if (kit::NSWindow* w = window()) {
-        w->makeFirstResponder(nullptr);
         w->orderOut(nullptr);
     }
     kit::NSApplication::sharedApplication().stopModalWithCode(tag);

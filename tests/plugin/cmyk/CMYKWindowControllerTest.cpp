@@ -8,6 +8,10 @@
 
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSWindow.h"
+#include "host/OptionStore.h"
+#include "host/PPSPUIControl.h"
+#include "kit/appkit/NSTextField.h"
+#include "kit/appkit/NibClassRegistry.h"
 #include "kit/scripting/ScriptedUser.h"
 #include "plugin/cmyk/CMYKWindowController.h"
 #include "tests/plugin/pane/PaneTestSupport.h"
@@ -20,6 +24,7 @@ using colorpane_test::RecordingHost;
 using colorpane_test::RecordingPPSPUI;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::CMYKWindowController;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUI;
+using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUIControl;
 using kit::ControlMatcher;
 using kit::WindowMatcher;
 using ::testing::ElementsAre;
@@ -277,6 +282,63 @@ TEST_F(CMYKDialogTest, WithoutABundleThereIsNoWindowAndNoControl) {
     dialog->initWithBundle(nullptr, &host);
     EXPECT_EQ(dialog->window(), nullptr);
     EXPECT_TRUE(dialog->getListPPSPUI().empty());
+}
+
+// The host's own controls. A control without a description is an editable text field, which
+// commits what was typed when editing ends, and closing the dialog ends it.
+class CMYKDialogOnHostControlsTest : public CleanProcessState {};
+
+TEST_F(CMYKDialogOnHostControlsTest, TypedWithoutReturnCancelPutsBackAndOKKeeps) {
+    struct Case {
+        const char* button;
+        const char* kept;
+        std::vector<std::string> posts;
+    };
+    const Case cases[] = {
+        // The typed value is committed and announced, then put back and announced again.
+        {"LABEL_CANCEL", "Off", {kKReset, kKReset}},
+        {"LABEL_OK", "Typed", {kKReset}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        kit::NibClassRegistry::shared().registerClass<PPSPUIControl>(PPSPUIControl::kClassName);
+        std::unique_ptr<kit::NSBundle> bundle = openBuiltBundle();
+        TempDir dir;
+        kit::NSDictionary descriptions = bundleDescriptions();
+        descriptions.erase(kKReset);
+        RecordingHost host;
+        host.uiFilePath = dir.writePlist("UI.plist", descriptions);
+        host::OptionStore store;
+        store.setValues({{kQPG, "False"}, {kKP, "True"}, {kKReset, "Off"}, {kK100Reset, "True"}});
+
+        CMYKWindowController dialog;
+        dialog.initWithBundle(bundle.get(), &host);
+        // What the host does with the controls it is handed.
+        for (const auto& [key, control] : dialog.getListPPSPUI()) {
+            auto* own = dynamic_cast<PPSPUIControl*>(control);
+            ASSERT_NE(own, nullptr) << key;
+            own->bindToStore(&store);
+            own->setMainKeyword(key);
+            own->updateControl();
+        }
+        kit::NSTextField* field =
+            dynamic_cast<PPSPUIControl*>(dialog.getListPPSPUI().at(kKReset))->textField();
+        ASSERT_NE(field, nullptr) << "no description: a text field";
+        field->setIdentifier("kReset");
+
+        Posts posts({kQPG, kKP, kKReset, kK100Reset});
+        kit::ScriptedUser user;
+        user.typeText(WindowMatcher::named("CMYKWindow"), ControlMatcher::identifier("kReset"),
+                      "Typed", kit::Commit::None)
+            .clickButton(WindowMatcher::named("CMYKWindow"),
+                         ControlMatcher::title(bundle->localizedStringForKey(c.button, "", "")));
+        user.install();
+        dialog.runModal(nullptr);
+        EXPECT_TRUE(user.finished());
+        EXPECT_EQ(store.value(kKReset), c.kept);
+        EXPECT_EQ(field->stringValue(), c.kept);
+        EXPECT_EQ(posts.names(), c.posts);
+    }
 }
 
 }  // namespace
