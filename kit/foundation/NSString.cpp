@@ -16,7 +16,6 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 using detail::cLocale;
@@ -95,9 +94,7 @@ std::string componentsJoinedByString(const std::vector<std::string>& pieces, std
 bool hasPrefix(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 bool hasSuffix(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
 
-bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && caseInsensitiveEqual(s.substr(0, prefix.size()), prefix);
-}
+// hasPrefixCaseInsensitive and caseInsensitiveEqual: NSStringCaseFolding.cpp.
 
 bool containsString(std::string_view s, std::string_view part) {
     // The platform finds no range for an empty search string.
@@ -105,13 +102,6 @@ bool containsString(std::string_view s, std::string_view part) {
 }
 
 bool isEqualToString(std::string_view a, std::string_view b) { return a == b; }
-
-bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
 
 std::string stringByReplacingOccurrencesOfString(std::string_view s, std::string_view target,
                                                  std::string_view replacement) {

@@ -18,10 +18,14 @@ std::string componentsJoinedByString(const std::vector<std::string>& pieces, std
 
 bool hasPrefix(std::string_view s, std::string_view prefix);
 bool hasSuffix(std::string_view s, std::string_view suffix);
-bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix);  // ASCII case
-bool containsString(std::string_view s, std::string_view part);              // rangeOfString found
+bool containsString(std::string_view s, std::string_view part);  // rangeOfString found
 bool isEqualToString(std::string_view a, std::string_view b);
-bool caseInsensitiveEqual(std::string_view a, std::string_view b);  // ASCII case
+// Without regard to case: full Unicode case folding of canonically equivalent texts ("Straße"
+// and "STRASSE", "café" and "CAFÉ", full-width "ＤＩＣ" and "ｄｉｃ" are equal). Bytes that are not
+// valid UTF-8 only equal themselves. A prefix is made of whole characters of s: "ß" does not
+// begin with "s", and a cut before a combining mark is no prefix.
+bool caseInsensitiveEqual(std::string_view a, std::string_view b);
+bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix);
 
 std::string stringByReplacingOccurrencesOfString(std::string_view s, std::string_view target,
                                                  std::string_view replacement);

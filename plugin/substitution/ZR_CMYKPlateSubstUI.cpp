@@ -187,6 +187,7 @@ void ZR_CMYKPlateSubstUI::setPrintOptions(const EditorOptions& options) {
         editField->setStringValue(_printOptionString);
     }
     _spot_replace_data.clear();
+    _entryInBoxes.reset();
 
     SpotColorTable& table = SpotColorTable::shared();
     table.createIfNeeded();
@@ -312,6 +313,13 @@ void ZR_CMYKPlateSubstUI::setInitialData() {
             }
             break;
         case ProcessPlateDestination::Kind::None:
+            // No destination: the name fields let go of what an earlier string put there, or
+            // saving unchanged would write that name back.
+            for (kit::NSTextField* name : {spotColorText, spotColorTextSrc}) {
+                if (name != nullptr) {
+                    name->setStringValue("");
+                }
+            }
             showColor(colorDest, 0, 0, 0, 0);
             showColor(colorSrc, 0, 0, 0, 0);
             selectColorSpace(kColorSpaceSpot);
@@ -362,19 +370,34 @@ kit::NSInteger ZR_CMYKPlateSubstUI::runModal(ColorOptionsPaneController* sender)
 
 void ZR_CMYKPlateSubstUI::windowDidBecomeMain(const kit::NSNotification& /*notification*/) {
     changeColorSpaceButton(nullptr);
-    replaceTableAction(nullptr);
+    // The window also becomes main again when a selection dialog or an alert above it closes;
+    // the selected row is already in the boxes then, and putting it back would undo what the
+    // user has set since selecting it.
+    if (!selectedEntryIsInBoxes()) {
+        replaceTableAction(nullptr);
+    }
     changeSpotColorSrc();
 }
 
 void ZR_CMYKPlateSubstUI::stopModal(kit::NSObject* sender) {
+    const auto* control = dynamic_cast<const kit::NSView*>(sender);
+    const kit::NSInteger tag = control != nullptr ? control->tag() : 0;
     if (theWindow != nullptr) {
         // Ends an edit in progress, so that a value typed without Return counts.
         theWindow->makeFirstResponder(nullptr);
+    }
+    // A process plate's string is the destination name itself, and a name that begins with
+    // "=" would read back as a CMYK destination. The same separators are refused as on the
+    // spot plate and in the selection dialog, so a name is usable for every plate or none.
+    if (tag == kOKTag && !isSpotPlate() && selectedColorSpace() == kColorSpaceSpot &&
+        spotColorText != nullptr && holdsOptionStringSeparator(spotColorText->stringValue())) {
+        runAlert("LABEL_ALERT_CANT_USE_NAME", "", false);
+        return;
+    }
+    if (theWindow != nullptr) {
         theWindow->orderOut(sender);
     }
-    const auto* control = dynamic_cast<const kit::NSView*>(sender);
-    kit::NSApplication::sharedApplication().stopModalWithCode(control != nullptr ? control->tag()
-                                                                                 : 0);
+    kit::NSApplication::sharedApplication().stopModalWithCode(tag);
 }
 
 // --- Small helpers shared by the editor's files.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/appkit/AppKitTypes.h"
@@ -219,6 +220,11 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     static void stripLibraryItemPrefix(kit::NSComboBox* combo);
     // The selected row when it lies within the table, else -1.
     kit::NSInteger selectedEntryRow() const;
+    // The selected row, holding the entry it held, is the one last put into the boxes.
+    bool selectedEntryIsInBoxes() const;
+    // A name holding ",", ";" or "=", which separate the option string's entries and pieces
+    // (in either number format), cannot stand in the string.
+    static bool holdsOptionStringSeparator(const std::string& name);
     void reloadTable(bool scrollToEnd);
     // Selects the last row without extending the selection; its selection change always runs.
     void selectLastRow();
@@ -262,6 +268,8 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     std::vector<std::string> _spot_replace_data;
     std::string _printOptionString;
     std::string _printOptionStringOrg;
+    // The row and entry that replaceTableAction last put into the boxes.
+    std::optional<std::pair<kit::NSInteger, std::string>> _entryInBoxes;
     ColorOptionsPaneController* callbackObject = nullptr;  // not owned
     std::unique_ptr<SelectSpotColorWindowController> selectSpotColorWindow;
     std::unique_ptr<SelectSpotColorWindowController> selectSpotColorSrcWindow;

@@ -7,6 +7,8 @@
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSComboBox.h"
 #include "kit/appkit/NSPopUpButton.h"
+#include "kit/appkit/NSStepper.h"
+#include "kit/appkit/NSWindow.h"
 #include "kit/appkit/NSTableColumn.h"
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSTextField.h"
@@ -26,6 +28,10 @@ bool entryHasSource(const std::string& entry, const std::string& source) {
 }
 
 }  // namespace
+
+bool ZR_CMYKPlateSubstUI::holdsOptionStringSeparator(const std::string& name) {
+    return name.find_first_of(",;=") != std::string::npos;
+}
 
 kit::NSInteger ZR_CMYKPlateSubstUI::selectedEntryRow() const {
     if (tableReplace == nullptr) {
@@ -127,6 +133,13 @@ void ZR_CMYKPlateSubstUI::tableViewSelectionDidChange(const kit::NSNotification&
     replaceTableAction(nullptr);
 }
 
+bool ZR_CMYKPlateSubstUI::selectedEntryIsInBoxes() const {
+    const kit::NSInteger row = selectedEntryRow();
+    return row != kit::NSNotFoundIndex && _entryInBoxes &&
+           _entryInBoxes->first == row &&
+           _entryInBoxes->second == _spot_replace_data[static_cast<std::size_t>(row)];
+}
+
 void ZR_CMYKPlateSubstUI::replaceTableAction(kit::NSObject* sender) {
     try {
         if (!isSpotPlate()) {
@@ -136,8 +149,9 @@ void ZR_CMYKPlateSubstUI::replaceTableAction(kit::NSObject* sender) {
         if (row == kit::NSNotFoundIndex) {
             return;
         }
-        const auto pieces =
-            substitutionEntryPieces(_spot_replace_data[static_cast<std::size_t>(row)]);
+        const std::string& entry = _spot_replace_data[static_cast<std::size_t>(row)];
+        _entryInBoxes = std::make_pair(row, entry);
+        const auto pieces = substitutionEntryPieces(entry);
         const SpotColorTable& table = SpotColorTable::shared();
         if (table.containsName(pieces[0])) {
             changeSpotColorSrc();
@@ -171,15 +185,26 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
         if (!isSpotPlate()) {
             return;
         }
+        // As OK does, Add first ends an edit in progress: a CMYK value typed without Return is
+        // limited and written as a number text before the entry is formed from it.
+        if (theWindow != nullptr) {
+            theWindow->makeFirstResponder(nullptr);
+        }
         const std::string source =
             spotColorTextSrc != nullptr ? spotColorTextSrc->stringValue() : std::string();
         if (source.empty()) {
             runAlert("LABEL_ALERT_SRCCOLOR_ERR", "LABEL_ALERT_SELECT_SPOTCOLOR", false);
             return;
         }
-        if (selectedColorSpace() == kColorSpaceSpot &&
-            (spotColorText == nullptr || spotColorText->stringValue().empty())) {
+        const bool spotDestination = selectedColorSpace() == kColorSpaceSpot;
+        const std::string destinationName =
+            spotColorText != nullptr ? spotColorText->stringValue() : std::string();
+        if (spotDestination && destinationName.empty()) {
             runAlert("LABEL_ALERT_DESTCOLOR_ERR", "LABEL_ALERT_SELECT_SPOTCOLOR", false);
+            return;
+        }
+        if (holdsOptionStringSeparator(source) || (spotDestination && holdsOptionStringSeparator(destinationName))) {
+            runAlert("LABEL_ALERT_CANT_USE_NAME", "", false);
             return;
         }
 
@@ -190,10 +215,15 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
             }
             // The window becomes main again when the alert closes, and its activation puts the
             // selected row into the boxes: what the user composed is put back afterwards.
+            // The steppers go back with the texts, so the next step starts from the value shown.
             std::array<std::string, 4> texts;
-            kit::NSTextField* fields[] = {colorTextC, colorTextM, colorTextY, colorTextK};
+            std::array<double, 4> steps{};
+            const kit::NSInteger tags[] = {kCyanTag, kMagentaTag, kYellowTag, kBlackTag};
             for (std::size_t f = 0; f < 4; ++f) {
-                texts[f] = fields[f] != nullptr ? fields[f]->stringValue() : std::string();
+                const kit::NSTextField* field = colorTextOutlet(tags[f]);
+                const kit::NSStepper* stepper = stepperOutlet(tags[f]);
+                texts[f] = field != nullptr ? field->stringValue() : std::string();
+                steps[f] = stepper != nullptr ? stepper->doubleValue() : 0;
             }
             const kit::NSInteger colorSpace = selectedColorSpace();
 
@@ -201,8 +231,11 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
                 runAlert("LABEL_ALERT_SAMEREPLACETABLE", "LABEL_ASK_OVERWRITE", true);
 
             for (std::size_t f = 0; f < 4; ++f) {
-                if (fields[f] != nullptr) {
-                    fields[f]->setStringValue(texts[f]);
+                if (kit::NSTextField* field = colorTextOutlet(tags[f])) {
+                    field->setStringValue(texts[f]);
+                }
+                if (kit::NSStepper* stepper = stepperOutlet(tags[f])) {
+                    stepper->setDoubleValue(steps[f]);
                 }
             }
             if (colorSpace >= 0) {
@@ -261,6 +294,11 @@ void ZR_CMYKPlateSubstUI::tableReplaceDel(kit::NSObject* sender) {
 // --- Closing.
 
 void ZR_CMYKPlateSubstUI::cancelButtonAction(kit::NSObject* /*sender*/) {
+    // An edit in progress ends before the question, as for OK and Add: once answered, the
+    // dialog closes with nothing of the edit still to run.
+    if (theWindow != nullptr) {
+        theWindow->makeFirstResponder(nullptr);
+    }
     if (isSpotPlate() && isChanged()) {
         if (runAlert("LABEL_ASK_DISCARDCHANGE", "", true) == kit::NSAlertAlternateReturn) {
             return;

@@ -330,5 +330,41 @@ TEST_F(EditorTest, LibraryColoursFillTheComboBoxes) {
     std::filesystem::remove_all(folder);
 }
 
+// A process plate's string is the name itself: "=Red" would read back as a CMYK destination.
+TEST_F(EditorTest, OKRefusesADestinationNameHoldingASeparator) {
+    for (const char* name : {"=Red", "A,B", "A;B", "Red="}) {
+        SCOPED_TRACE(name);
+        Editor& e = open(kCPlate, "");
+        pickColorSpace(Editor::kColorSpaceSpot);
+        type("spotColorText", name);
+        click("okButton");
+        user.answerAlert(AlertAnswer::Default, text("LABEL_ALERT_CANT_USE_NAME"));
+        user.perform(editorWindow(), "still open",
+                     [&](kit::NSWindow& w) { EXPECT_TRUE(w.isVisible()); });
+        type("spotColorText", "Red");
+        click("okButton");
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(e.printOptions().at(kCPlate), "Red");
+    }
+    // A CMYK destination does not use the name field, whatever it holds.
+    Editor& e = open(kCPlate, "");
+    pickColorSpace(Editor::kColorSpaceSpot);
+    type("spotColorText", "=Red");
+    pickColorSpace(Editor::kColorSpaceCMYK);
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(e.printOptions().at(kCPlate), "=C0.00M0.00Y0.00K0.00");
+}
+
+TEST_F(EditorTest, AReusedEditorHandedAnEmptyStringOpensAndSavesEmpty) {
+    Editor& e = open(kMPlate, "DIC 2");
+    EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "DIC 2");
+    e.setPrintOptions(paneOptions(kMPlate, ""));
+    EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "");
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(e.printOptions().at(kMPlate), "");
+}
+
 }  // namespace
 }  // namespace editor_test

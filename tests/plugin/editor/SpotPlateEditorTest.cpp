@@ -7,6 +7,7 @@
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/foundation/NSString.h"
 #include "plugin/dialogs/IconedCell.h"
+#include "plugin/substitution/SubstitutionOptionString.h"
 #include "tests/plugin/editor/EditorFixture.h"
 
 namespace editor_test {
@@ -174,6 +175,11 @@ TEST_F(SpotPlateTest, AnEntryWithTheSameSourceIsOverwrittenOnlyWhenConfirmed) {
         {"dic 1", "DIC 1", {}, {"dic 1", "DIC 1=DIC 2"}},
         // An entry shorter than the source never matches by its beginning.
         {"A=B", "LONGNAME", {}, {"A=B", "LONGNAME=DIC 2"}},
+        // Case is folded in full, beyond ASCII; full-width letters stay apart from ASCII ones.
+        {"café brun=X,Q", "CAFÉ BRUN", {OK}, {"Q", "CAFÉ BRUN=DIC 2"}},
+        {"ＤＩＣ 1=X", "ｄｉｃ 1", {OK}, {"ｄｉｃ 1=DIC 2"}},
+        {"straße=X", "STRASSE", {OK}, {"STRASSE=DIC 2"}},
+        {"DIC 1=X", "ＤＩＣ 1", {}, {"DIC 1=X", "ＤＩＣ 1=DIC 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.received) + " + " + c.source);
@@ -371,6 +377,134 @@ TEST_F(SpotPlateTest, SourceSelectionDialogReplacesTheTableForTheSpotPlateToo) {
     EXPECT_NE(e.selectSpotColorWindowController(), e.selectSpotColorSrcWindowController());
     EXPECT_EQ(e.printOptions().at(kSpotPlate), "Mine=DIC 7");
     EXPECT_EQ(host.spotListCount, 2);
+}
+
+// What the user types must never change what the string means when it is read back: a name
+// holding a separator of the grammar is refused with an alert, and nothing is added.
+TEST_F(SpotPlateTest, NamesHoldingASeparatorAreRefused) {
+    const struct {
+        const char* source;
+        const char* dest;  // empty: a CMYK destination
+    } cases[] = {
+        {"A,B", "C=D"}, {"A,B", "DIC 2"}, {"DIC 1", "C=D"}, {"X;Y", "DIC 2"},
+        {"DIC 1", "=Red"}, {"A=B", ""},   {"DIC 1", "R;G"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.dest);
+        Editor& e = open(kSpotPlate, "Q");
+        type("spotColorTextSrc", c.source);
+        if (*c.dest != '\0') {
+            pickColorSpace(Editor::kColorSpaceSpot);
+            type("spotColorText", c.dest);
+        } else {
+            pickColorSpace(Editor::kColorSpaceCMYK);
+        }
+        click("buttonAdd");
+        user.perform(alert("LABEL_ALERT_CANT_USE_NAME"), "the refusal", [&](kit::NSWindow& w) {
+            const auto* message =
+                dynamic_cast<kit::NSTextField*>(w.contentView()->viewWithIdentifier("message"));
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->stringValue(), "");
+        });
+        answer("LABEL_ALERT_CANT_USE_NAME", AlertAnswer::Default);
+        click("cancelButton");
+        EXPECT_EQ(run(), 0);
+        expectRows({"Q"});
+        EXPECT_FALSE(e.isChanged());
+    }
+    // Both languages have the text.
+    for (const char* language : {"en", "ja"}) {
+        auto table = kit::NSBundle::bundleWithPath(COLORPANE_BUNDLE_DIR);
+        useLanguage(language);
+        const std::string shown = table->localizedStringForKey("LABEL_ALERT_CANT_USE_NAME", "",
+                                                               "Localizable");
+        EXPECT_NE(shown, "LABEL_ALERT_CANT_USE_NAME") << language;
+        EXPECT_TRUE(kit::containsString(shown, "=")) << language;
+    }
+}
+
+TEST_F(SpotPlateTest, AddTakesACMYKValueStillBeingTyped) {
+    for (const bool europe : {false, true}) {
+        SCOPED_TRACE(europe ? "European" : "not European");
+        useLanguage(europe ? "fr" : "en");
+        Editor& e = open(kSpotPlate, "");
+        type("spotColorTextSrc", "X");
+        pickColorSpace(Editor::kColorSpaceCMYK);
+        user.typeText(editorWindow(), id("colorTextC"), "12,5", Commit::None);
+        click("buttonAdd");
+        click("okButton");
+        EXPECT_EQ(run(), 1);
+        const std::string saved = e.printOptions().at(kSpotPlate);
+        EXPECT_EQ(saved, europe ? "X==C12,50M0,00Y0,00K0,00" : "X==C12.50M0.00Y0.00K0.00");
+        // Read back, the string is the one entry that was added.
+        open(kSpotPlate, saved);
+        expectRows({saved});
+    }
+}
+
+// A row is selected and then the user composes a new destination; a selection dialog or an
+// alert above the editor closes, the editor becomes main again, and the composed destination
+// must still be what Add takes.
+TEST_F(SpotPlateTest, WhatWasSetSinceSelectingARowSurvivesTheReturnToTheEditor) {
+    host.spotList = ListRows{spotRow("DIC", "DIC 7", "1", "2", "3", "4")};
+    for (const bool throughDialog : {true, false}) {
+        SCOPED_TRACE(throughDialog ? "selection dialog" : "alert");
+        open(kSpotPlate, "A==C10M10Y10K10");
+        user.selectRow(editorWindow(), id("tableReplace"), 0);
+        pickColorSpace(Editor::kColorSpaceCMYK);
+        typeCMYK("0", "50", "100", "0");
+        if (throughDialog) {
+            click("selectButtonSrc");
+            user.clickButton(spotDialog(), id("update"))
+                .selectRow(spotDialog(), id("table"), 0)
+                .clickButton(spotDialog(), id("ok"));
+        } else {
+            type("spotColorTextSrc", "");
+            click("buttonAdd");
+            answer("LABEL_ALERT_SRCCOLOR_ERR", AlertAnswer::Default);
+            type("spotColorTextSrc", "DIC 7");
+        }
+        click("buttonAdd");
+        click("okButton");
+        EXPECT_EQ(run(), 1);
+        expectRows({"A==C10M10Y10K10", "DIC 7==C0.00M50.00Y100.00K0.00"});
+    }
+}
+
+TEST_F(SpotPlateTest, SteppersStayWithTheirTextsAfterTheOverwriteQuestion) {
+    open(kSpotPlate, "A==C10M10Y10K10,B=X");
+    user.selectRow(editorWindow(), id("tableReplace"), 0);
+    type("spotColorTextSrc", "B");
+    pickColorSpace(Editor::kColorSpaceCMYK);
+    typeCMYK("0", "50", "100", "0");
+    click("buttonAdd");
+    answer("LABEL_ALERT_SAMEREPLACETABLE", AlertAnswer::Alternate);
+    check("texts and steppers agree", [&] {
+        EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"0.00", "50.00", "100.00", "0.00"}));
+        for (kit::NSInteger tag = Editor::kCyanTag; tag <= Editor::kBlackTag; ++tag) {
+            EXPECT_EQ(plugin::numberText(editor->stepperOutlet(tag)->doubleValue()),
+                      editor->colorTextOutlet(tag)->stringValue())
+                << tag;
+        }
+    });
+    user.clickStepper(editorWindow(), id("stepperC"), StepperDirection::Up);
+    click("buttonAdd");
+    answer("LABEL_ALERT_SAMEREPLACETABLE", AlertAnswer::Default);
+    click("okButton");
+    EXPECT_EQ(run(), 1);
+    expectRows({"A==C10M10Y10K10", "B==C1.00M50.00Y100.00K0.00"});
+}
+
+TEST_F(SpotPlateTest, AnEmptyStringOpensEmptyInAReusedEditor) {
+    Editor& e = open(kSpotPlate, "X=Y");
+    user.selectRow(editorWindow(), id("tableReplace"), 0);
+    click("cancelButton");
+    EXPECT_EQ(run(), 0);
+    e.setPrintOptions(paneOptions(kSpotPlate, ""));
+    expectRows({});
+    EXPECT_EQ(e.spotColorTextSrcOutlet()->stringValue(), "");
+    EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "");
+    EXPECT_EQ(e.printOptions().at(kSpotPlate), "");
 }
 
 }  // namespace
