@@ -40,8 +40,8 @@ std::string caselessFormOfValidRun(std::string_view run) {
     };
     auto normalize = [nfd](const std::vector<UChar>& in, std::vector<UChar>& out) {
         UErrorCode e = U_ZERO_ERROR;
-        int32_t length = unorm2_normalize(nfd, in.data(), static_cast<int32_t>(in.size()),
-                                          nullptr, 0, &e);
+        int32_t length =
+            unorm2_normalize(nfd, in.data(), static_cast<int32_t>(in.size()), nullptr, 0, &e);
         out.assign(static_cast<std::size_t>(length) + 1, 0);
         e = U_ZERO_ERROR;
         length = unorm2_normalize(nfd, in.data(), static_cast<int32_t>(in.size()), out.data(),
@@ -90,8 +90,10 @@ std::string caselessForm(std::string_view s) {
         UChar32 c = 0;
         U8_NEXT(s.data(), i, length, c);
         if (c < 0) {
-            out += caselessFormOfValidRun(s.substr(runStart, static_cast<std::size_t>(start) - runStart));
-            out.append(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+            out += caselessFormOfValidRun(
+                s.substr(runStart, static_cast<std::size_t>(start) - runStart));
+            out.append(
+                s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
             runStart = static_cast<std::size_t>(i);
         }
     }
@@ -127,7 +129,8 @@ bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
 
 bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix) {
     if (isAscii(s) && isAscii(prefix)) {
-        return s.size() >= prefix.size() && asciiCaseInsensitiveEqual(s.substr(0, prefix.size()), prefix);
+        return s.size() >= prefix.size() &&
+               asciiCaseInsensitiveEqual(s.substr(0, prefix.size()), prefix);
     }
     // Some leading characters of s, taken whole, must have the prefix's caseless form. A cut
     // before a combining mark would split a character the reader sees as one, so it is no

@@ -8,10 +8,10 @@
 #include "kit/appkit/NSComboBox.h"
 #include "kit/appkit/NSPopUpButton.h"
 #include "kit/appkit/NSStepper.h"
-#include "kit/appkit/NSWindow.h"
 #include "kit/appkit/NSTableColumn.h"
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSTextField.h"
+#include "kit/appkit/NSWindow.h"
 #include "kit/foundation/Exception.h"
 #include "kit/foundation/NSString.h"
 #include "plugin/substitution/SubstitutionOptionString.h"
@@ -135,8 +135,7 @@ void ZR_CMYKPlateSubstUI::tableViewSelectionDidChange(const kit::NSNotification&
 
 bool ZR_CMYKPlateSubstUI::selectedEntryIsInBoxes() const {
     const kit::NSInteger row = selectedEntryRow();
-    return row != kit::NSNotFoundIndex && _entryInBoxes &&
-           _entryInBoxes->first == row &&
+    return row != kit::NSNotFoundIndex && _entryInBoxes && _entryInBoxes->first == row &&
            _entryInBoxes->second == _spot_replace_data[static_cast<std::size_t>(row)];
 }
 
@@ -203,7 +202,8 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
             runAlert("LABEL_ALERT_DESTCOLOR_ERR", "LABEL_ALERT_SELECT_SPOTCOLOR", false);
             return;
         }
-        if (holdsOptionStringSeparator(source) || (spotDestination && holdsOptionStringSeparator(destinationName))) {
+        if (holdsOptionStringSeparator(source) ||
+            (spotDestination && holdsOptionStringSeparator(destinationName))) {
             runAlert("LABEL_ALERT_CANT_USE_NAME", "", false);
             return;
         }

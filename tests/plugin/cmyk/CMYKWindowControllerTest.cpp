@@ -6,11 +6,11 @@
 
 #include <optional>
 
-#include "kit/appkit/NSButton.h"
-#include "kit/appkit/NSWindow.h"
 #include "host/OptionStore.h"
 #include "host/PPSPUIControl.h"
+#include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSTextField.h"
+#include "kit/appkit/NSWindow.h"
 #include "kit/appkit/NibClassRegistry.h"
 #include "kit/scripting/ScriptedUser.h"
 #include "plugin/cmyk/CMYKWindowController.h"

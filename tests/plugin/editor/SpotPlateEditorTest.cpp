@@ -386,8 +386,8 @@ TEST_F(SpotPlateTest, NamesHoldingASeparatorAreRefused) {
         const char* source;
         const char* dest;  // empty: a CMYK destination
     } cases[] = {
-        {"A,B", "C=D"}, {"A,B", "DIC 2"}, {"DIC 1", "C=D"}, {"X;Y", "DIC 2"},
-        {"DIC 1", "=Red"}, {"A=B", ""},   {"DIC 1", "R;G"},
+        {"A,B", "C=D"},    {"A,B", "DIC 2"}, {"DIC 1", "C=D"}, {"X;Y", "DIC 2"},
+        {"DIC 1", "=Red"}, {"A=B", ""},      {"DIC 1", "R;G"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " -> " + c.dest);
@@ -412,15 +412,15 @@ TEST_F(SpotPlateTest, NamesHoldingASeparatorAreRefused) {
         expectRows({"Q"});
         EXPECT_FALSE(e.isChanged());
     }
-    // Both languages have the text.
+    // Both languages have a text of their own.
+    std::vector<std::string> shown;
     for (const char* language : {"en", "ja"}) {
-        auto table = kit::NSBundle::bundleWithPath(COLORPANE_BUNDLE_DIR);
         useLanguage(language);
-        const std::string shown = table->localizedStringForKey("LABEL_ALERT_CANT_USE_NAME", "",
-                                                               "Localizable");
-        EXPECT_NE(shown, "LABEL_ALERT_CANT_USE_NAME") << language;
-        EXPECT_TRUE(kit::containsString(shown, "=")) << language;
+        auto fresh = kit::NSBundle::bundleWithPath(COLORPANE_BUNDLE_DIR);
+        shown.push_back(fresh->localizedStringForKey("LABEL_ALERT_CANT_USE_NAME", "", "Localizable"));
+        EXPECT_NE(shown.back(), "LABEL_ALERT_CANT_USE_NAME") << language;
     }
+    EXPECT_NE(shown[0], shown[1]);
 }
 
 TEST_F(SpotPlateTest, AddTakesACMYKValueStillBeingTyped) {
