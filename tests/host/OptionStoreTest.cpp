@@ -1,5 +1,10 @@
 #include "host/OptionStore.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/host/TempDir.h"
@@ -103,6 +108,72 @@ TEST(OptionStore, FailedSaveLeavesTheOldFile) {
     std::string inside = dir.write("taken/keep.txt", "old");
     EXPECT_NE(store.saveToFile(target), "");
     EXPECT_EQ(host_test::readText(inside), "old");
+}
+
+mode_t permissions(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+}
+
+TEST(OptionStore, SavesOnlyOverRegularFilesAndThroughLinks) {
+    TempDir dir;
+    OptionStore store;
+    store.setValue("A", "1");
+
+    // A FIFO stays a FIFO (and nothing hangs on it).
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error = store.saveToFile(fifo);
+    EXPECT_NE(error.find("fifo: the options could not be saved (it is a FIFO"), std::string::npos)
+        << error;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // A link to a FIFO is refused the same way.
+    const std::string toFifo = dir.file("to-fifo");
+    std::filesystem::create_symlink("fifo", toFifo);
+    EXPECT_NE(store.saveToFile(toFifo).find("it is a FIFO"), std::string::npos);
+
+    // A relative link, through a second link, in another folder: the target is replaced beside
+    // itself, both links stay links.
+    const std::string target = dir.write("real/options.plist", "old");
+    std::filesystem::create_directory(dir.file("links"));
+    std::filesystem::create_symlink("../real/options.plist", dir.file("links/first"));
+    std::filesystem::create_symlink("first", dir.file("links/second"));
+    ASSERT_EQ(store.saveToFile(dir.file("links/second")), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("links/second")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("links/first")));
+    EXPECT_EQ(OptionStore::readFile(target).values, (std::map<std::string, std::string>{{"A", "1"}}));
+    // Nothing left beside the target or the links.
+    int entries = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+        entries += e.path().filename().string()[0] == '.';
+    }
+    EXPECT_EQ(entries, 0);
+
+    // A link that goes round in circles.
+    std::filesystem::create_symlink("loop-b", dir.file("loop-a"));
+    std::filesystem::create_symlink("loop-a", dir.file("loop-b"));
+    EXPECT_NE(store.saveToFile(dir.file("loop-a")).find("Too many levels of symbolic links"),
+              std::string::npos);
+}
+
+TEST(OptionStore, SaveKeepsTheModeOrTakesTheUmasks) {
+    TempDir dir;
+    OptionStore store;
+    store.setValue("A", "1");
+    const std::string secret = dir.write("secret.plist", "old");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(store.saveToFile(secret), "");
+    EXPECT_EQ(permissions(secret), 0600u);
+    EXPECT_EQ(OptionStore::readFile(secret).values.count("A"), 1u);
+
+    const mode_t before = ::umask(027);
+    const std::string fresh = dir.file("fresh.plist");
+    const std::string error = store.saveToFile(fresh);
+    ::umask(before);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(permissions(fresh), 0640u);
 }
 
 }  // namespace
