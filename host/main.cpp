@@ -2,7 +2,12 @@
 // would, on an embedded sample press or a printer description. Usage: see usage() below and
 // host/README.md.
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -16,13 +21,14 @@
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "host/SamplePress.h"
+#include "host/StandardOutput.h"
 #include "host/ScriptSession.h"
 #include "host/script/CommandTable.h"
 
 namespace {
 
-// Exit codes: 0 done, 1 the session or the save failed, 2 the command line or an input file
-// was wrong (nothing was run).
+// Exit codes: 0 done, 1 the session, the save or writing standard output failed, 2 the command
+// line or an input file was wrong (nothing was run).
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 
@@ -90,17 +96,48 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return a;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+// Scripts longer than this are surely not scripts.
+constexpr std::size_t kMaxScriptSize = 16u << 20;
+
+// The script's text; empty with the system's reason when it cannot be read. A pipe (a script
+// handed over by another program, /dev/stdin) is read to its end; a folder is refused.
+std::string readScript(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::strerror(errno);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return std::strerror(errno);
     }
-    return text.str();
+    if (S_ISDIR(info.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        return "not a file to read";
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::strerror(errno);
+        }
+        if (n == 0) {
+            return {};
+        }
+        if (text.size() + static_cast<std::size_t>(n) > kMaxScriptSize) {
+            return "too large: a script holds at most 16 MiB";
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace
@@ -111,8 +148,17 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     const Arguments& args = *parsed;
+    if (std::string why = host::standardOutputClosed(); !why.empty()) {
+        std::cerr << kProgram << ": standard output is closed (" << why << ")\n";
+        return kFailed;
+    }
     if (args.help) {
-        usage(std::cout);
+        std::ostringstream text;
+        usage(text);
+        if (std::string why = host::writeStandardOutput(text.str()); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << "\n";
+            return kFailed;
+        }
         return 0;
     }
 
@@ -142,13 +188,14 @@ int main(int argc, char** argv) {
     // session before it starts.
     std::vector<host::ScriptLine> lines;
     if (args.script) {
-        std::optional<std::string> text = readWholeFile(*args.script);
-        if (!text) {
-            std::cerr << kProgram << ": " << *args.script << ": cannot read the script\n";
+        std::string text;
+        if (std::string why = readScript(*args.script, text); !why.empty()) {
+            std::cerr << kProgram << ": " << *args.script << ": cannot read the script (" << why
+                      << ")\n";
             return kBadInput;
         }
         try {
-            lines = host::parseScript(*text);
+            lines = host::parseScript(text);
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
             return kFailed;
@@ -163,6 +210,7 @@ int main(int argc, char** argv) {
     }
     host::PrintPanel& panel = *opened.panel;
 
+    std::string output;
     if (args.script) {
         try {
             host::ScriptSession session(panel, std::move(lines), std::cerr);
@@ -173,10 +221,16 @@ int main(int argc, char** argv) {
             return kFailed;
         }
         for (const auto& [key, value] : panel.store().values()) {
-            std::cout << key << "=" << value << "\n";
+            output += key + "=" + value + "\n";
         }
     } else {
-        std::cout << host::describePanel(panel);
+        output = host::describePanel(panel);
+    }
+    // Cut output must not pass for an answer: the program fails, and saves nothing.
+    if (std::string why = host::writeStandardOutput(output); !why.empty()) {
+        std::cerr << kProgram << ": standard output: " << why
+                  << (args.save ? "; nothing was saved" : "") << "\n";
+        return kFailed;
     }
 
     if (args.save) {

@@ -5,12 +5,19 @@
 //   colorpane-tool library [--json] FOLDER NAME...
 //   colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING
 //
-// Everything goes to standard output; usage errors go to standard error with exit status 2, a
-// library folder that does not exist with exit status 1.
+// Everything goes to standard output; usage errors go to standard error with exit status 2. A
+// library folder that does not exist, a `library` pass in which no file loads, and a failed
+// write on standard output give exit status 1; every file of a pass that loads nothing is
+// named on standard error with the reason.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +28,7 @@
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/StandardOutput.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "plugin/substitution/SpotColorLibrary.h"
@@ -47,12 +55,26 @@ constexpr const char* kUsage =
     "      is STRING.\n"
     "  colorpane-tool --help\n"
     "\n"
+    "Exit status: 0 done; 1 a folder that is not there, a library pass in which no file\n"
+    "loads, or standard output that cannot be written; 2 a wrong command line. Files that\n"
+    "load nothing are named on standard error with the reason.\n"
+    "\n"
     "A value is given as --option VALUE or --option=VALUE; -- ends the options (a STRING\n"
     "that starts with \"-\" stands after it).\n";
 
 int usageError(const std::string& message) {
     std::cerr << "colorpane-tool: " << message << "\n" << kUsage;
     return 2;
+}
+
+// Everything a command answers goes out in one piece; a failed write fails the command (exit
+// status 1), since cut output must not pass for an answer.
+int emit(const std::string& text, int status = 0) {
+    if (std::string why = host::writeStandardOutput(text); !why.empty()) {
+        std::cerr << "colorpane-tool: standard output: " << why << "\n";
+        return 1;
+    }
+    return status;
 }
 
 // A text as a JSON string literal; also used in the plain output so that spaces and control
@@ -145,6 +167,51 @@ std::string spotLabel() {
     return "LABEL_SPOTCOLOR";
 }
 
+// Why a file of the pass gave nothing, in the system's words where it has them.
+std::string whyUnloaded(const LibraryFileResult& r, std::size_t colours) {
+    if (r.result && *r.result < 0) {
+        return "a record could not be decoded (" + std::to_string(colours) + " colour" +
+               (colours == 1 ? "" : "s") + " before it loaded)";
+    }
+    struct stat info {};
+    if (::stat(r.path.c_str(), &info) != 0) {
+        return std::string(r.result ? "cannot be read (" : "skipped (") + std::strerror(errno) + ")";
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "skipped (it is a folder)";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "skipped (not a regular file)";
+    }
+    if (static_cast<std::uint64_t>(info.st_size) >= kMaxLibraryFileSize) {
+        return "skipped (2 GiB or more)";
+    }
+    const int fd = ::open(r.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    }
+    ::close(fd);
+    return r.result ? "cannot be read" : "skipped";
+}
+
+// Tells on standard error of every file of the pass that loaded nothing or failed on the way,
+// with the reason; answers whether any file loaded at all.
+bool reportUnloaded(const std::vector<LibraryFileResult>& results, const PassRecorder& recorder) {
+    bool anyLoaded = false;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const LibraryFileResult& r = results[i];
+        const std::size_t colours = i < recorder.files.size() ? recorder.files[i].colours.size() : 0;
+        anyLoaded = anyLoaded || (r.result && *r.result > 0) || colours > 0;
+        if (!r.result || *r.result <= 0) {
+            std::cerr << "colorpane-tool: " << r.path << ": " << whyUnloaded(r, colours) << "\n";
+        }
+    }
+    if (!anyLoaded) {
+        std::cerr << "colorpane-tool: no library of the pass could be loaded\n";
+    }
+    return anyLoaded;
+}
+
 int runLibrary(int argc, char** argv) {
     static const std::vector<host::ProgramOption> options = {
         {"json", nullptr, "JSON output"},
@@ -155,8 +222,7 @@ int runLibrary(int argc, char** argv) {
         return usageError(parsed.error);
     }
     if (parsed.has("help")) {
-        std::cout << kUsage;
-        return 0;
+        return emit(kUsage);
     }
     const bool json = parsed.has("json");
     const std::vector<std::string>& positional = parsed.operands;
@@ -218,8 +284,7 @@ int runLibrary(int argc, char** argv) {
             out << "refused " << jsonText(name) << " (not a file name inside the folder)\n";
         }
     }
-    std::cout << out.str();
-    return 0;
+    return emit(out.str(), reportUnloaded(results, recorder) ? 0 : 1);
 }
 
 std::string colourOfCell(const std::string& cell, const std::string& label, bool europe) {
@@ -251,8 +316,7 @@ int runOptionString(int argc, char** argv) {
         return usageError(parsed.error);
     }
     if (parsed.has("help")) {
-        std::cout << kUsage;
-        return 0;
+        return emit(kUsage);
     }
     // STRING is always the last operand; with --library the operands before it are the names.
     const std::optional<std::string> folder = parsed.value("library");
@@ -290,6 +354,9 @@ int runOptionString(int argc, char** argv) {
                 << (results[i].result ? kit::formatInt(*results[i].result) : "skipped")
                 << " colours " << recorder.files[i].colours.size() << "\n";
         }
+        // The libraries only lend their colours here: a file that gives none is told of, and
+        // the string is read all the same.
+        reportUnloaded(results, recorder);
     }
     out << "plate " << jsonText(plate) << (plate == kSpotPlateKey ? " spot" : " process")
         << " europe " << (europe ? "yes" : "no") << "\n";
@@ -354,20 +421,22 @@ int runOptionString(int argc, char** argv) {
             }
         }
     }
-    std::cout << out.str();
-    return 0;
+    return emit(out.str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::string why = host::standardOutputClosed(); !why.empty()) {
+        std::cerr << "colorpane-tool: standard output is closed (" << why << ")\n";
+        return 1;
+    }
     if (argc < 2) {
         return usageError("no command");
     }
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
-        return 0;
+        return emit(kUsage);
     }
     // The command stands where a program's name would: its options follow it.
     if (command == "library") {

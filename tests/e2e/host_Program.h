@@ -51,9 +51,11 @@ class Workspace {
     }
 
     // Runs colorpane-host with the arguments (each quoted for the shell) and environment
-    // settings ("LANGUAGE=de"), from this folder.
-    ProgramRun run(const std::vector<std::string>& args,
-                   const std::string& environment = "") const {
+    // settings ("LANGUAGE=de"), from this folder. `output` is the shell's redirection of
+    // standard output (">/dev/full", ">&-"); by default it is kept in `out`. `input`, when
+    // given, is handed to the program through a pipe on standard input.
+    ProgramRun run(const std::vector<std::string>& args, const std::string& environment = "",
+                   const std::string& output = "", const std::string& input = "") const {
         std::string command = "cd '" + _dir.string() + "' && env " + environment + " '" +
                               std::string(COLORPANE_BIN_DIR) + "/colorpane-host'";
         for (const std::string& a : args) {
@@ -63,7 +65,12 @@ class Workspace {
             }
             command += " '" + quoted + "'";
         }
-        command += " >'" + path("stdout") + "' 2>'" + path("stderr") + "'";
+        command += (output.empty() ? " >'" + path("stdout") + "'" : " " + output) + " 2>'" +
+                   path("stderr") + "'";
+        std::filesystem::remove(path("stdout"));
+        if (!input.empty()) {
+            command = "cat '" + write("stdin", input) + "' | (" + command + ")";
+        }
         ProgramRun r;
         int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -1,5 +1,7 @@
 // The host program driven by session scripts, as a person or a print workflow uses it.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -328,6 +330,58 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(contains(r.out, "ColorMode=Color\n")) << r.out;
         EXPECT_TRUE(std::filesystem::exists(w.path("saved.plist")));
+    }
+}
+
+TEST(HostProgram, ScriptsThatCannotBeReadAreErrors) {
+    Workspace w;
+    std::filesystem::create_directory(w.path("folder"));
+    w.write("locked", "show\n");
+    std::filesystem::permissions(w.path("locked"), std::filesystem::perms::none);
+    struct Case {
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {"folder", "folder: cannot read the script (Is a directory)"},
+        {"missing", "missing: cannot read the script (No such file or directory)"},
+        {"locked", "locked: cannot read the script (Permission denied)"},
+    };
+    for (const Case& c : cases) {
+        if (c.script == "locked" && ::geteuid() == 0) {
+            continue;  // the superuser reads what is locked
+        }
+        ProgramRun r = w.run({"--script", c.script, "--save", "saved.plist"});
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(contains(r.err, "colorpane-host: " + c.says)) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(w.path("saved.plist")));
+    }
+    // A script handed over through a pipe is read to its end.
+    ProgramRun piped = w.run({"--script", "/dev/stdin"}, "", "", "expect ColorMode Color\n");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(contains(piped.err, "> expect ColorMode Color")) << piped.err;
+}
+
+TEST(HostProgram, OutputThatCannotBeWrittenFailsAndSavesNothing) {
+    Workspace w;
+    w.write("s", "set ColorMode Gray\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+        std::string says;
+    } cases[] = {
+        {{"--script", "s", "--save", "saved.plist"}, ">/dev/full",
+         "standard output: No space left on device; nothing was saved"},
+        {{"--save", "saved.plist"}, ">/dev/full", "standard output: No space left on device"},
+        {{"--script", "s", "--save", "saved.plist"}, ">&-",
+         "standard output is closed (Bad file descriptor)"},
+        {{"--help"}, ">/dev/full", "standard output: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = w.run(c.args, "", c.output);
+        EXPECT_EQ(r.status, 1) << c.output << " " << c.says;
+        EXPECT_TRUE(contains(r.err, "colorpane-host: " + c.says)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(w.path("saved.plist"))) << c.says;
     }
 }
 

@@ -55,8 +55,10 @@ class Tool : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs the tool with the given arguments; `language` is the environment's language (empty:
-    // none, so the development region applies and European mode is off).
-    ToolRun run(const std::vector<std::string>& args, const std::string& language = "") {
+    // none, so the development region applies and European mode is off). `output` redirects
+    // standard output (">/dev/full"); by default it is kept in `out`.
+    ToolRun run(const std::vector<std::string>& args, const std::string& language = "",
+                const std::string& output = "") {
         std::string cmd = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=C LANG=C";
         if (!language.empty()) {
             cmd += " LANGUAGE=";
@@ -69,8 +71,14 @@ class Tool : public ::testing::Test {
             cmd += ' ';
             cmd += shellQuoted(a);
         }
-        cmd += " >";
-        cmd += shellQuoted(dir + "/out");
+        std::filesystem::remove(dir + "/out");
+        if (output.empty()) {
+            cmd += " >";
+            cmd += shellQuoted(dir + "/out");
+        } else {
+            cmd += ' ';
+            cmd += output;
+        }
         cmd += " 2>";
         cmd += shellQuoted(dir + "/err");
         ToolRun r;
@@ -187,7 +195,10 @@ TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
     const ToolRun r =
         run({"library", libs, "TOYO.dat", "bad.dat", "../DIC.dat", "missing.dat", "DIC.dat"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_THAT(r.err, IsEmpty());
+    EXPECT_EQ(r.err, "colorpane-tool: " + libs +
+                         "/bad.dat: a record could not be decoded (1 colour before it loaded)\n"
+                         "colorpane-tool: " + libs +
+                         "/missing.dat: skipped (No such file or directory)\n");
     EXPECT_EQ(r.out,
               "file \"DIC.dat\" path \"" + libs +
                   "/DIC.dat\" result 848\n"
@@ -213,6 +224,43 @@ TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
                   libs +
                   "/missing.dat\" result skipped\n"
                   "refused \"../DIC.dat\" (not a file name inside the folder)\n");
+}
+
+TEST_F(Tool, APassThatLoadsNothingFailsWithEachReason) {
+    std::filesystem::create_directory(libs + "/sub.dat");
+    library("locked.dat", {rawUnit(recordBytes(colour("L", 0, 0, 0, 0)))});
+    std::filesystem::permissions(libs + "/locked.dat", std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0;  // the superuser reads what is locked
+    const ToolRun r = run({"library", libs, "missing.dat", "sub.dat", "locked.dat", "a/b"});
+    if (!root) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr(libs + "/locked.dat: cannot be read (Permission denied)"));
+        EXPECT_THAT(r.err, HasSubstr("colorpane-tool: no library of the pass could be loaded"));
+    }
+    EXPECT_THAT(r.err, HasSubstr(libs + "/missing.dat: skipped (No such file or directory)"));
+    EXPECT_THAT(r.err, HasSubstr(libs + "/sub.dat: skipped (it is a folder)"));
+    EXPECT_THAT(r.out, HasSubstr("refused \"a/b\""));
+
+    // Refused names only: nothing loads either.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"library", libs, "..", "a/b"}, {"library", "--json", libs, "sub.dat", "."}}) {
+        const ToolRun none = run(args);
+        EXPECT_EQ(none.status, 1) << args.back();
+        EXPECT_THAT(none.err, HasSubstr("no library of the pass could be loaded"));
+    }
+}
+
+TEST_F(Tool, OutputThatCannotBeWrittenFails) {
+    library("DIC.dat", {rawUnit(recordBytes(colour("D", 0, 0, 0, 0)))});
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"library", libs, "DIC.dat"}, {"option-string", "X"}, {"--help"}}) {
+        const ToolRun r = run(args, "", ">/dev/full");
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("colorpane-tool: standard output: No space left on device"));
+    }
+    const ToolRun closed = run({"option-string", "X"}, "", ">&-");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_THAT(closed.err, HasSubstr("colorpane-tool: standard output"));
 }
 
 TEST_F(Tool, LibraryAsJson) {
