@@ -10,6 +10,7 @@
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSCell.h"
 #include "kit/appkit/NSColor.h"
+#include "kit/appkit/NSColorSpace.h"
 #include "kit/appkit/NSComboBox.h"
 #include "kit/appkit/NSControl.h"
 #include "kit/appkit/NSFont.h"

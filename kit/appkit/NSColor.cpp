@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/appkit/CMYKDisplayMatching.h"
+#include "kit/appkit/NSColorSpace.h"
 #include "kit/appkit/NSGraphicsContext.h"
 #include "kit/appkit/NumberText.h"
 #include "kit/foundation/Exception.h"
@@ -21,6 +23,10 @@ NSColor NSColor::colorWithDeviceWhite(CGFloat white, CGFloat alpha) {
 }
 NSColor NSColor::colorWithDeviceRed(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha) {
     return NSColor(ColorSpace::DeviceRGB, {r, g, b, 0}, alpha, "");
+}
+
+NSColor NSColor::colorWithSRGBRed(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha) {
+    return NSColor(ColorSpace::SRGB, {r, g, b, 0}, alpha, "");
 }
 
 NSColor NSColor::blackColor() { return colorWithDeviceWhite(0, 1); }
@@ -73,15 +79,21 @@ CGFloat NSColor::whiteComponent() const {
     return _c[0];
 }
 CGFloat NSColor::redComponent() const {
-    if (_space != ColorSpace::DeviceRGB) wrongSpace("redComponent", *this);
+    if (_space != ColorSpace::DeviceRGB && _space != ColorSpace::SRGB) {
+        wrongSpace("redComponent", *this);
+    }
     return _c[0];
 }
 CGFloat NSColor::greenComponent() const {
-    if (_space != ColorSpace::DeviceRGB) wrongSpace("greenComponent", *this);
+    if (_space != ColorSpace::DeviceRGB && _space != ColorSpace::SRGB) {
+        wrongSpace("greenComponent", *this);
+    }
     return _c[1];
 }
 CGFloat NSColor::blueComponent() const {
-    if (_space != ColorSpace::DeviceRGB) wrongSpace("blueComponent", *this);
+    if (_space != ColorSpace::DeviceRGB && _space != ColorSpace::SRGB) {
+        wrongSpace("blueComponent", *this);
+    }
     return _c[2];
 }
 
@@ -90,11 +102,32 @@ NSColor NSColor::colorUsingDeviceCMYK() const {
         case ColorSpace::DeviceCMYK: return *this;
         case ColorSpace::Catalog: return colorWithDeviceCyan(_c[0], _c[1], _c[2], _c[3], _alpha);
         case ColorSpace::DeviceWhite: return colorWithDeviceCyan(0, 0, 0, 1 - _c[0], _alpha);
-        case ColorSpace::DeviceRGB: {
+        case ColorSpace::DeviceRGB:
+        case ColorSpace::SRGB: {
             CGFloat k = 1 - std::max({_c[0], _c[1], _c[2]});
             if (k >= 1) return colorWithDeviceCyan(0, 0, 0, 1, _alpha);
             return colorWithDeviceCyan((1 - _c[0] - k) / (1 - k), (1 - _c[1] - k) / (1 - k),
                                        (1 - _c[2] - k) / (1 - k), k, _alpha);
+        }
+    }
+    return *this;
+}
+
+NSColor NSColor::colorUsingColorSpace(const NSColorSpace& space) const {
+    if (space.colorSpaceModel() == NSColorSpace::Model::CMYK) return colorUsingDeviceCMYK();
+    switch (_space) {
+        case ColorSpace::SRGB: return *this;
+        case ColorSpace::DeviceRGB: return colorWithSRGBRed(_c[0], _c[1], _c[2], _alpha);
+        case ColorSpace::DeviceWhite: return colorWithSRGBRed(_c[0], _c[0], _c[0], _alpha);
+        case ColorSpace::DeviceCMYK: {
+            const auto rgb = CMYKDisplayMatching::shared().sRGBComponentsOfDeviceCMYK(
+                _c[0], _c[1], _c[2], _c[3]);
+            return colorWithSRGBRed(rgb[0], rgb[1], rgb[2], _alpha);
+        }
+        case ColorSpace::Catalog: {
+            const auto rgb =
+                CMYKDisplayMatching::naiveRGBComponentsOfDeviceCMYK(_c[0], _c[1], _c[2], _c[3]);
+            return colorWithSRGBRed(rgb[0], rgb[1], rgb[2], _alpha);
         }
     }
     return *this;
@@ -116,6 +149,9 @@ std::string NSColor::description() const {
             return "DeviceWhite " + numberText(_c[0]) + " " + numberText(_alpha);
         case ColorSpace::DeviceRGB:
             return "DeviceRGB " + numberText(_c[0]) + " " + numberText(_c[1]) + " " +
+                   numberText(_c[2]) + " " + numberText(_alpha);
+        case ColorSpace::SRGB:
+            return "sRGB " + numberText(_c[0]) + " " + numberText(_c[1]) + " " +
                    numberText(_c[2]) + " " + numberText(_alpha);
         case ColorSpace::Catalog: return "Catalog " + _catalogName;
     }

@@ -7,12 +7,15 @@
 
 namespace kit {
 
+class NSColorSpace;
+
 // A colour. Colours are values: copying one copies the colour. Device CMYK colours are what the
 // pane's swatches and fields show; the white/black and catalogue colours are the toolkit's
-// named colours (a catalogue colour compares equal only to the same catalogue colour).
+// named colours (a catalogue colour compares equal only to the same catalogue colour). What a
+// screen shows of any colour is its sRGB form (colorUsingColorSpace).
 class NSColor {
   public:
-    enum class ColorSpace { DeviceCMYK, DeviceWhite, DeviceRGB, Catalog };
+    enum class ColorSpace { DeviceCMYK, DeviceWhite, DeviceRGB, SRGB, Catalog };
 
     // Black (device white 0, alpha 1).
     NSColor();
@@ -20,6 +23,7 @@ class NSColor {
     static NSColor colorWithDeviceCyan(CGFloat c, CGFloat m, CGFloat y, CGFloat k, CGFloat alpha);
     static NSColor colorWithDeviceWhite(CGFloat white, CGFloat alpha);
     static NSColor colorWithDeviceRed(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha);
+    static NSColor colorWithSRGBRed(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha);
 
     static NSColor blackColor();
     static NSColor whiteColor();
@@ -46,7 +50,8 @@ class NSColor {
     CGFloat blackComponent() const;
     // Component of a device white colour; NSInvalidArgumentException otherwise.
     CGFloat whiteComponent() const;
-    // Components of a device RGB colour; NSInvalidArgumentException otherwise.
+    // Components of a device RGB or sRGB colour; NSInvalidArgumentException otherwise (convert
+    // with colorUsingColorSpace first).
     CGFloat redComponent() const;
     CGFloat greenComponent() const;
     CGFloat blueComponent() const;
@@ -56,12 +61,21 @@ class NSColor {
     // their device value).
     NSColor colorUsingDeviceCMYK() const;
 
+    // The same colour in the space: in sRGB, device CMYK colours go through the press profile
+    // of the colour management (CMYKDisplayMatching), device white and device RGB keep their
+    // values (device RGB is taken to be sRGB), and catalogue colours, which are the
+    // interface's own colours, take the naive formula of their device value. In device CMYK,
+    // as colorUsingDeviceCMYK. Alpha is kept. Every colour converts, so there is always an
+    // answer.
+    NSColor colorUsingColorSpace(const NSColorSpace& space) const;
+
     // Makes this the current fill and stroke colour of the current graphics context; nothing
     // when there is none.
     void set() const;
     void setFill() const;
 
-    // "DeviceCMYK 0.1 0.2 0.3 0.4 1", "Catalog secondarySelectedControlColor", for test output.
+    // "DeviceCMYK 0.1 0.2 0.3 0.4 1", "sRGB 0 0.68 0.94 1", "Catalog secondarySelectedControlColor",
+    // for test output.
     std::string description() const;
 
     bool operator==(const NSColor& other) const;

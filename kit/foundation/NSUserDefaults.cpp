@@ -58,11 +58,18 @@ std::optional<PropertyList> NSUserDefaults::objectForKey(const std::string& key)
 
 void NSUserDefaults::setObject(const PropertyList& value, const std::string& key) {
     _values.insert_or_assign(key, value);
+    ++_changeCount;
 }
 
-void NSUserDefaults::removeObjectForKey(const std::string& key) { _values.erase(key); }
+void NSUserDefaults::removeObjectForKey(const std::string& key) {
+    _values.erase(key);
+    ++_changeCount;
+}
 
-void NSUserDefaults::resetForTesting() { _values.clear(); }
+void NSUserDefaults::resetForTesting() {
+    _values.clear();
+    ++_changeCount;
+}
 
 std::optional<std::string> preferredLanguage() {
     auto langs = NSUserDefaults::standardUserDefaults().objectForKey(kAppleLanguages);

@@ -22,9 +22,15 @@ class NSUserDefaults {
     // Tests only: forget every explicit setting.
     void resetForTesting();
 
+    // Grows with every change of an explicit setting, so that a reader that keeps what it
+    // derived from a default (the colour management's profile) knows when to read it again
+    // without looking the key up on every use.
+    unsigned long changeCount() const { return _changeCount; }
+
   private:
     NSUserDefaults() = default;
     std::map<std::string, PropertyList> _values;
+    unsigned long _changeCount = 0;
 };
 
 // The first element of "AppleLanguages", if any.
