@@ -314,10 +314,16 @@ void ZR_CMYKPlateSubstUI::setInitialData() {
             break;
         case ProcessPlateDestination::Kind::None:
             // No destination: the name fields let go of what an earlier string put there, or
-            // saving unchanged would write that name back.
+            // saving unchanged would write that name back; a combo box without a selected
+            // library item lets go of the name it was given as its text.
             for (kit::NSTextField* name : {spotColorText, spotColorTextSrc}) {
                 if (name != nullptr) {
                     name->setStringValue("");
+                }
+            }
+            for (kit::NSComboBox* combo : {spotColorCombo, spotColorComboSrc}) {
+                if (combo != nullptr && combo->indexOfSelectedItem() == kit::NSNotFoundIndex) {
+                    combo->setStringValue("");
                 }
             }
             showColor(colorDest, 0, 0, 0, 0);

@@ -357,10 +357,12 @@ TEST_F(EditorTest, OKRefusesADestinationNameHoldingASeparator) {
 }
 
 TEST_F(EditorTest, AReusedEditorHandedAnEmptyStringOpensAndSavesEmpty) {
-    Editor& e = open(kMPlate, "DIC 2");
+    Editor& e = open(kMPlate, "DIC 2");  // no library colour: the combo box shows the name
     EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "DIC 2");
+    EXPECT_EQ(e.spotColorComboOutlet()->stringValue(), "DIC 2");
     e.setPrintOptions(paneOptions(kMPlate, ""));
     EXPECT_EQ(e.spotColorTextOutlet()->stringValue(), "");
+    EXPECT_EQ(e.spotColorComboOutlet()->stringValue(), "");
     click("okButton");
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(e.printOptions().at(kMPlate), "");
