@@ -1,17 +1,48 @@
 // Feeds arbitrary bytes to the property-list reader: damaged input must give nothing, never a
-// crash, a hang, a leak or undefined behaviour. What is read must write out as a property list
-// that reads back. (Not always equal: dates are written to the second, and NaN equals nothing.)
+// crash, a hang, a leak or undefined behaviour. What is read and has an XML form must read
+// back as it was, every character of its strings and keys and every integer exactly (dates
+// are written to the second, and NaN equals nothing, so those compare by what is written).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "kit/foundation/PropertyList.h"
 
+namespace {
+
+bool same(const kit::PropertyList& a, const kit::PropertyList& b) {
+    if (a.value().index() != b.value().index()) return false;
+    if (const auto* d = a.date())
+        return std::floor(d->secondsSinceReferenceDate) == b.date()->secondsSinceReferenceDate ||
+               !std::isfinite(d->secondsSinceReferenceDate) ||
+               std::fabs(d->secondsSinceReferenceDate) > 6e10;
+    if (const auto* r = a.real()) return *r == *b.real() || (std::isnan(*r) && std::isnan(*b.real()));
+    if (const auto* x = a.array()) {
+        const auto* y = b.array();
+        if (x->size() != y->size()) return false;
+        for (std::size_t i = 0; i < x->size(); ++i)
+            if (!same((*x)[i], (*y)[i])) return false;
+        return true;
+    }
+    if (const auto* x = a.dictionary()) {
+        const auto* y = b.dictionary();
+        if (x->size() != y->size()) return false;
+        for (auto i = x->begin(), j = y->begin(); i != x->end(); ++i, ++j)
+            if (i->first != j->first || !same(i->second, j->second)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto p = kit::propertyListWithData(data, size);
     if (!p) return 0;
-    const std::string text = kit::xmlPropertyList(*p);
-    auto back = kit::propertyListWithData(text.data(), text.size());
-    if (!back) std::abort();
+    const auto text = kit::xmlPropertyList(*p);
+    if (!text) return 0;  // a string XML cannot carry: refused, never written wrongly
+    auto back = kit::propertyListWithData(text->data(), text->size());
+    if (!back || !same(*p, *back)) std::abort();
     return 0;
 }

@@ -121,9 +121,12 @@ OptionStore::ReadResult OptionStore::readFile(const std::string& path) {
         result.error = path + ": cannot read the options file (" + std::strerror(errno) + ")";
         return result;
     }
-    std::optional<kit::PropertyList> plist = kit::propertyListWithContentsOfFile(path);
+    std::string why;
+    std::optional<kit::PropertyList> plist = kit::propertyListWithContentsOfFile(path, &why);
     if (!plist) {
-        result.error = path + ": not a property list";
+        result.error = why == kit::kNotAPropertyList
+                           ? path + ": not a property list"
+                           : path + ": cannot read the options file (" + why + ")";
         return result;
     }
     const kit::NSDictionary* dictionary = plist->dictionary();

@@ -199,9 +199,12 @@ PrinterReadResult PrinterDescription::readFile(const std::string& path) {
             path + ": cannot read the printer description (" + std::strerror(errno) + ")";
         return result;
     }
-    std::optional<kit::PropertyList> plist = kit::propertyListWithContentsOfFile(path);
+    std::string why;
+    std::optional<kit::PropertyList> plist = kit::propertyListWithContentsOfFile(path, &why);
     if (!plist) {
-        result.error = path + ": the printer description is not a property list";
+        result.error = why == kit::kNotAPropertyList
+                           ? path + ": the printer description is not a property list"
+                           : path + ": cannot read the printer description (" + why + ")";
         return result;
     }
     result = fromPropertyList(*plist, path);

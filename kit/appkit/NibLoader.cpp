@@ -1,19 +1,24 @@
 #include "kit/appkit/NibLoader.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <pugixml.hpp>
 
 #include "kit/appkit/AppKit.h"
 #include "kit/appkit/NibValues.h"
 #include "kit/appkit/NumberText.h"
+#include "kit/foundation/FileContents.h"
 
 namespace kit {
 
 namespace {
+
+// Objects nested deeper than this are damage: no window comes close, and it keeps the
+// loader's recursion (and the views' teardown) bounded, as the property-list reader's is.
+constexpr int kMaxNesting = 256;
+// Nib files larger than this are not nibs we are meant to read.
+constexpr std::size_t kMaxNibSize = std::size_t{16} * 1024 * 1024;
 
 // Raised inside the loader; the load turns it into the result's error.
 struct LoadFailure {
@@ -182,7 +187,22 @@ class NibLoaderImpl {
         }
     }
 
+    // Counts the objects being built around the current one.
+    class Nesting {
+      public:
+        explicit Nesting(int& depth) : _depth(++depth) {}
+        ~Nesting() { --_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+      private:
+        int& _depth;
+    };
+
     std::unique_ptr<NSObject> build(const pugi::xml_node& node) {
+        const Nesting nesting(_depth);
+        if (_depth > kMaxNesting)
+            fail(node, "objects nested deeper than " + std::to_string(kMaxNesting));
         std::string className = node.attribute("class").value();
         if (className.empty()) fail(node, "the object has no class");
         std::unique_ptr<NSObject> object = NibClassRegistry::shared().create(className);
@@ -428,6 +448,7 @@ class NibLoaderImpl {
     const std::string& _text;
     std::string _fileName;
     NSObject* _owner;
+    int _depth = 0;
     std::map<std::string, NSObject*> _ids;
     std::vector<NSObject*> _created;
     std::vector<OwnerOutlet> _ownerOutlets;
@@ -451,11 +472,12 @@ NibLoadResult loadNibText(const std::string& xml, const std::string& fileName, N
 NibLoadResult loadNibFile(const std::string& path, NSObject* owner) {
     std::string fileName =
         path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return NibLoadResult::failure(fileName + ": the nib cannot be read (" + path + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadNibText(text.str(), fileName, owner);
+    std::string why;
+    const std::optional<std::string> text = detail::contentsOfRegularFile(path, kMaxNibSize, &why);
+    if (!text)
+        return NibLoadResult::failure(fileName + ": the nib cannot be read (" + path + ": " + why +
+                                      ")");
+    return loadNibText(*text, fileName, owner);
 }
 
 NibLoadResult loadNibNamed(const NSBundle& bundle, const std::string& name, NSObject* owner) {

@@ -1,5 +1,7 @@
 #include "kit/appkit/NumberText.h"
 
+#include "kit/foundation/TextSupport.h"
+
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -15,28 +17,7 @@ bool isSpace(char c) {
 // Start offsets of the characters of a UTF-8 text.
 std::vector<std::size_t> characterStarts(std::string_view s) {
     std::vector<std::size_t> starts;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        starts.push_back(i);
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = 1;
-        if (c >= 0xF0 && c < 0xF8)
-            len = 4;
-        else if (c >= 0xE0)
-            len = c < 0xF0 ? 3 : 1;
-        else if (c >= 0xC0)
-            len = 2;
-        if (len > 1) {
-            // Every continuation byte must be there; otherwise the lead byte stands alone.
-            for (std::size_t k = 1; k < len; ++k) {
-                if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                    len = 1;
-                    break;
-                }
-            }
-        }
-        i += len;
-    }
+    for (std::size_t i = 0; i < s.size(); i += utf8CharacterLength(s, i)) starts.push_back(i);
     return starts;
 }
 
@@ -82,12 +63,10 @@ std::string numberText(double value) {
     return std::string(buf, ptr);
 }
 
-std::size_t utf8Length(std::string_view text) { return characterStarts(text).size(); }
+std::size_t utf8Length(std::string_view text) { return utf8CharacterCount(text); }
 
 std::string utf8Prefix(std::string_view text, std::size_t characters) {
-    auto starts = characterStarts(text);
-    if (characters >= starts.size()) return std::string(text);
-    return std::string(text.substr(0, starts[characters]));
+    return std::string(text.substr(0, utf8OffsetOfCharacter(text, characters)));
 }
 
 std::string utf8Suffix(std::string_view text, std::size_t characters) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "kit/foundation/NSUserDefaults.h"
 
@@ -156,16 +154,12 @@ const std::map<std::string, std::string>* NSBundle::table(const std::string& lan
     const std::string cacheKey = language + "/" + tableName;
     auto it = _tables.find(cacheKey);
     if (it != _tables.end()) return &it->second;
-    std::map<std::string, std::string> entries;
-    std::ifstream in(_resourcePath + "/" + language + ".lproj/" + tableName + ".strings",
-                     std::ios::binary);
-    if (in) {
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        // A damaged table counts as missing: its keys fall through to the next localisation.
-        if (auto parsed = parseStringsTable(bytes.data(), bytes.size()))
-            entries = std::move(*parsed);
-    }
+    // A damaged or unreadable table counts as missing: its keys fall through to the next
+    // localisation.
+    std::map<std::string, std::string> entries =
+        stringsTableWithContentsOfFile(_resourcePath + "/" + language + ".lproj/" + tableName +
+                                       ".strings")
+            .value_or(std::map<std::string, std::string>());
     return &_tables.emplace(cacheKey, std::move(entries)).first->second;
 }
 

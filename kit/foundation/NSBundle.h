@@ -73,5 +73,9 @@ class NSBundle : public NSObject {
 // text is damaged.
 std::optional<std::map<std::string, std::string>> parseStringsTable(const void* bytes,
                                                                     std::size_t length);
+// The table of a file. Only a regular file is read, without blocking (a FIFO gives nothing at
+// once); nothing when it is missing, no regular file, unreadable, oversized or damaged.
+std::optional<std::map<std::string, std::string>> stringsTableWithContentsOfFile(
+    const std::string& path);
 
 }  // namespace kit

@@ -16,7 +16,6 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 using detail::cLocale;
 
@@ -126,23 +125,10 @@ std::string stringByTrimmingWhitespace(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-std::size_t characterCount(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s)
-        if (!isContinuation(c)) ++n;
-    return n;
-}
+std::size_t characterCount(std::string_view s) { return detail::utf8CharacterCount(s); }
 
 std::string substringToCharacter(std::string_view s, std::size_t n) {
-    std::size_t i = 0, count = 0;
-    while (i < s.size()) {
-        if (!isContinuation(s[i])) {
-            if (count == n) break;
-            ++count;
-        }
-        ++i;
-    }
-    return std::string(s.substr(0, i));
+    return std::string(s.substr(0, detail::utf8OffsetOfCharacter(s, n)));
 }
 
 int intValue(std::string_view s) { return leadingInteger<int>(s, INT_MIN, INT_MAX); }

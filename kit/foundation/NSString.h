@@ -31,7 +31,8 @@ std::string stringByReplacingOccurrencesOfString(std::string_view s, std::string
                                                  std::string_view replacement);
 std::string stringByTrimmingWhitespace(std::string_view s);
 
-// Number of characters (code points) and the first n characters.
+// Number of characters (code points) and the first n characters. A byte that is no part of a
+// valid UTF-8 sequence counts as one character of its own.
 std::size_t characterCount(std::string_view s);
 std::string substringToCharacter(std::string_view s, std::size_t n);
 

@@ -7,6 +7,7 @@
 // holding a NUL byte is no damage to these readers: it is read whole.
 #include "kit/foundation/PropertyList.h"
 
+#include "kit/foundation/FileContents.h"
 #include "kit/foundation/TextSupport.h"
 
 #include <pugixml.hpp>
@@ -22,12 +23,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
 
 namespace kit {
+
+PropertyList::PropertyList(std::uint64_t u) {
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        _value = static_cast<std::int64_t>(u);
+    else
+        _value = u;
+}
 
 const PropertyList* PropertyList::objectForKey(const std::string& key) const {
     const NSDictionary* d = dictionary();
@@ -59,7 +66,8 @@ std::string_view trimmed(std::string_view s) {
 
 // ---- XML property lists -------------------------------------------------------------------
 
-std::optional<std::int64_t> parseInteger(std::string_view t) {
+// Integers from -2^63 to 2^64-1, decimal or "0x" hexadecimal; anything outside is refused.
+std::optional<PropertyList> parseInteger(std::string_view t) {
     t = trimmed(t);
     bool negative = false;
     if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
@@ -77,10 +85,9 @@ std::optional<std::int64_t> parseInteger(std::string_view t) {
     if (negative) {
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1)
             return std::nullopt;
-        return static_cast<std::int64_t>(0 - u);
+        return PropertyList(static_cast<std::int64_t>(0 - u));
     }
-    // Values past the signed range keep their bits, as the platform's unsigned integers do.
-    return static_cast<std::int64_t>(u);
+    return PropertyList(u);
 }
 
 std::optional<double> parseReal(std::string_view t) {
@@ -110,13 +117,23 @@ int daysFromCivil(int y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<int>(doe) - 719468;
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ"
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ", or that form cut short after any field ("2001Z", "2001-02-03Z",
+// "2001-02-03T04:05Z"); the fields left out are the first month, day, hour, minute or second.
 std::optional<NSDate> parseDate(std::string_view t) {
     t = trimmed(t);
-    if (t.size() != 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
-        t[16] != ':' || t[19] != 'Z')
-        return std::nullopt;
-    auto num = [&](std::size_t at, std::size_t len) -> int {
+    if (t.size() < 5 || t.back() != 'Z') return std::nullopt;
+    t.remove_suffix(1);
+    // Each field after the year: its separator and two digits.
+    static constexpr char kSeparators[] = {'-', '-', 'T', ':', ':'};
+    int fields[6] = {0, 1, 1, 0, 0, 0};
+    auto digits = [&](std::size_t at, std::size_t len) -> int {
         int v = 0;
         for (std::size_t i = at; i < at + len; ++i) {
             if (t[i] < '0' || t[i] > '9') return -1;
@@ -124,10 +141,19 @@ std::optional<NSDate> parseDate(std::string_view t) {
         }
         return v;
     };
-    const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2),
-              s = num(17, 2);
-    if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-        s < 0 || s > 60)
+    fields[0] = digits(0, 4);
+    if (fields[0] < 0) return std::nullopt;
+    std::size_t at = 4;
+    for (int f = 1; f < 6 && at < t.size(); ++f) {
+        if (t.size() < at + 3 || t[at] != kSeparators[f - 1]) return std::nullopt;
+        fields[f] = digits(at + 1, 2);
+        if (fields[f] < 0) return std::nullopt;
+        at += 3;
+    }
+    if (at != t.size()) return std::nullopt;
+    const int y = fields[0], mo = fields[1], d = fields[2], h = fields[3], mi = fields[4],
+              s = fields[5];
+    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || s > 60)
         return std::nullopt;
     const double days = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
     const double unix = days * 86400.0 + h * 3600.0 + mi * 60.0 + s;
@@ -222,16 +248,14 @@ std::optional<PropertyList> fromXml(const pugi::xml_node& n, int depth) {
         return PropertyList(std::move(a));
     }
     if (tag == "true" || tag == "false") {
-        if (n.first_child()) return std::nullopt;
+        const auto inner = textOf(n);
+        if (!inner || !trimmed(*inner).empty()) return std::nullopt;
         return PropertyList(tag == "true");
     }
     auto text = textOf(n);
     if (!text) return std::nullopt;
     if (tag == "string") return PropertyList(std::move(*text));
-    if (tag == "integer") {
-        if (auto i = parseInteger(*text)) return PropertyList(*i);
-        return std::nullopt;
-    }
+    if (tag == "integer") return parseInteger(*text);
     if (tag == "real") {
         if (auto r = parseReal(*text)) return PropertyList(*r);
         return std::nullopt;
@@ -249,7 +273,10 @@ std::optional<PropertyList> fromXml(const pugi::xml_node& n, int depth) {
 
 std::optional<PropertyList> readXml(const void* bytes, std::size_t length) {
     pugi::xml_document doc;
-    const auto res = doc.load_buffer(bytes, length, pugi::parse_default, pugi::encoding_auto);
+    // Text of white space alone is kept where it is an element's only text: "<string> </string>"
+    // is a space, "<key> </key>" a key of its own.
+    const auto res = doc.load_buffer(bytes, length, pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                     pugi::encoding_auto);
     if (!res) return std::nullopt;
     pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) == "plist") {
@@ -344,9 +371,17 @@ class BinaryReader {
                 if (low > 4) return std::nullopt;
                 const std::uint64_t bytes = 1ull << low;
                 if (!inside(pos, bytes)) return std::nullopt;
-                // Sixteen-byte integers carry an unsigned value in their low half.
-                const std::uint64_t v = be(_p + pos + (bytes > 8 ? 8 : 0), bytes > 8 ? 8 : bytes);
-                return PropertyList(static_cast<std::int64_t>(v));
+                // One, two and four bytes are unsigned; eight bytes are signed; sixteen bytes
+                // are a signed 128-bit integer, which writers use for the unsigned values
+                // above 2^63-1. What does not fit from -2^63 to 2^64-1 is refused.
+                if (bytes < 8) return PropertyList(be(_p + pos, bytes));
+                if (bytes == 8)
+                    return PropertyList(static_cast<std::int64_t>(be(_p + pos, 8)));
+                const std::uint64_t high = be(_p + pos, 8), low = be(_p + pos + 8, 8);
+                if (high == 0) return PropertyList(low);
+                if (high == ~std::uint64_t{0} && (low >> 63) != 0)
+                    return PropertyList(static_cast<std::int64_t>(low));
+                return std::nullopt;
             }
             case 0x2:
             case 0x3: {
@@ -387,23 +422,15 @@ class BinaryReader {
                     !spend(len * 2))
                     return std::nullopt;
                 std::string s;
-                for (std::uint64_t i = 0; i < len; ++i) {
-                    std::uint32_t u = static_cast<std::uint32_t>(be(_p + pos + 2 * i, 2));
-                    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < len) {
-                        const auto lo = static_cast<std::uint32_t>(be(_p + pos + 2 * i + 2, 2));
-                        if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                            u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-                            ++i;
-                        }
-                    }
-                    appendUtf8(s, u);  // a lone surrogate becomes U+FFFD
-                }
+                s.reserve(len);
+                // A lone surrogate becomes U+FFFD.
+                detail::appendUtf16(s, _p + pos, len, true, false);
                 return PropertyList(std::move(s));
             }
             case 0x8: {
                 const std::uint64_t bytes = static_cast<std::uint64_t>(low) + 1;
                 if (bytes > 8 || !inside(pos, bytes)) return std::nullopt;
-                return PropertyList(static_cast<std::int64_t>(be(_p + pos, bytes)));
+                return PropertyList(be(_p + pos, bytes));
             }
             case 0xA: {
                 std::uint64_t len;
@@ -456,33 +483,57 @@ class BinaryReader {
     std::uint64_t _bytes = 0;
 };
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize) return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) return std::nullopt;
-    return bytes;
-}
-
-void escapeXml(std::string& out, const std::string& s) {
-    for (char c : s) {
+// Appends the text escaped for XML 1.0; false when it holds what XML 1.0 cannot carry: NUL and
+// the other control characters but tab, line feed and carriage return (a character reference
+// to them is no well-formed XML either), U+FFFE, U+FFFF and bytes that are not UTF-8.
+bool escapeXml(std::string& out, std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            const std::size_t len = detail::utf8CharacterLength(s, i);
+            if (len == 1) return false;
+            // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+            if (len == 3 && u == 0xEF && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+                static_cast<unsigned char>(s[i + 2]) >= 0xBE)
+                return false;
+            out.append(s.substr(i, len));
+            i += len;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
+            // A carriage return written as itself would be read back as a line end.
+            case '\r': out += "&#13;"; break;
+            case '\t':
+            case '\n': out += c; break;
             default:
-                // Control characters are written as references so the text stays well-formed and a
-                // carriage return is not folded into a line end when read back.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
-                    out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-                else
-                    out += c;
+                if (u < 0x20) return false;
+                out += c;
+        }
+        ++i;
+    }
+    return true;
+}
+
+// What the error names: a short, printable excerpt of the text.
+std::string describeText(std::string_view s) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < s.size() && i < 40; ++i) {
+        const auto u = static_cast<unsigned char>(s[i]);
+        if (u < 0x20 || u >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            out += buf;
+        } else {
+            out += s[i];
         }
     }
+    if (s.size() > 40) out += "…";
+    return out + "\"";
 }
 
 void base64(std::string& out, const NSData& data) {
@@ -538,15 +589,24 @@ void realText(std::string& out, double v) {
     out.append(buf, res.ptr);
 }
 
-void writeXml(std::string& out, const PropertyList& v, int indent) {
-    const std::string pad(static_cast<std::size_t>(indent), '\t');
-    out += pad;
+// False, with the error, for a string or key that XML cannot carry (see escapeXml).
+bool writeXml(std::string& out, const PropertyList& v, int indent, std::string* error) {
+    auto text = [&](std::string_view s, const char* what) {
+        if (escapeXml(out, s)) return true;
+        if (error)
+            *error = std::string("the ") + what + " " + describeText(s) +
+                     " holds a character that a property list cannot carry";
+        return false;
+    };
+    out.append(static_cast<std::size_t>(indent), '\t');
     if (const auto* s = v.string()) {
         out += "<string>";
-        escapeXml(out, *s);
+        if (!text(*s, "string")) return false;
         out += "</string>\n";
     } else if (const auto* i = v.integer()) {
         out += "<integer>" + std::to_string(*i) + "</integer>\n";
+    } else if (const auto* u = v.largeUnsignedInteger()) {
+        out += "<integer>" + std::to_string(*u) + "</integer>\n";
     } else if (const auto* r = v.real()) {
         out += "<real>";
         realText(out, *r);
@@ -564,25 +624,30 @@ void writeXml(std::string& out, const PropertyList& v, int indent) {
     } else if (const auto* a = v.array()) {
         if (a->empty()) {
             out += "<array/>\n";
-            return;
+            return true;
         }
         out += "<array>\n";
-        for (const auto& item : *a) writeXml(out, item, indent + 1);
-        out += pad + "</array>\n";
+        for (const auto& item : *a)
+            if (!writeXml(out, item, indent + 1, error)) return false;
+        out.append(static_cast<std::size_t>(indent), '\t');
+        out += "</array>\n";
     } else if (const auto* dict = v.dictionary()) {
         if (dict->empty()) {
             out += "<dict/>\n";
-            return;
+            return true;
         }
         out += "<dict>\n";
         for (const auto& [key, item] : *dict) {
-            out += pad + "\t<key>";
-            escapeXml(out, key);
+            out.append(static_cast<std::size_t>(indent) + 1, '\t');
+            out += "<key>";
+            if (!text(key, "key")) return false;
             out += "</key>\n";
-            writeXml(out, item, indent + 1);
+            if (!writeXml(out, item, indent + 1, error)) return false;
         }
-        out += pad + "</dict>\n";
+        out.append(static_cast<std::size_t>(indent), '\t');
+        out += "</dict>\n";
     }
+    return true;
 }
 
 }  // namespace
@@ -594,37 +659,55 @@ std::optional<PropertyList> propertyListWithData(const void* bytes, std::size_t 
     return readXml(bytes, length);
 }
 
-std::optional<PropertyList> propertyListWithContentsOfFile(const std::string& path) {
-    auto bytes = readFile(path);
+std::optional<PropertyList> propertyListWithContentsOfFile(const std::string& path,
+                                                           std::string* error) {
+    auto bytes = detail::contentsOfRegularFile(path, kMaxFileSize, error);
     if (!bytes) return std::nullopt;
-    return propertyListWithData(bytes->data(), bytes->size());
+    auto p = propertyListWithData(bytes->data(), bytes->size());
+    if (!p && error) *error = kNotAPropertyList;
+    return p;
 }
 
-std::optional<NSDictionary> dictionaryWithContentsOfFile(const std::string& path) {
-    auto p = propertyListWithContentsOfFile(path);
-    if (!p || !p->isDictionary()) return std::nullopt;
+std::optional<NSDictionary> dictionaryWithContentsOfFile(const std::string& path,
+                                                         std::string* error) {
+    auto p = propertyListWithContentsOfFile(path, error);
+    if (!p) return std::nullopt;
+    if (!p->isDictionary()) {
+        if (error) *error = "the property list holds no dictionary";
+        return std::nullopt;
+    }
     return std::move(*p->dictionary());
 }
 
-std::optional<NSArray> arrayWithContentsOfFile(const std::string& path) {
-    auto p = propertyListWithContentsOfFile(path);
-    if (!p || !p->isArray()) return std::nullopt;
+std::optional<NSArray> arrayWithContentsOfFile(const std::string& path, std::string* error) {
+    auto p = propertyListWithContentsOfFile(path, error);
+    if (!p) return std::nullopt;
+    if (!p->isArray()) {
+        if (error) *error = "the property list holds no array";
+        return std::nullopt;
+    }
     return std::move(*p->array());
 }
 
-std::string xmlPropertyList(const PropertyList& value) {
+std::optional<std::string> xmlPropertyList(const PropertyList& value, std::string* error) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
-    writeXml(out, value, 0);
+    if (!writeXml(out, value, 0, error)) return std::nullopt;
     out += "</plist>\n";
     return out;
 }
 
 bool writePropertyListToFile(const PropertyList& value, const std::string& path, bool atomically) {
-    const std::string text = xmlPropertyList(value);
+    const std::optional<std::string> xml = xmlPropertyList(value);
+    if (!xml) {
+        // What callers report from errno: the value's text has no form in the file.
+        errno = EILSEQ;
+        return false;
+    }
+    const std::string& text = *xml;
     if (!atomically) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) return false;

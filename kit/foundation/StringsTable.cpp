@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/foundation/FileContents.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/TextSupport.h"
 
@@ -22,57 +23,16 @@ using detail::appendUtf8;
 bool isSurrogateHigh(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isSurrogateLow(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// Tables larger than this are no tables a bundle ships.
+constexpr std::size_t kMaxTableSize = std::size_t{16} * 1024 * 1024;
+
 // UTF-16 (with the byte order given) to UTF-8; nothing for an odd length or a lone surrogate.
 std::optional<std::string> utf16ToUtf8(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     if (n % 2) return std::nullopt;
     std::string out;
     out.reserve(n);
-    auto unit = [&](std::size_t i) -> std::uint32_t {
-        return bigEndian ? (p[i] << 8) | p[i + 1] : (p[i + 1] << 8) | p[i];
-    };
-    for (std::size_t i = 0; i < n; i += 2) {
-        std::uint32_t u = unit(i);
-        if (isSurrogateHigh(u)) {
-            if (i + 2 >= n || !isSurrogateLow(unit(i + 2))) return std::nullopt;
-            u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (isSurrogateLow(u)) {
-            return std::nullopt;
-        }
-        appendUtf8(out, u);
-    }
+    if (!detail::appendUtf16(out, p, n / 2, bigEndian, true)) return std::nullopt;
     return out;
-}
-
-bool validUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        const std::uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
 }
 
 class Parser {
@@ -230,9 +190,20 @@ std::optional<std::map<std::string, std::string>> parseStringsTable(const void* 
     } else {
         std::size_t skip = (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
         text.assign(reinterpret_cast<const char*>(p) + skip, length - skip);
-        if (!validUtf8(text)) return std::nullopt;
+        if (!detail::isValidUtf8(text)) return std::nullopt;
     }
     return Parser(text).parse();
+}
+
+}  // namespace kit
+
+namespace kit {
+
+std::optional<std::map<std::string, std::string>> stringsTableWithContentsOfFile(
+    const std::string& path) {
+    const auto bytes = detail::contentsOfRegularFile(path, kMaxTableSize);
+    if (!bytes) return std::nullopt;
+    return parseStringsTable(bytes->data(), bytes->size());
 }
 
 }  // namespace kit

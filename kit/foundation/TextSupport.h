@@ -1,11 +1,21 @@
 #pragma once
 
-// Small text helpers the foundation's readers share; not part of the kit's interface.
+// Small text helpers the kit's readers and strings share; not part of the kit's interface.
+//
+// This is the kit's one UTF-8 codec. Its lenient rules, which every counter and decoder of the
+// kit follows: a byte that does not begin a complete, shortest-form UTF-8 sequence of a code
+// point up to U+10FFFF other than a surrogate is one damaged byte, and each damaged byte is one
+// character (read as U+FFFD where a code point is wanted). A surrogate or a value past U+10FFFF
+// handed to the encoder is written as U+FFFD.
 
 #include <locale.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include <utf8.h>
 
 namespace kit::detail {
 
@@ -16,24 +26,88 @@ inline locale_t cLocale() {
     return loc;
 }
 
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 // Appends one code point as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
 inline void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacementCharacter;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        return;
     }
+    char buf[4];
+    char* end = utf8::unchecked::append(cp, buf);
+    out.append(buf, end);
+}
+
+// The number of bytes of the character at s[i] (i < s.size()): the length of its valid
+// sequence, or 1 for a damaged byte.
+inline std::size_t utf8CharacterLength(std::string_view s, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) return 1;
+    // The lead byte says how long the sequence would be; C0, C1 and F5 to FF never begin one.
+    const std::size_t len = lead >= 0xC2 && lead <= 0xDF   ? 2
+                            : lead >= 0xE0 && lead <= 0xEF ? 3
+                            : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                           : 0;
+    if (len == 0 || len > s.size() - i) return 1;
+    const char* p = s.data() + i;
+    return utf8::is_valid(p, p + len) ? len : 1;
+}
+
+// The code point at s[i], advancing i past it; a damaged byte gives U+FFFD and advances one.
+inline char32_t decodeUtf8(std::string_view s, std::size_t& i) {
+    const std::size_t len = utf8CharacterLength(s, i);
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (len == 1) {
+        ++i;
+        return lead < 0x80 ? lead : kReplacementCharacter;
+    }
+    const char* p = s.data() + i;
+    i += len;
+    return utf8::unchecked::next(p);
+}
+
+inline bool isValidUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
+
+// Characters of a text, by the rules above.
+inline std::size_t utf8CharacterCount(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++n) i += utf8CharacterLength(s, i);
+    return n;
+}
+
+// The byte offset of the character numbered n (the size of s when it has no more).
+inline std::size_t utf8OffsetOfCharacter(std::string_view s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < s.size() && n > 0; --n) i += utf8CharacterLength(s, i);
+    return i;
+}
+
+// UTF-16 code units, in the byte order given, appended as UTF-8. A surrogate pair is one
+// character; a lone surrogate becomes U+FFFD, or, when strict, makes the whole text fail
+// (false, with out left partly written).
+inline bool appendUtf16(std::string& out, const std::uint8_t* p, std::size_t units, bool bigEndian,
+                        bool strict) {
+    auto unit = [&](std::size_t k) -> std::uint32_t {
+        const std::uint8_t* u = p + 2 * k;
+        return bigEndian ? (std::uint32_t{u[0]} << 8) | u[1] : (std::uint32_t{u[1]} << 8) | u[0];
+    };
+    for (std::size_t k = 0; k < units; ++k) {
+        std::uint32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            const bool high = u <= 0xDBFF;
+            const std::uint32_t next = high && k + 1 < units ? unit(k + 1) : 0;
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00);
+                ++k;
+            } else if (strict) {
+                return false;
+            }
+        }
+        appendUtf8(out, u);  // a lone surrogate becomes U+FFFD
+    }
+    return true;
 }
 
 }  // namespace kit::detail

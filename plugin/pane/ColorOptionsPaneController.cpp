@@ -8,6 +8,7 @@
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSView.h"
 #include "kit/appkit/NibLoader.h"
+#include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSString.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "plugin/cmyk/CMYKWindowController.h"
@@ -243,6 +244,11 @@ kit::NSView* ColorOptionsPaneController::panelView() {
     // again.
     if (_plugInBundle != nullptr) {
         kit::NibLoadResult result = kit::loadNibNamed(*_plugInBundle, "Panel", this);
+        if (!result.ok()) {
+            // The loader's reason names the file and line; the host shows only that the pane
+            // could not be built.
+            kit::NSLog("### ColorOptionsPaneController: " + result.error());
+        }
         for (auto& object : result.takeTopLevelObjects()) {
             _nibObjects.push_back(std::move(object));
         }

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "host/PrinterDescription.h"
+
 #include "tests/host/TempDir.h"
 
 namespace {
@@ -95,6 +102,22 @@ TEST(OptionStore, BadOptionFilesAreNamedErrors) {
     }
     OptionStore::ReadResult missing = OptionStore::readFile(dir.file("none.plist"));
     EXPECT_NE(missing.error.find("cannot read"), std::string::npos) << missing.error;
+}
+
+// A file that cannot be read says what the system said, for options and printers alike.
+TEST(OptionStore, UnreadableOptionAndPrinterFilesSayWhy) {
+    TempDir dir;
+    const std::string folder = dir.file("folder.plist");
+    const std::string fifo = dir.file("fifo.plist");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [path, says] : {std::pair{folder, "(is a folder)"},
+                                     std::pair{fifo, "(is not a regular file)"}}) {
+        const std::string options = OptionStore::readFile(path).error;
+        EXPECT_EQ(options, path + ": cannot read the options file " + says);
+        const std::string printer = host::PrinterDescription::readFile(path).error;
+        EXPECT_EQ(printer, path + ": cannot read the printer description " + says);
+    }
 }
 
 TEST(OptionStore, FailedSaveLeavesTheOldFile) {

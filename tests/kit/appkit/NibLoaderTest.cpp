@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/appkit/AppKit.h"
@@ -180,6 +181,41 @@ TEST_F(NibLoaderTest, ADamagedFileOrAMissingNibIsAnErrorNotACrash) {
         << damaged.error();
     EXPECT_FALSE(loadNibText("<other/>", "Other.nib", &owner));
     EXPECT_FALSE(loadNibFile("/nonexistent/Panel.nib", &owner));
+}
+
+// Views nested `levels` deep, one to a line, the first on line 3.
+std::string nestedViews(int levels) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<nib>\n";
+    for (int i = 0; i < levels; ++i) xml += "<object class=\"NSView\">\n";
+    for (int i = 0; i < levels; ++i) xml += "</object>";
+    return xml + "\n</nib>\n";
+}
+
+TEST_F(NibLoaderTest, NestingIsBoundedAndTheTooDeepObjectNamed) {
+    Owner owner;
+    EXPECT_TRUE(loadNibText(nestedViews(256), "Deep.nib", &owner));
+    for (int levels : {257, 20000}) {
+        SCOPED_TRACE(levels);
+        NibLoadResult result = loadNibText(nestedViews(levels), "Deep.nib", &owner);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error(),
+                  "Deep.nib:259: <object class=\"NSView\">: objects nested deeper than 256");
+        EXPECT_TRUE(result.topLevelObjects().empty());
+    }
+}
+
+TEST_F(NibLoaderTest, OnlyARegularFileIsReadAndNeverWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("appkit-fifo-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Folder.nib");
+    ASSERT_EQ(::mkfifo((dir / "Fifo.nib").c_str(), 0600), 0);
+    Owner owner;
+    const NibLoadResult fifo = loadNibFile((dir / "Fifo.nib").string(), &owner);
+    EXPECT_NE(fifo.error().find("Fifo.nib: the nib cannot be read ("), std::string::npos);
+    EXPECT_NE(fifo.error().find("is not a regular file)"), std::string::npos) << fifo.error();
+    const NibLoadResult folder = loadNibFile((dir / "Folder.nib").string(), &owner);
+    EXPECT_NE(folder.error().find("is a folder)"), std::string::npos) << folder.error();
+    fs::remove_all(dir);
 }
 
 TEST_F(NibLoaderTest, AWindowControllerLoadsItsWindowFromTheBundle) {

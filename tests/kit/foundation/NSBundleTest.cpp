@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSUserDefaults.h"
@@ -203,11 +207,30 @@ TEST_F(BundleFixture, DevelopmentRegionComesFromInfoPlist) {
     EXPECT_EQ(damaged->localizedStringForKey("OK", "", ""), "fine");
 }
 
-TEST_F(BundleFixture, DamagedTableFallsThrough) {
+// A table that is damaged, a folder, a FIFO (never to be waited on) or unreadable counts as
+// missing: its keys fall through to the next localisation.
+TEST_F(BundleFixture, DamagedOrUnreadableTableFallsThrough) {
+    const std::string de = _dir.path("B.plugin/Contents/Resources/de.lproj/");
     _dir.write("B.plugin/Contents/Resources/de.lproj/Broken.strings", "\"OK\" = ");
-    _dir.write("B.plugin/Contents/Resources/en.lproj/Broken.strings", "\"OK\" = \"fine\";");
+    std::filesystem::create_directory(de + "Folder.strings");
+    ASSERT_EQ(::mkfifo((de + "Fifo.strings").c_str(), 0600), 0);
+    _dir.write("B.plugin/Contents/Resources/de.lproj/Locked.strings", "\"OK\" = \"Gut\";");
+    std::filesystem::permissions(de + "Locked.strings", std::filesystem::perms::none);
+    const bool superuser = ::geteuid() == 0;  // who reads every file
     prefer({"de"});
-    EXPECT_EQ(_bundle->localizedStringForKey("OK", "", "Broken"), "fine");
+    for (const char* table : {"Broken", "Folder", "Fifo", "Locked"}) {
+        SCOPED_TRACE(table);
+        _dir.write(std::string("B.plugin/Contents/Resources/en.lproj/") + table + ".strings",
+                   "\"OK\" = \"fine\";");
+        const std::string expected = superuser && table == std::string("Locked") ? "Gut" : "fine";
+        EXPECT_EQ(_bundle->localizedStringForKey("OK", "", table), expected);
+    }
+    // Read directly: nothing, at once.
+    EXPECT_FALSE(stringsTableWithContentsOfFile(de + "Fifo.strings"));
+    EXPECT_FALSE(stringsTableWithContentsOfFile(de + "Folder.strings"));
+    EXPECT_FALSE(stringsTableWithContentsOfFile(de + "Broken.strings"));
+    EXPECT_TRUE(stringsTableWithContentsOfFile(
+        _dir.path("B.plugin/Contents/Resources/de.lproj/Localizable.strings")));
 }
 
 // Sets environment variables for one test and puts the old values back.

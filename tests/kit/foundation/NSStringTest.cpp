@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/appkit/NumberText.h"
 #include "kit/foundation/NSString.h"
 
 using namespace kit;
@@ -47,6 +48,35 @@ TEST(NSString, CharactersAreCodePoints) {
                                    1),
               "\xE6\x97\xA5");
     EXPECT_EQ(substringToCharacter("abc", 10), "abc");
+}
+
+// One rule for damaged UTF-8 wherever the kit counts characters: every byte that is no part of
+// a valid sequence is a character of its own.
+TEST(NSString, DamagedUtf8CountsOneCharacterPerBadByte) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t characters;
+        std::string firstCharacter;
+    } cases[] = {
+        {"a lone continuation byte", "\x80", 1, "\x80"},
+        {"two of them", "\x80\xBFz", 3, "\x80"},
+        {"a cut sequence", "\xE6\x97", 2, "\xE6"},
+        {"a lead byte before a letter", "\xC3" "a", 2, "\xC3"},
+        {"an overlong NUL", "\xC0\x80", 2, "\xC0"},
+        {"an encoded surrogate", "\xED\xA0\x80", 3, "\xED"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 4, "\xF4"},
+        {"valid four bytes", "\xF0\x9F\x8E\xA8!", 2, "\xF0\x9F\x8E\xA8"},
+        {"Latin-1 text", "caf\xE9", 4, "c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(characterCount(c.text), c.characters);
+        EXPECT_EQ(detail::utf8Length(c.text), c.characters);
+        EXPECT_EQ(substringToCharacter(c.text, 1), c.firstCharacter);
+        EXPECT_EQ(detail::utf8Prefix(c.text, 1), c.firstCharacter);
+        EXPECT_EQ(substringToCharacter(c.text, c.characters), c.text);
+    }
 }
 
 struct LeadingNumberCase {

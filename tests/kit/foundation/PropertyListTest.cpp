@@ -5,9 +5,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/foundation/PropertyList.h"
@@ -57,7 +61,7 @@ TEST(PropertyList, WrittenTextReadsBackEqual) {
                    {"a", PropertyList(NSArray{PropertyList("x"), PropertyList(NSArray{})})},
                    {"e", PropertyList(NSDictionary{})}};
     const PropertyList original(d);
-    const std::string text = xmlPropertyList(original);
+    const std::string text = xmlPropertyList(original).value();
     auto back = propertyListWithData(text.data(), text.size());
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, original);
@@ -66,7 +70,7 @@ TEST(PropertyList, WrittenTextReadsBackEqual) {
 TEST(PropertyList, RealsIgnoreTheProcessLocale) {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale";
     const PropertyList original(NSDictionary{{"r", PropertyList(2.5)}});
-    const std::string text = xmlPropertyList(original);
+    const std::string text = xmlPropertyList(original).value();
     auto back = propertyListWithData(text.data(), text.size());
     std::setlocale(LC_ALL, "C");
     EXPECT_NE(text.find("<real>2.5</real>"), std::string::npos);
@@ -224,6 +228,209 @@ TEST(PropertyList, AtomicWriteReplacesTheFileWhole) {
     EXPECT_TRUE(writePropertyListToFile(v, dir.path("plain.plist"), false));
     EXPECT_FALSE(writePropertyListToFile(v, dir.path("no/such/folder.plist"), true));
     EXPECT_FALSE(writePropertyListToFile(v, dir.path("no/such/folder.plist"), false));
+}
+
+// The value of <key>v</key> in a dictionary of XML text.
+std::optional<PropertyList> xmlValue(const std::string& inner) {
+    const std::string text = "<plist><dict><key>v</key>" + inner + "</dict></plist>";
+    auto p = propertyListWithData(text.data(), text.size());
+    if (!p || !p->objectForKey("v")) return std::nullopt;
+    return *p->objectForKey("v");
+}
+
+TEST(PropertyList, KeepsEveryCharacterOfStringsAndKeys) {
+    for (const std::string text : {" ", "  ", "\n", "\t \n", " a ", "\r"}) {
+        SCOPED_TRACE(text);
+        NSDictionary d{{text, PropertyList(text)}, {"", PropertyList("empty key")}};
+        const PropertyList original(d);
+        const std::string xml = xmlPropertyList(original).value();
+        auto back = propertyListWithData(xml.data(), xml.size());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, original);
+    }
+    // As written by hand: keys of white space alone are keys of their own.
+    const char* const hand =
+        "<plist><dict><key> </key><string> </string><key>  </key><string>\t</string>"
+        "<key>e</key><string></string></dict></plist>";
+    auto p = propertyListWithData(hand, std::strlen(hand));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->dictionary()->size(), 3u);
+    EXPECT_EQ(*p->objectForKey(" ")->string(), " ");
+    EXPECT_EQ(*p->objectForKey("  ")->string(), "\t");
+    EXPECT_EQ(*p->objectForKey("e")->string(), "");
+    // White space around elements is still no content.
+    EXPECT_TRUE(xmlValue("<true> </true>"));
+    EXPECT_FALSE(xmlValue("<true>x</true>"));
+}
+
+TEST(PropertyList, RefusesToWriteWhatXmlCannotCarry) {
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"NUL", "a\0b"s},
+        {"a control character", "a\x01"},
+        {"escape", "\x1B[0m"},
+        {"a byte that is no UTF-8", "caf\xE9"},
+        {"a cut sequence", "\xE6\x97"},
+        {"U+FFFF", "\xEF\xBF\xBF"},
+        {"U+FFFE", "\xEF\xBF\xBE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(xmlPropertyList(PropertyList(c.text), &error));
+        EXPECT_NE(error.find("the string \""), std::string::npos) << error;
+        EXPECT_FALSE(xmlPropertyList(PropertyList(NSDictionary{{c.text, PropertyList(1)}}), &error));
+        EXPECT_NE(error.find("the key \""), std::string::npos) << error;
+        EXPECT_FALSE(xmlPropertyList(PropertyList(NSArray{PropertyList(NSArray{c.text})})));
+    }
+    // What XML can carry reads back exactly, DEL and characters past U+FFFF included.
+    const std::string fine = "tab\t, line\n, return\r, del\x7F, \xEF\xBF\xBD, \xF0\x9F\x8E\xA8";
+    const std::string xml = xmlPropertyList(PropertyList(NSArray{fine})).value();
+    auto back = propertyListWithData(xml.data(), xml.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, PropertyList(NSArray{fine}));
+
+    // A file is not written (nor an old one replaced) when the value cannot be.
+    TempDir dir;
+    dir.write("old.plist", "old");
+    EXPECT_FALSE(writePropertyListToFile(PropertyList(NSArray{"\x02"}), dir.path("old.plist"), true));
+    std::ifstream in(dir.path("old.plist"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+}
+
+TEST(PropertyList, IntegersSpanTheSignedAndUnsignedRanges) {
+    const struct {
+        const char* text;
+        std::optional<PropertyList> value;
+    } cases[] = {
+        {"9223372036854775807", PropertyList(std::int64_t{9223372036854775807})},
+        {"-9223372036854775808", PropertyList(std::numeric_limits<std::int64_t>::min())},
+        {"9223372036854775808", PropertyList(std::uint64_t{9223372036854775808u})},
+        {"18446744073709551615", PropertyList(std::uint64_t{18446744073709551615u})},
+        {"0xFFFFFFFFFFFFFFFF", PropertyList(std::uint64_t{18446744073709551615u})},
+        {" 12 ", PropertyList(12)},
+        {"18446744073709551616", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"1.5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = xmlValue(std::string("<integer>") + c.text + "</integer>");
+        ASSERT_EQ(v.has_value(), c.value.has_value());
+        if (!v) continue;
+        EXPECT_EQ(*v, *c.value);
+        EXPECT_TRUE(v->isInteger());
+    }
+    // A large unsigned value is no signed one, and is written back as it was read.
+    const PropertyList big(std::uint64_t{18446744073709551615u});
+    EXPECT_EQ(big.integer(), nullptr);
+    EXPECT_EQ(*big.largeUnsignedInteger(), 18446744073709551615u);
+    EXPECT_EQ(PropertyList(std::uint64_t{5}), PropertyList(5));
+    const std::string xml = xmlPropertyList(big).value();
+    EXPECT_NE(xml.find("<integer>18446744073709551615</integer>"), std::string::npos);
+}
+
+TEST(PropertyList, BinaryIntegersOfEveryWidth) {
+    using namespace std::string_literals;
+    const std::string ones8(8, '\xFF');
+    const struct {
+        const char* what;
+        std::string object;
+        std::optional<PropertyList> value;
+    } cases[] = {
+        {"one byte", "\x10\xFF"s, PropertyList(255)},
+        {"four bytes", "\x12\xFF\xFF\xFF\xFF"s, PropertyList(std::int64_t{4294967295})},
+        {"eight bytes are signed", "\x13"s + ones8, PropertyList(-1)},
+        {"sixteen bytes, 2^64-1", "\x14"s + std::string(8, '\0') + ones8,
+         PropertyList(std::uint64_t{18446744073709551615u})},
+        {"sixteen bytes, 2^63", "\x14"s + std::string(8, '\0') + "\x80" + std::string(7, '\0'),
+         PropertyList(std::uint64_t{9223372036854775808u})},
+        {"sixteen bytes, -1", "\x14"s + ones8 + ones8, PropertyList(-1)},
+        {"sixteen bytes, 2^64", "\x14"s + std::string(7, '\0') + "\x01" + std::string(8, '\0'),
+         std::nullopt},
+        {"sixteen bytes, below -2^63", "\x14"s + ones8 + "\x7F" + std::string(7, '\xFF'),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string list = binaryList({"\xA1\x01"s, c.object});
+        const auto p = propertyListWithData(list.data(), list.size());
+        ASSERT_EQ(p.has_value(), c.value.has_value());
+        if (p) {
+            EXPECT_EQ(p->array()->at(0), *c.value);
+        }
+    }
+}
+
+TEST(PropertyList, DatesInTheirShortForms) {
+    const double day = 86400;
+    const struct {
+        const char* text;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"2001-02-03T04:05:06Z", (31 + 2) * day + 4 * 3600 + 5 * 60 + 6},
+        {"2001-02-03T04:05Z", (31 + 2) * day + 4 * 3600 + 5 * 60},
+        {"2001-02-03T04Z", (31 + 2) * day + 4 * 3600},
+        {"2001-02-03Z", (31 + 2) * day},
+        {"2001-02Z", 31 * day},
+        {"2001Z", 0},
+        {"2000-02-29Z", -(366 - 31 - 28) * day},
+        {"2001-02-29Z", std::nullopt},
+        {"2001-04-31Z", std::nullopt},
+        {"2001-02-03", std::nullopt},
+        {"2001-2-03Z", std::nullopt},
+        {"2001-02-03T04:Z", std::nullopt},
+        {"2001-02-03 04:05:06Z", std::nullopt},
+        {"Z", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = xmlValue(std::string("<date>") + c.text + "</date>");
+        ASSERT_EQ(v.has_value(), c.seconds.has_value());
+        if (v) {
+            EXPECT_DOUBLE_EQ(v->date()->secondsSinceReferenceDate, *c.seconds);
+        }
+    }
+}
+
+TEST(PropertyList, FilesThatAreNoRegularFilesAreRefusedWithTheReason) {
+    TempDir dir;
+    dir.write("list.plist", "<plist><array/></plist>");
+    dir.write("damaged.plist", "<plist><dict>");
+    ASSERT_EQ(::mkfifo(dir.path("fifo.plist").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path("folder.plist"));
+    {
+        std::ofstream big(dir.path("big.plist"));
+    }
+    std::filesystem::resize_file(dir.path("big.plist"), std::uintmax_t{64} * 1024 * 1024 + 1);
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"fifo.plist", "is not a regular file"},  // and at once: a FIFO must never hang the reader
+        {"folder.plist", "is a folder"},
+        {"big.plist", "is too large"},
+        {"missing.plist", "No such file or directory"},
+        {"damaged.plist", "not a property list"},
+        {"list.plist", "the property list holds no dictionary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        EXPECT_FALSE(dictionaryWithContentsOfFile(dir.path(c.file), &error));
+        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+    }
+    std::string error;
+    EXPECT_TRUE(arrayWithContentsOfFile(dir.path("list.plist"), &error));
+    EXPECT_FALSE(arrayWithContentsOfFile(dir.path(""), &error));
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(dir.path("list.plist"), std::filesystem::perms::none);
+        EXPECT_FALSE(propertyListWithContentsOfFile(dir.path("list.plist"), &error));
+        EXPECT_EQ(error, "Permission denied");
+    }
 }
 
 }  // namespace

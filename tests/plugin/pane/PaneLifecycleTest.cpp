@@ -308,15 +308,22 @@ TEST_F(PaneDescriptionsTest, AMissingOrDamagedFileGivesEveryControlNone) {
 TEST_F(PaneTest, APaneWhoseNibCannotLoadStillAsksTheHostAndTriesAgain) {
     TempDir dir;
     dir.write("Broken.plugin/Contents/Info.plist",
-              kit::xmlPropertyList(kit::NSDictionary{{"CFBundleDevelopmentRegion", "en"}}));
+              kit::xmlPropertyList(kit::NSDictionary{{"CFBundleDevelopmentRegion", "en"}}).value());
     dir.write("Broken.plugin/Contents/Resources/Panel.nib", "<nib><object class=\"NoSuchClass\"/>");
     auto broken = kit::NSBundle::bundleWithPath(dir.file("Broken.plugin"));
     ASSERT_NE(broken, nullptr);
+
+    std::vector<std::string> log;
+    kit::NSLogSetCaptureForTesting([&](const std::string& line) { log.push_back(line); });
 
     auto fresh = std::make_unique<PaneProbe>();
     fresh->initializePanel(broken.get(), &host);
     EXPECT_EQ(fresh->panelView(), nullptr);
     EXPECT_EQ(host.buildPaneUiCount, 1);
+    // Why it failed is told, with the nib's file and line.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("### ColorOptionsPaneController: Panel.nib:1: ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("damaged XML"), std::string::npos) << log[0];
     EXPECT_EQ(fresh->getListPPSPUI(), nullptr);
     EXPECT_EQ(kit::NSNotificationCenter::defaultCenter().registrationCount(fresh.get()), 0u);
     EXPECT_EQ(fresh->panelView(), nullptr);

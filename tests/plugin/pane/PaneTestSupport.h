@@ -106,7 +106,7 @@ class TempDir {
         return p.string();
     }
     std::string writePlist(const std::string& relative, const kit::PropertyList& value) const {
-        return write(relative, kit::xmlPropertyList(value));
+        return write(relative, kit::xmlPropertyList(value).value());
     }
 
   private:

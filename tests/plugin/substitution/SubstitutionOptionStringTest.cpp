@@ -61,7 +61,7 @@ TEST_F(Languages, EuropeanModeFollowsTheFirstPreferredLanguage) {
     };
     for (const auto& c : cases) {
         prefer(c.languages);
-        EXPECT_EQ(isEurope(), c.europe) << kit::xmlPropertyList(kit::PropertyList(c.languages));
+        EXPECT_EQ(isEurope(), c.europe) << kit::xmlPropertyList(kit::PropertyList(c.languages)).value_or("");
     }
     // Asked anew at every use: the same call changes its answer with the setting.
     prefer({"de"});
