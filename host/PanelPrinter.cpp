@@ -1,11 +1,14 @@
 #include "host/PanelPrinter.h"
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
 #include "host/SliderControl.h"
 #include "kit/appkit/NSButton.h"
+#include "kit/appkit/NSColorSpace.h"
 #include "kit/appkit/NSComboBox.h"
 #include "kit/appkit/NSPopUpButton.h"
 #include "kit/appkit/NSStepper.h"
@@ -14,8 +17,10 @@
 #include "kit/appkit/NSTableColumn.h"
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSTableViewDataSource.h"
+#include "kit/appkit/NSTableViewDelegate.h"
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSWindow.h"
+#include "kit/appkit/RecordingGraphicsContext.h"
 
 namespace host {
 
@@ -53,6 +58,67 @@ std::string joined(const std::vector<std::string>& items) {
         out += (i ? " | " : "") + items[i];
     }
     return out;
+}
+
+// A swatch as the screen shows it: its sRGB form, "#RRGGBB". Device CMYK colours are colour
+// managed by the kit, so a session can be checked for what a person would see.
+std::string hexColor(const kit::NSColor& color) {
+    const kit::NSColor shown = color.colorUsingColorSpace(kit::NSColorSpace::sRGBColorSpace());
+    const auto byte = [](kit::CGFloat v) {
+        return static_cast<unsigned>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255));
+    };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(shown.redComponent()),
+                  byte(shown.greenComponent()), byte(shown.blueComponent()));
+    return text;
+}
+
+// A swatch goes before the text it belongs to, which is shown as it is.
+std::string withSwatch(const std::optional<kit::NSColor>& swatch, const std::string& text) {
+    if (!swatch) return text;
+    return text.empty() ? hexColor(*swatch) : hexColor(*swatch) + " " + text;
+}
+
+// The solid colour that a table cell paints for a row (its background, or a swatch image
+// beside its text); nothing for a cell that draws only text. The cell is prepared and drawn as
+// the table draws an unselected row, into a context of its own.
+std::optional<kit::NSColor> swatchOfCell(kit::NSTableView& table, kit::NSInteger columnIndex,
+                                         kit::NSInteger row, const kit::ObjectValue& value) {
+    kit::NSTableColumn* column = table.tableColumns()[static_cast<std::size_t>(columnIndex)];
+    kit::NSCell* cell = column->dataCellForRow(row);
+    if (cell == nullptr) return std::nullopt;
+    const bool wasHighlighted = cell->isHighlighted();
+    cell->setObjectValue(value);
+    cell->setHighlighted(false);
+    if (kit::NSTableViewDelegate* delegate = table.delegate()) {
+        delegate->tableView(&table, cell, column, row);
+    }
+    kit::RecordingGraphicsContext drawing;
+    drawing.setFlipped(table.isFlipped());
+    kit::NSGraphicsContext::pushContext(&drawing);
+    cell->drawWithFrame(table.frameOfCellAtColumn(columnIndex, row), &table);
+    kit::NSGraphicsContext::popContext();
+    cell->setHighlighted(wasHighlighted);
+    for (const kit::RecordingGraphicsContext::Operation& op : drawing.operations()) {
+        if (op.kind == kit::RecordingGraphicsContext::Operation::Kind::Fill) return op.color;
+        if (op.kind == kit::RecordingGraphicsContext::Operation::Kind::Composite) {
+            for (const auto& inside : op.imageContents) {
+                if (inside.kind == kit::RecordingGraphicsContext::Operation::Kind::Fill) {
+                    return inside.color;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A combo box item shows a swatch where its first run draws a background (a library item).
+std::string comboItemText(const kit::ObjectValue& item) {
+    std::optional<kit::NSColor> swatch;
+    if (const kit::NSAttributedString* text = item.attributedString()) {
+        if (!text->runs().empty()) swatch = text->runs().front().attributes.backgroundColor;
+    }
+    return withSwatch(swatch, item.stringValue());
 }
 
 class Printer {
@@ -108,8 +174,12 @@ class Printer {
                 continue;
             }
             std::vector<std::string> cells;
-            for (kit::NSTableColumn* column : t.tableColumns()) {
-                cells.push_back(source->tableView(&t, column, row).stringValue());
+            const std::vector<kit::NSTableColumn*> columns = t.tableColumns();
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const kit::ObjectValue value = source->tableView(&t, columns[c], row);
+                cells.push_back(
+                    withSwatch(swatchOfCell(t, static_cast<kit::NSInteger>(c), row, value),
+                               value.stringValue()));
             }
             line(indent + 1, std::string(row == selected ? "> " : "  ") + std::to_string(row + 1) +
                                  ": " + joined(cells));
@@ -163,7 +233,7 @@ class Printer {
         if (const auto* combo = dynamic_cast<const kit::NSComboBox*>(&v)) {
             std::vector<std::string> items;
             for (const kit::ObjectValue& item : combo->objectValues()) {
-                items.push_back(item.stringValue());
+                items.push_back(comboItemText(item));
             }
             line(indent, "combo box" + name(v) + ": " + quoted(combo->stringValue()) + "  {" +
                              joined(items) + "}" + flags(v, combo->isEnabled()));
@@ -173,6 +243,12 @@ class Printer {
             if (f->isEditable()) {
                 line(indent, "field" + name(v) + ": " + quoted(f->stringValue()) +
                                  flags(v, f->isEnabled()));
+            } else if (f->drawsBackground() && f->backgroundColor()) {
+                // A field that shows a colour (the editor's source and destination colours).
+                const std::string text = f->stringValue();
+                line(indent, "swatch" + name(v) + ": " + hexColor(*f->backgroundColor()) +
+                                 (text.empty() ? std::string() : " " + quoted(text)) +
+                                 flags(v, true));
             } else if (!f->stringValue().empty()) {
                 line(indent, "text " + quoted(f->stringValue()) + flags(v, true));
             }
