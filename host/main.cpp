@@ -17,6 +17,7 @@
 
 #include "host/CommandLine.h"
 #include "host/OptionStore.h"
+#include "host/OptionWarnings.h"
 #include "host/PanelPrinter.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
@@ -209,6 +210,11 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     host::PrintPanel& panel = *opened.panel;
+    // Saved options from another printer or an older pane may name what this one lacks: the
+    // values are kept, and the user is told.
+    for (const std::string& warning : host::optionWarnings(panel, startOptions)) {
+        std::cerr << kProgram << ": warning: " << *args.options << ": " << warning << "\n";
+    }
 
     std::string output;
     if (args.script) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/OptionWarnings.h"
 #include "host/PrintPanel.h"
 #include "host/ScriptSession.h"
 #include "host/script/ViewFinding.h"
@@ -14,6 +15,11 @@ void playExpect(ScriptSession& session, const ScriptLine& line) {
     std::optional<std::string> wanted;
     if (line.args.size() == 2) {
         wanted = line.args[1];
+    }
+    // A misspelt keyword has no value either: "expect Colormode" must not pass for that.
+    if (!isKnownOption(session.panel(), keyword)) {
+        session.fail("unknown keyword " + quoted(keyword) +
+                     ": no control of the panel shows it and it has no value");
     }
     if (value != wanted) {
         session.fail(keyword + " is " + (value ? quoted(*value) : "without a value") + ", not " +

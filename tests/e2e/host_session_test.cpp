@@ -245,6 +245,8 @@ TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
         {"click @cmykEditButton\npane Job\n",
          "line 2: \"pane\" is for the print panel, and \"CMYK Conversion\" [CMYKWindow] is open"},
         {"expect ColorMode Gray\n", "line 1: ColorMode is \"Color\", not \"Gray\""},
+        {"expect NoSuch x\n", "line 1: unknown keyword \"NoSuch\": no control of the panel"},
+        {"expect Colormode\n", "line 1: unknown keyword \"Colormode\""},
         {"ok\n", "line 1: no dialog is open to confirm"},
         {"alert\n", "line 1: no alert is open"},
         {"click @cmykEditButton\ndialog SelectWindow\n",
@@ -331,6 +333,30 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         EXPECT_TRUE(contains(r.out, "ColorMode=Color\n")) << r.out;
         EXPECT_TRUE(std::filesystem::exists(w.path("saved.plist")));
     }
+}
+
+TEST(HostProgram, DoubtfulSavedOptionsAreToldAndKept) {
+    Workspace w;
+    w.write("o.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                       "<key>ColorMode</key><string>Sepia</string>"
+                       "<key>NoSuch</key><string>x</string>"
+                       "<key>RipMode</key><string>Appe</string>"
+                       "<key>CmykImageProfileName</key><string>Gone.icc</string>"
+                       "</dict></plist>");
+    w.write("s", "expect NoSuch x\n");
+    ProgramRun r = w.run({"--options", "o.plist", "--script", "s"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "colorpane-host: warning: o.plist: option \"ColorMode\" = "
+                                "\"Sepia\": not a value of its pop-up (values: \"Color\", "
+                                "\"Gray\")"))
+        << r.err;
+    EXPECT_TRUE(contains(r.err, "warning: o.plist: option \"NoSuch\" = \"x\": no control of the "
+                                "panel shows this option"))
+        << r.err;
+    EXPECT_FALSE(contains(r.err, "RipMode")) << r.err;
+    auto values = options(r.out);
+    EXPECT_EQ(values["ColorMode"], "Sepia");
+    EXPECT_EQ(values["NoSuch"], "x");
 }
 
 TEST(HostProgram, ScriptsThatCannotBeReadAreErrors) {
