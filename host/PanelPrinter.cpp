@@ -165,6 +165,19 @@ class Printer {
             headers.push_back(column->title().empty() ? column->identifier() : column->title());
         }
         line(indent + 1, "columns: " + joined(headers));
+        if (rows == 0) {
+            // A selection dialog opens with the list it was given, often none: the user fetches
+            // the current list with the dialog's update button, which a reader should learn.
+            const kit::NSView* root = &t;
+            while (root->superview() != nullptr) {
+                root = root->superview();
+            }
+            if (const auto* update = dynamic_cast<const kit::NSButton*>(
+                    root->viewWithIdentifier("update"))) {
+                line(indent + 1, "(no rows until " + quoted(update->title()) +
+                                     " is pressed: it fetches the list)");
+            }
+        }
         kit::NSTableViewDataSource* source = t.dataSource();
         if (source == nullptr) {
             return;

@@ -131,6 +131,8 @@ kit::NSInteger SelectProfileWindowController::runModal(ColorOptionsPaneControlle
         kit::NSLog("### SelectProfileWindowController: no window to run");
         return 0;
     }
+    // The title names the dialog as a person sees it, in the session's language.
+    window()->setTitle(localized("SelectProfileWindowController"));
     return kit::NSApplication::sharedApplication().runModalForWindow(window());
 }
 

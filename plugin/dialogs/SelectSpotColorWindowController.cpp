@@ -147,6 +147,8 @@ kit::NSInteger SelectSpotColorWindowController::runModal(kit::NSObject* /*sender
     kit::NSWindow* dialogWindow = window();
     if (dialogWindow == nullptr) return kit::NSModalResponseAbort;
 
+    // The title names the dialog as a person sees it, in the session's language.
+    dialogWindow->setTitle(localized("SelectSpotColorWindowController"));
     if (_label != nullptr) _label->setStringValue(localized("LABEL_SELECT_CATEGORY"));
     if (_ok != nullptr) _ok->setTitle(localized("LABEL_OK"));
     if (_cansel != nullptr) _cansel->setTitle(localized("LABEL_CANCEL"));

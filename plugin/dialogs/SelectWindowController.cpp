@@ -132,6 +132,8 @@ kit::NSInteger SelectWindowController::runModal(kit::NSObject* /*sender*/) {
         kit::NSLog("### SelectWindowController: no window to run");
         return 0;
     }
+    // The title names the dialog as a person sees it, in the session's language.
+    window()->setTitle(localized("SelectWindowController"));
     return kit::NSApplication::sharedApplication().runModalForWindow(window());
 }
 

@@ -21,14 +21,20 @@ TEST(HostProgram, ProfileFromTheICCPage) {
     w.write("s", R"(press CmykImageProfileName
 dialog SelectProfileWindow
 tab @icc
+show
 press @update
 select "Customer Web.icc"
 ok
 )");
     ProgramRun r = w.run({"--script", "s"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(r.err, "dialog opened: \"\" [SelectProfileWindow]")) << r.err;
-    EXPECT_TRUE(contains(r.err, "dialog closed: \"\" [SelectProfileWindow] (1)")) << r.err;
+    EXPECT_TRUE(contains(r.err, "dialog opened: \"Select a Profile\" [SelectProfileWindow]"))
+        << r.err;
+    EXPECT_TRUE(contains(r.err, "dialog closed: \"Select a Profile\" [SelectProfileWindow] (1)"))
+        << r.err;
+    // Before the list is fetched the report says how to fetch it.
+    EXPECT_TRUE(contains(r.err, "(no rows until \"Update List\" is pressed: it fetches the list)"))
+        << r.err;
     auto values = options(r.out);
     EXPECT_EQ(values["CmykImageProfileName"], "Customer Web.icc");
     EXPECT_EQ(values["CmykImageProfileType"], "ICC");
@@ -36,6 +42,36 @@ ok
     for (const auto& [key, value] : values) {
         EXPECT_FALSE(key.empty() || contains(key, " ")) << key;
     }
+}
+
+TEST(HostProgram, SelectionDialogsAreTitledInTheSessionsLanguage) {
+    Workspace w;
+    struct Case {
+        const char* button;
+        const char* language;
+        const char* title;
+    } cases[] = {
+        {"CmykImageProfileName", "en", "Select a Profile"},
+        {"CmykImageProfileName", "ja", "プロファイルの選択"},
+        {"CmykDeviceLinkProfile", "en", "Select a File"},
+        {"CmykDeviceLinkProfile", "ja", "ファイルの選択"},
+    };
+    for (const Case& c : cases) {
+        w.write("s", std::string("press ") + c.button + "\ndialog \"" + c.title + "\"\ncancel\n");
+        ProgramRun r = w.run({"--script", "s"}, std::string("LANGUAGE=") + c.language);
+        EXPECT_EQ(r.status, 0) << c.title << "\n" << r.err;
+    }
+    // The spot colour dialog, from the substitution editor's Select... button.
+    w.write("s", R"(tab @tabTwoColorPrint
+set TwoColorPressSimulation On
+press TwoColorPressSimulationSpotSpotName
+click @selectButtonSrc
+dialog "Select a Spot Color"
+cancel
+cancel
+)");
+    ProgramRun spot = w.run({"--script", "s"}, "LANGUAGE=en");
+    EXPECT_EQ(spot.status, 0) << spot.err;
 }
 
 TEST(HostProgram, CancelledCMYKAdjustmentIsRestored) {
