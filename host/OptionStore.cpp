@@ -211,7 +211,13 @@ std::string OptionStore::saveToFile(const std::string& path) const {
     if (std::string problem = saveTarget(path, target, exists, old); !problem.empty()) {
         return failed(problem);
     }
-    const std::string text = kit::xmlPropertyList(kit::PropertyList(toDictionary()));
+    std::string unwritable;
+    const std::optional<std::string> xml =
+        kit::xmlPropertyList(kit::PropertyList(toDictionary()), &unwritable);
+    if (!xml) {
+        return failed(unwritable);
+    }
+    const std::string& text = *xml;
 
     // A temporary file beside the target, renamed over it when it is complete and on disk: a
     // failed save leaves the old file as it was, and a reader never sees half a file.

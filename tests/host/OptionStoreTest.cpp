@@ -133,6 +133,18 @@ TEST(OptionStore, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(host_test::readText(inside), "old");
 }
 
+// A value that a property list cannot carry is refused, with the reason, and the old file kept.
+TEST(OptionStore, AValueWithoutAFormInTheFileIsRefused) {
+    TempDir dir;
+    const std::string path = dir.write("options.plist", "old");
+    OptionStore store;
+    store.setValue("Name", "bell\a");
+    EXPECT_EQ(store.saveToFile(path),
+              path + ": the options could not be saved (the string \"bell\\x07\" holds a "
+                     "character that a property list cannot carry)");
+    EXPECT_EQ(host_test::readText(path), "old");
+}
+
 mode_t permissions(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
