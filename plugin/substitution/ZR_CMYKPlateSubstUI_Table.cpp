@@ -213,9 +213,9 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
             if (!entryHasSource(_spot_replace_data[i], source)) {
                 continue;
             }
-            // The window becomes main again when the alert closes, and its activation puts the
-            // selected row into the boxes: what the user composed is put back afterwards.
-            // The steppers go back with the texts, so the next step starts from the value shown.
+            // The window becomes main again when the alert closes. Whatever its activation
+            // does, what the user composed is put back afterwards, the steppers with the
+            // texts, so that the next step starts from the value shown.
             std::array<std::string, 4> texts;
             std::array<double, 4> steps{};
             const kit::NSInteger tags[] = {kCyanTag, kMagentaTag, kYellowTag, kBlackTag};
