@@ -1,6 +1,9 @@
 #include "kit/appkit/NSAlertPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "kit/appkit/NSApplication.h"
 #include "kit/appkit/NSButton.h"
@@ -38,12 +41,10 @@ NSInteger NSRunAlertPanel(const std::string& title, const std::string& message,
                           const std::optional<std::string>& defaultButton,
                           const std::optional<std::string>& alternateButton,
                           const std::optional<std::string>& otherButton) {
-    auto window = std::make_unique<NSWindow>(NSMakeRect(0, 0, 420, 140));
-    window->setTitle(title);
-    window->setIdentifier(NSAlertPanelIdentifier);
-    NSView* content = window->contentView();
-    content->addSubview(label("title", title, NSMakeRect(20, 100, 380, 20)));
-    content->addSubview(label("message", message, NSMakeRect(20, 56, 380, 36)));
+    // The alert is as high as its texts need: both wrap in the text column, the buttons stand
+    // in a row at the bottom, each as wide as its title needs.
+    constexpr CGFloat kMargin = 20, kTextWidth = 380, kGap = 8, kBottom = 12;
+    constexpr CGFloat kButtonHeight = 32, kButtonMinWidth = 96, kButtonGap = 8;
 
     struct ButtonSetup {
         std::optional<std::string> title;
@@ -53,14 +54,45 @@ NSInteger NSRunAlertPanel(const std::string& title, const std::string& message,
         {defaultButton ? defaultButton : std::string("OK"), NSAlertDefaultReturn},
         {alternateButton, NSAlertAlternateReturn},
         {otherButton, NSAlertOtherReturn}};
-    CGFloat right = 400;
+    std::vector<std::unique_ptr<NSButton>> made;
+    CGFloat buttonsWidth = 0;
     for (const ButtonSetup& specifier : buttons) {
         if (!specifier.title) continue;
-        auto button = std::make_unique<NSButton>(NSMakeRect(right - 96, 12, 96, 32));
-        right -= 104;
+        auto button = std::make_unique<NSButton>();
         button->setTitle(*specifier.title);
         button->setTag(specifier.tag);
         if (specifier.tag == NSAlertDefaultReturn) button->setKeyEquivalent("\r");
+        const CGFloat width =
+            std::max(kButtonMinWidth, std::ceil(button->intrinsicContentSize().width));
+        button->setFrameSize(NSMakeSize(width, kButtonHeight));
+        buttonsWidth += (made.empty() ? 0 : kButtonGap) + width;
+        made.push_back(std::move(button));
+    }
+    const CGFloat textWidth = std::max(kTextWidth, buttonsWidth);
+
+    auto titleField = label("title", title, NSMakeRect(kMargin, 0, textWidth, 0));
+    auto messageField = label("message", message, NSMakeRect(kMargin, 0, textWidth, 0));
+    titleField->setWraps(true);
+    messageField->setWraps(true);
+    const CGFloat messageHeight = std::ceil(messageField->intrinsicContentSize().height);
+    const CGFloat titleHeight = std::ceil(titleField->intrinsicContentSize().height);
+    const CGFloat messageY = kBottom + kButtonHeight + 12;
+    const CGFloat titleY = messageY + messageHeight + kGap;
+    messageField->setFrame(NSMakeRect(kMargin, messageY, textWidth, messageHeight));
+    titleField->setFrame(NSMakeRect(kMargin, titleY, textWidth, titleHeight));
+
+    auto window = std::make_unique<NSWindow>(
+        NSMakeRect(0, 0, textWidth + 2 * kMargin, titleY + titleHeight + kMargin));
+    window->setTitle(title);
+    window->setIdentifier(NSAlertPanelIdentifier);
+    NSView* content = window->contentView();
+    content->addSubview(std::move(titleField));
+    content->addSubview(std::move(messageField));
+    CGFloat right = kMargin + textWidth;
+    for (auto& button : made) {
+        const CGFloat width = button->frame().size.width;
+        button->setFrameOrigin(NSMakePoint(right - width, kBottom));
+        right -= width + kButtonGap;
         button->setTarget(window.get());
         button->setAction(alertButtonAction());
         content->addSubview(std::move(button));

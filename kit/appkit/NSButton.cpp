@@ -1,5 +1,9 @@
 #include "kit/appkit/NSButton.h"
 
+#include <algorithm>
+
+#include "kit/appkit/NSStringDrawing.h"
+
 namespace kit {
 
 NSButton::NSButton(NSRect frame) : NSControl(frame) {}
@@ -42,6 +46,22 @@ bool NSButton::performClick() {
     }
     sendAction();
     return true;
+}
+
+NSSize NSButton::intrinsicContentSize() const {
+    // The box of a check box or radio button and the gap before its title; the bezel of a push
+    // button on each side of its title, and above and below it.
+    constexpr CGFloat kBoxWidth = 18, kBoxGap = 4, kBezelWidth = 12, kBezelHeight = 3;
+    const NSSize title = NSStringDrawing::sizeWithFont(_title, font());
+    if (_type == NSButtonTypeSwitch || _type == NSButtonTypeRadio) {
+        return NSSize{kBoxWidth + (_title.empty() ? 0 : kBoxGap + title.width),
+                      std::max(kBoxWidth, title.height)};
+    }
+    CGFloat width = title.width;
+    if (!_alternateTitle.empty()) {
+        width = std::max(width, NSStringDrawing::sizeWithFont(_alternateTitle, font()).width);
+    }
+    return NSSize{width + 2 * kBezelWidth, title.height + 2 * kBezelHeight};
 }
 
 }  // namespace kit

@@ -50,6 +50,10 @@ class NSButton : public NSControl {
     // False, and nothing changes, when the button is disabled or hidden.
     bool performClick();
 
+    // A push button: the longer of its titles with the bezel's margins; a check box or radio
+    // button: the box, a gap and the title.
+    NSSize intrinsicContentSize() const override;
+
     ObjectValue objectValue() const override { return ObjectValue(_state); }
     void setObjectValue(const ObjectValue& value) override;
 

@@ -1,5 +1,9 @@
 #include "kit/appkit/NSComboBox.h"
 
+#include <algorithm>
+
+#include "kit/appkit/NSStringDrawing.h"
+
 #include "kit/foundation/Exception.h"
 
 namespace kit {
@@ -82,5 +86,17 @@ bool NSComboBox::pickItemAtIndex(NSInteger index) {
 }
 
 void NSComboBox::textDidChange() { _selected = NSNotFoundIndex; }
+
+NSSize NSComboBox::intrinsicContentSize() const {
+    // The field's margins and its bezel on both sides, and the arrow button.
+    constexpr CGFloat kMargins = 8, kArrowButton = 20, kBezelHeight = 3;
+    NSSize size = NSStringDrawing::sizeWithFont(shownText(), font());
+    for (const ObjectValue& item : _items) {
+        const NSSize s = NSStringDrawing::sizeWithFont(item.stringValue(), font());
+        size.width = std::max(size.width, s.width);
+        size.height = std::max(size.height, s.height);
+    }
+    return NSSize{size.width + kMargins + kArrowButton, size.height + 2 * kBezelHeight};
+}
 
 }  // namespace kit

@@ -33,6 +33,10 @@ class NSComboBox : public NSTextField {
     // The selected item; nil when nothing is selected.
     ObjectValue objectValueOfSelectedItem() const;
 
+    // The widest of the text and the items (the list opens as wide as the box) with the
+    // field's margins and the arrow button.
+    NSSize intrinsicContentSize() const override;
+
     NSInteger numberOfVisibleItems() const { return _visibleItems; }
     void setNumberOfVisibleItems(NSInteger n) { _visibleItems = n; }
 

@@ -1,5 +1,7 @@
 #include "kit/appkit/NSPopUpButton.h"
 
+#include "kit/appkit/NSStringDrawing.h"
+
 #include <algorithm>
 
 #include "kit/foundation/Exception.h"
@@ -163,6 +165,18 @@ bool NSPopUpButton::pickItemAtIndex(NSInteger index) {
 
 void NSPopUpButton::setObjectValue(const ObjectValue& value) {
     selectItemAtIndex(value.integerValue());
+}
+
+NSSize NSPopUpButton::intrinsicContentSize() const {
+    // The bezel's margin before the title, and the arrows with their margin after it.
+    constexpr CGFloat kLeading = 12, kTrailing = 24, kBezelHeight = 3;
+    NSSize size{0, NSStringDrawing::sizeWithFont("", font()).height};
+    for (const Item& item : _items) {
+        const NSSize s = NSStringDrawing::sizeWithFont(item.title, font());
+        size.width = std::max(size.width, s.width);
+        size.height = std::max(size.height, s.height);
+    }
+    return NSSize{size.width + kLeading + kTrailing, size.height + 2 * kBezelHeight};
 }
 
 }  // namespace kit

@@ -53,6 +53,10 @@ class NSPopUpButton : public NSButton {
     // The button shows the selected item's title.
     void setTitle(const std::string& title) override;
 
+    // The widest item, so that whichever item is chosen shows whole, with the bezel and the
+    // arrows.
+    NSSize intrinsicContentSize() const override;
+
     // The user picks an item: selects it and sends the action. False when the button or the
     // item is disabled or the button hidden; NSRangeException for a bad index.
     bool pickItemAtIndex(NSInteger index);

@@ -1,7 +1,9 @@
 #include "kit/appkit/NSTextField.h"
 
+
 #include "kit/appkit/NSAttributedString.h"
 #include "kit/appkit/NSGraphicsContext.h"
+#include "kit/appkit/NSStringDrawing.h"
 #include "kit/appkit/NSWindow.h"
 
 namespace kit {
@@ -50,6 +52,29 @@ void NSTextField::drawRect(const NSRect& /*dirtyRect*/) {
     attributes.font = font();
     attributes.foregroundColor = _textColor;
     drawInRect(value.stringValue(), bounds(), attributes);
+}
+
+std::string NSTextField::shownText() const {
+    const ObjectValue value = objectValue();
+    if (const NSAttributedString* a = value.attributedString()) return a->string();
+    return value.stringValue();
+}
+
+NSSize NSTextField::intrinsicContentSize() const {
+    // The cell's margin on each side of the text, and the bezel's when there is one.
+    constexpr CGFloat kCellMargin = 2, kBezelMargin = 2, kBezelHeight = 3;
+    const CGFloat margin = kCellMargin + (_bezeled ? kBezelMargin : 0);
+    const CGFloat vertical = _bezeled ? 2 * kBezelHeight : 0;
+    std::string text = shownText();
+    if (text.empty()) text = _placeholder;
+    if (_wraps) {
+        const NSSize wrapped =
+            NSStringDrawing::boundingSizeWithWidth(text, frame().size.width - 2 * margin, font());
+        return NSSize{NSViewNoIntrinsicMetric, wrapped.height + vertical};
+    }
+    // Without wrapping only the text's own line breaks start new lines.
+    const NSSize lines = NSStringDrawing::boundingSizeWithWidth(text, 0, font());
+    return NSSize{lines.width + 2 * margin, lines.height + vertical};
 }
 
 }  // namespace kit

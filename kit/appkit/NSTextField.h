@@ -53,6 +53,18 @@ class NSTextField : public NSControl {
     bool acceptsFirstResponder() const override { return isSelectable() && isEnabled(); }
     bool resignFirstResponder() override;
 
+    // Whether the text wraps onto further lines within the field's width (alerts, comments);
+    // a field that does not wrap shows one line.
+    bool wraps() const { return _wraps; }
+    void setWraps(bool wraps) { _wraps = wraps; }
+
+    // One line of the text (or of the placeholder, when there is no text) with the cell's
+    // margins, and the bezel's when the field is bezeled. A wrapping field has no intrinsic
+    // width; its height is that of its text wrapped in its width.
+    NSSize intrinsicContentSize() const override;
+    // The text as it shows: the string value, or the plain text of an attributed one.
+    std::string shownText() const;
+
     void drawRect(const NSRect& dirtyRect) override;
 
   protected:
@@ -69,6 +81,7 @@ class NSTextField : public NSControl {
     std::string _placeholder;
     bool _sendsActionOnEndEditing = false;
     bool _editing = false;
+    bool _wraps = false;
 };
 
 }  // namespace kit

@@ -109,4 +109,8 @@ void NSView::display() {
 
 void NSView::drawRect(const NSRect& /*dirtyRect*/) {}
 
+NSSize NSView::intrinsicContentSize() const {
+    return NSSize{NSViewNoIntrinsicMetric, NSViewNoIntrinsicMetric};
+}
+
 }  // namespace kit

@@ -13,6 +13,8 @@ namespace kit {
 
 class NSWindow;
 
+inline constexpr CGFloat NSViewNoIntrinsicMetric = -1;
+
 // A view in a tree of views. A view owns its subviews; its frame is in its superview's
 // coordinates (bottom-left origin unless the superview is flipped). Every visible state is
 // kept on the object so a test, or a front end, can read it.
@@ -45,6 +47,11 @@ class NSView : public NSObject, public NibAwaking {
 
     virtual void setToolTip(const std::string& toolTip) { _toolTip = toolTip; }
     const std::string& toolTip() const { return _toolTip; }
+
+    // The room the view's content needs: its text with the control's own margins (the
+    // platform's intrinsic content size), as `NSStringDrawing` measures it. A dimension without
+    // such a need is NSViewNoIntrinsicMetric; plain views have none.
+    virtual NSSize intrinsicContentSize() const;
 
     // The tree. addSubview takes ownership and answers the view; removeFromSuperview hands
     // ownership back (nullptr when the view has no superview or is held otherwise, such as a

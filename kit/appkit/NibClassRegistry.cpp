@@ -185,6 +185,7 @@ void registerKitProperties(NibClassRegistry& r) {
     flag<NSTextField>(r, "bezeled", &NSTextField::setBezeled);
     flag<NSTextField>(r, "drawsBackground", &NSTextField::setDrawsBackground);
     flag<NSTextField>(r, "sendsActionOnEndEditing", &NSTextField::setSendsActionOnEndEditing);
+    flag<NSTextField>(r, "wraps", &NSTextField::setWraps);
     color<NSTextField>(r, "backgroundColor", &NSTextField::setBackgroundColor);
     color<NSTextField>(r, "textColor", &NSTextField::setTextColor);
     text<NSTextField>(r, "placeholderString", &NSTextField::setPlaceholderString);
