@@ -18,16 +18,23 @@ namespace {
 // other part of the print dialog).
 host::OptionStore* g_storeForNewControls = nullptr;
 
-// Layout of one control's row; a front end may lay the parts out as it likes, these frames only
-// keep the parts apart and in reading order.
+// Layout of one control (host/README.md): a row holding the label, the value part and the
+// button, the children's rows below it. Every part takes the room its text needs within the
+// control's own width; the minimums keep the value parts of a page roughly in one column.
 constexpr double kRowHeight = 24;
-constexpr double kLabelWidth = 180;
-constexpr double kValueX = 184;
-constexpr double kValueWidth = 220;
-constexpr double kButtonX = 408;
-constexpr double kButtonWidth = 100;
-constexpr double kRowWidth = 508;
+constexpr double kMinLabelWidth = 180;
+constexpr double kGap = 4;
+constexpr double kMinPopUpWidth = 220;
+constexpr double kMinButtonWidth = 100;
+// The width of a control that has none of its own yet (made in code without a frame).
+constexpr double kDefaultWidth = 508;
 constexpr double kChildIndent = 20;
+// Frames within half a point count as touching, not overlapping.
+constexpr double kTolerance = 0.5;
+
+double neededWidth(const kit::NSView* part) {
+    return part != nullptr ? std::ceil(part->intrinsicContentSize().width) : 0;
+}
 
 const char* const kButtonSuffix = "_Button";
 
@@ -214,35 +221,74 @@ void PPSPUIControl::clearParts() {
 }
 
 void PPSPUIControl::layOut() {
+    const kit::NSRect before = frame();
+    if (!_roomHeight) {
+        // The nib's frame is the room the page gives the control; it never shrinks below it.
+        _roomHeight = before.size.height;
+    }
+    const double width = before.size.width > 0 ? before.size.width : kDefaultWidth;
     double height = kRowHeight;
     for (PPSPUIControl* child : _children) {
+        child->setFrameSize(kit::NSMakeSize(std::max(0.0, width - kChildIndent),
+                                            child->frame().size.height));
+        child->layOut();
         height += child->frame().size.height;
     }
-    kit::NSRect own = frame();
-    // Keep the top edge where the nib put it; grow downwards to hold the children.
-    double top = own.origin.y + own.size.height;
-    double width = std::max(own.size.width, kRowWidth);
-    setFrame(kit::NSMakeRect(own.origin.x, top - height, width, height));
+    height = std::max(height, *_roomHeight);
+    // The top edge stays where the nib put it; the control grows or shrinks downwards.
+    const double top = before.origin.y + before.size.height;
+    setFrame(kit::NSMakeRect(before.origin.x, top - height, width, height));
 
-    double rowY = height - kRowHeight;
-    if (_label != nullptr) {
-        _label->setFrame(kit::NSMakeRect(0, rowY, kLabelWidth, kRowHeight));
-    }
-    kit::NSView* valuePart = _popUp != nullptr      ? static_cast<kit::NSView*>(_popUp)
-                             : _checkBox != nullptr ? static_cast<kit::NSView*>(_checkBox)
-                             : _slider != nullptr   ? static_cast<kit::NSView*>(_slider)
-                                                    : static_cast<kit::NSView*>(_textField);
-    if (valuePart != nullptr) {
-        double x = _checkBox != nullptr ? 0 : kValueX;
-        valuePart->setFrame(kit::NSMakeRect(x, rowY, kValueX + kValueWidth - x, kRowHeight));
-    }
+    const double rowY = height - kRowHeight;
+    double right = width;
     if (_button != nullptr) {
-        _button->setFrame(kit::NSMakeRect(kButtonX, rowY, kButtonWidth, kRowHeight));
+        const double w = std::min(width, std::max(kMinButtonWidth, neededWidth(_button)));
+        _button->setFrame(kit::NSMakeRect(width - w, rowY, w, kRowHeight));
+        right = width - w - kGap;
+    }
+    double x = 0;
+    if (_label != nullptr) {
+        const double w = std::min(right, std::max(kMinLabelWidth, neededWidth(_label)));
+        _label->setFrame(kit::NSMakeRect(0, rowY, w, kRowHeight));
+        x = w + kGap;
+    }
+    const double room = std::max(0.0, right - x);
+    if (_popUp != nullptr) {
+        const double w = std::min(room, std::max(kMinPopUpWidth, neededWidth(_popUp)));
+        _popUp->setFrame(kit::NSMakeRect(x, rowY, w, kRowHeight));
+    }
+    // A check box carries its own title; a slider and a text take the rest of the row, so the
+    // slider's ends are the row's value column and its right edge.
+    for (kit::NSView* part : {static_cast<kit::NSView*>(_checkBox),
+                              static_cast<kit::NSView*>(_slider),
+                              static_cast<kit::NSView*>(_textField)}) {
+        if (part != nullptr) part->setFrame(kit::NSMakeRect(x, rowY, room, kRowHeight));
     }
     double y = rowY;
     for (PPSPUIControl* child : _children) {
         y -= child->frame().size.height;
         child->setFrameOrigin(kit::NSMakePoint(kChildIndent, y));
+    }
+    flowSiblingsBelow(before);
+}
+
+void PPSPUIControl::flowSiblingsBelow(const kit::NSRect& before) {
+    kit::NSView* parent = superview();
+    const double delta = frame().size.height - before.size.height;
+    if (parent == nullptr || parent->isFlipped() || delta == 0) {
+        return;
+    }
+    // What stood below the control moves with its bottom edge, so a control that grows never
+    // covers the ones after it. Views beside it stay.
+    const double oldBottom = before.origin.y;
+    for (kit::NSView* sibling : parent->subviews()) {
+        if (sibling == this) {
+            continue;
+        }
+        const kit::NSRect f = sibling->frame();
+        if (f.origin.y + f.size.height <= oldBottom + kTolerance) {
+            sibling->setFrameOrigin(kit::NSMakePoint(f.origin.x, f.origin.y - delta));
+        }
     }
 }
 

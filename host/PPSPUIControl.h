@@ -106,7 +106,11 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
   private:
     void apply(const host::ControlDescription& description, bool hasDescription);
     void clearParts();
+    // Lays the parts and the children out in the control's width; the control keeps its top
+    // edge and takes the height its rows need, at least the height the nib gave it.
     void layOut();
+    // Moves the views below the control by as much as its bottom edge moved.
+    void flowSiblingsBelow(const kit::NSRect& before);
     void showValue();
     void writeValue(const std::string& value);
     // The user's change: writes the value and posts the keyword when it differs.
@@ -128,6 +132,7 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     host::OptionStore* _store = nullptr;   // not owned
     std::optional<std::string> _ownValue;  // the value while no store is bound
     bool _enabled = true;
+    std::optional<double> _roomHeight;  // the height the nib gave, set at the first layout
 
     // Parts, owned as subviews.
     kit::NSTextField* _label = nullptr;
