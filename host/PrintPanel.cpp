@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/PPSPUIControl.h"
+#include "kit/foundation/NSBundle.h"
 
 namespace host {
 
@@ -18,8 +19,22 @@ PropertyList entry(const char* label, const char* key) {
     return PropertyList(NSDictionary{{"Label", label}, {"Key", key}});
 }
 
-// The host's own descriptions of the options it shows. The host has no strings table of its
-// own, so its titles are the texts themselves.
+// The host's own texts: a strings table per language in the host's resource bundle, built
+// beside the plug-in's bundle. The keys are the English texts, so without the bundle (or for a
+// language it lacks) the host still reads in English.
+kit::NSBundle* hostBundle() {
+    static const std::unique_ptr<kit::NSBundle> bundle =
+        kit::NSBundle::bundleWithPath(COLORPANE_HOST_BUNDLE);
+    return bundle.get();
+}
+
+std::string hostText(const std::string& key) {
+    kit::NSBundle* bundle = hostBundle();
+    return bundle != nullptr ? bundle->localizedStringForKey(key, "", "") : key;
+}
+
+// The host's own descriptions of the options it shows; titles and labels are keys of the
+// host's strings table.
 PropertyList hostDescription(const std::string& keyword) {
     if (keyword == "RipMode") {
         return PropertyList(
@@ -117,7 +132,8 @@ void PrintPanel::buildHostPanes() {
         shown.insert(control->mainKeyword());
     }
     HostPane job;
-    job.name = "Job";
+    // Named in the session's language; its identifier stays "Job" for scripts.
+    job.name = hostText("Job");
     job.view = std::make_unique<kit::NSView>(kit::NSMakeRect(0, 0, 520, 400));
     job.view->setIdentifier("Job");
     PPSPUIControl::StoreScope scope(_store.get());
@@ -128,7 +144,7 @@ void PrintPanel::buildHostPanes() {
         }
         auto control = std::make_unique<PPSPUIControl>(kit::NSMakeRect(0, top - 24, 508, 24));
         PropertyList description = hostDescription(keyword);
-        control->setControlDictionary(&description, nullptr);
+        control->setControlDictionary(&description, hostBundle());
         control->updateControl();
         top = control->frame().origin.y;
         job.view->addSubview(std::move(control));

@@ -12,7 +12,8 @@ void playPane(ScriptSession& session, const ScriptLine& line) {
     std::vector<std::string> names;
     for (const HostPane& pane : session.panel().hostPanes()) {
         names.push_back(pane.name);
-        if (pane.name == name) {
+        // By its name in the session's language, or by its identifier ("Job").
+        if (pane.name == name || pane.view->identifier() == name) {
             session.setShownPane(pane.view.get());
             return;
         }

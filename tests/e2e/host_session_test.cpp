@@ -74,6 +74,26 @@ cancel
     EXPECT_EQ(spot.status, 0) << spot.err;
 }
 
+TEST(HostProgram, TheHostsPaneSpeaksTheSessionsLanguage) {
+    Workspace w;
+    struct Case {
+        const char* language;
+        const char* pane;
+        const char* shown;
+    } cases[] = {
+        {"en", "Job", "pane \"Job\" (host)\n  RIP mode [RipMode] = \"Appe\", shows \"APPE\"  {Standard | APPE}"},
+        {"ja", "ジョブ", "pane \"ジョブ\" (host)\n  RIPモード [RipMode] = \"Appe\", shows \"APPE\"  {標準 | APPE}"},
+        // The identifier reaches the pane in any language.
+        {"ja", "Job", "pane \"ジョブ\" (host)"},
+    };
+    for (const Case& c : cases) {
+        w.write("s", std::string("pane ") + c.pane + "\nset RipMode Appe\nshow\n");
+        ProgramRun r = w.run({"--script", "s"}, std::string("LANGUAGE=") + c.language);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.err, c.shown)) << c.language << "\n" << r.err;
+    }
+}
+
 TEST(HostProgram, CancelledCMYKAdjustmentIsRestored) {
     Workspace w;
     w.write("s", R"(click @cmykEditButton
