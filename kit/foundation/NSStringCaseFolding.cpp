@@ -101,6 +101,14 @@ std::string caselessForm(std::string_view s) {
     return out;
 }
 
+// ICU counts in 32-bit lengths, and a folded text may be three times as long as its source:
+// longer texts than this are folded in ASCII alone. No name or title comes near it.
+constexpr std::size_t kLongestFoldedText = std::size_t{1} << 26;
+
+bool foldsInAsciiAlone(std::string_view a, std::string_view b) {
+    return a.size() > kLongestFoldedText || b.size() > kLongestFoldedText;
+}
+
 bool isAscii(std::string_view s) {
     for (char c : s) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -123,12 +131,14 @@ bool asciiCaseInsensitiveEqual(std::string_view a, std::string_view b) {
 bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
     // Plain ASCII folds to ASCII and nothing else folds to it (but the Kelvin and long s
     // signs, which are not ASCII themselves), so two ASCII texts need no tables.
-    if (isAscii(a) && isAscii(b)) return asciiCaseInsensitiveEqual(a, b);
+    if (foldsInAsciiAlone(a, b) || (isAscii(a) && isAscii(b))) {
+        return asciiCaseInsensitiveEqual(a, b);
+    }
     return caselessForm(a) == caselessForm(b);
 }
 
 bool hasPrefixCaseInsensitive(std::string_view s, std::string_view prefix) {
-    if (isAscii(s) && isAscii(prefix)) {
+    if (foldsInAsciiAlone(s, prefix) || (isAscii(s) && isAscii(prefix))) {
         return s.size() >= prefix.size() &&
                asciiCaseInsensitiveEqual(s.substr(0, prefix.size()), prefix);
     }
