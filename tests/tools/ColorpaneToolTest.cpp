@@ -263,6 +263,39 @@ TEST_F(Tool, OutputThatCannotBeWrittenFails) {
     EXPECT_THAT(closed.err, HasSubstr("colorpane-tool: standard output"));
 }
 
+TEST_F(Tool, TheSampleLibrariesLoadWithEveryCoding) {
+    const std::string samples = std::string(COLORPANE_BIN_DIR) + "/../samples/libraries";
+    // Each file: its first unit's mode word and how many records it holds.
+    const struct {
+        const char* name;
+        int firstMode;
+        int records;
+    } files[] = {{"DIC.dat", 16, 3},  {"TOYO.dat", 32, 3},   {"Pantone.dat", 32, 3},
+                 {"Mine.dat", 16, 2}, {"Blanks.dat", 64, 3}, {"Separators.dat", 16, 3}};
+    std::vector<std::string> args = {"library", samples};
+    for (const auto& f : files) {
+        const std::string bytes = slurp(samples + "/" + f.name);
+        ASSERT_GT(bytes.size(), 258u) << f.name;
+        EXPECT_EQ(static_cast<unsigned char>(bytes[256]) | static_cast<unsigned char>(bytes[257]) << 8,
+                  f.firstMode)
+            << f.name;
+        args.push_back(f.name);
+    }
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, IsEmpty());
+    for (const auto& f : files) {
+        EXPECT_THAT(r.out, HasSubstr(std::string("file \"") + f.name + "\" path \"" + samples + "/" +
+                                     f.name + "\" result " + std::to_string(256 + 296 * f.records) +
+                                     "\n"));
+    }
+    // The fill units decode to blank records, the run pairs to the colours written.
+    EXPECT_THAT(r.out, HasSubstr("colour \"\" record \"0.000000,0.000000,0.000000,0.000000,"
+                                 "0.000000,0.000000,0.000000,0,0,0,11\""));
+    EXPECT_THAT(r.out, HasSubstr("colour \"Sample Sand\" record \"0.000000,0.000000,0.000000,"
+                                 "5.000000,12.500000,35.000000,2.500000,0,0,0,8\""));
+}
+
 TEST_F(Tool, LibraryAsJson) {
     library("DIC.dat", {rawUnit(recordBytes(colour("D", 0, 50, 0, 0)))});
     const ToolRun r = run({"library", "--json", libs, "DIC.dat", "none.dat", "."});
