@@ -4,6 +4,7 @@
 
 #include "kit/appkit/EastAsianWidth.h"
 #include "kit/appkit/NSAttributedString.h"
+#include "kit/foundation/TextSupport.h"
 
 namespace kit {
 
@@ -14,44 +15,8 @@ NSStringDrawing::Measurer& installedMeasurer() {
     return measurer;
 }
 
-// Decodes one UTF-8 character at `i` and moves past it; a damaged byte is one character of
-// its own (U+FFFD), as the rest of the kit counts it.
-char32_t nextCharacter(std::string_view text, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t c = 0;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        c = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        c = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        c = b0 & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + extra >= text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return c;
-}
+// One character at `i`, by the kit's one codec: a damaged byte is a character of its own.
+char32_t nextCharacter(std::string_view text, std::size_t& i) { return detail::decodeUtf8(text, i); }
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 

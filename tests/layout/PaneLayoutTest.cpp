@@ -85,25 +85,6 @@ class PaneLayout : public pane_test::CleanProcessState,
                                       << user->remainingSteps() << " steps left";
     }
 
-    // Every page of every tab view under the view, each looked at once it shows.
-    void walkPages(kit::NSView& view, const std::string& where) {
-        std::vector<kit::NSTabView*> tabViews;
-        collectTabViews(view, tabViews);
-        if (tabViews.empty()) {
-            for (const std::string& p : layout_check::layoutProblems(*panel->paneView(), "pane")) {
-                problems.push_back(where + ": " + p);
-            }
-            return;
-        }
-        kit::NSTabView* tabs = tabViews.front();
-        const kit::NSInteger before = tabs->indexOfSelectedTabViewItem();
-        for (kit::NSInteger i = 0; i < tabs->numberOfTabViewItems(); ++i) {
-            tabs->selectTabViewItemAtIndex(i);
-            kit::NSTabViewItem* item = tabs->tabViewItemAtIndex(i);
-            walkPages(*item->view(), where + " / " + item->label());
-        }
-        tabs->selectTabViewItemAtIndex(before);
-    }
     static void collectTabViews(kit::NSView& view, std::vector<kit::NSTabView*>& out) {
         if (view.isHidden()) return;
         if (auto* tabs = dynamic_cast<kit::NSTabView*>(&view)) {
@@ -121,7 +102,7 @@ class PaneLayout : public pane_test::CleanProcessState,
 TEST_P(PaneLayout, EveryPageOfThePaneAndTheHostsPane) {
     kit::NSView* pane = panel->paneView();
     ASSERT_NE(pane, nullptr);
-    walkPages(*pane, "pane");
+    problems = layout_check::layoutProblemsOnEveryPage(*pane, "pane");
     for (const host::HostPane& hostPane : panel->hostPanes()) {
         for (const std::string& p : layout_check::layoutProblems(*hostPane.view, hostPane.name)) {
             problems.push_back(p);

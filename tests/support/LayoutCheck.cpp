@@ -286,6 +286,58 @@ std::vector<std::string> layoutProblems(const kit::NSWindow& window) {
     return layoutProblems(*window.contentView(), name);
 }
 
+namespace {
+
+void collectTabViews(NSView& view, std::vector<kit::NSTabView*>& out) {
+    if (view.isHidden()) return;
+    if (auto* tabs = dynamic_cast<kit::NSTabView*>(&view)) {
+        out.push_back(tabs);
+        return;  // its pages are walked one by one
+    }
+    for (NSView* sub : view.subviews()) collectTabViews(*sub, out);
+}
+
+// Selects each page of the first tab view under `below` and goes on below that page and with
+// the tab views that remain; checks the root once every tab view shows a page.
+void walkPages(NSView& root, const std::string& rootName, std::vector<NSView*> pending,
+               const std::string& where, std::vector<std::string>& seen,
+               std::vector<std::string>& problems) {
+    std::vector<kit::NSTabView*> tabViews;
+    while (!pending.empty() && tabViews.empty()) {
+        NSView* next = pending.back();
+        pending.pop_back();
+        collectTabViews(*next, tabViews);
+        for (std::size_t i = 1; i < tabViews.size(); ++i) pending.push_back(tabViews[i]);
+    }
+    if (tabViews.empty()) {
+        for (const std::string& p : layoutProblems(root, rootName)) {
+            if (std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
+            seen.push_back(p);
+            problems.push_back(where.empty() ? p : where + ": " + p);
+        }
+        return;
+    }
+    kit::NSTabView* tabs = tabViews.front();
+    const kit::NSInteger before = tabs->indexOfSelectedTabViewItem();
+    for (kit::NSInteger i = 0; i < tabs->numberOfTabViewItems(); ++i) {
+        tabs->selectTabViewItemAtIndex(i);
+        kit::NSTabViewItem* item = tabs->tabViewItemAtIndex(i);
+        std::vector<NSView*> next = pending;
+        if (item->view() != nullptr) next.push_back(item->view());
+        walkPages(root, rootName, next, where.empty() ? item->label() : where + " / " + item->label(),
+                  seen, problems);
+    }
+    if (before >= 0) tabs->selectTabViewItemAtIndex(before);
+}
+
+}  // namespace
+
+std::vector<std::string> layoutProblemsOnEveryPage(kit::NSView& root, const std::string& rootName) {
+    std::vector<std::string> seen, problems;
+    walkPages(root, rootName, {&root}, "", seen, problems);
+    return problems;
+}
+
 std::string describe(const std::vector<std::string>& problems) {
     std::string text;
     for (const std::string& p : problems) text += p + "\n";

@@ -37,6 +37,12 @@ std::vector<std::string> layoutProblems(const kit::NSView& root, const std::stri
 // A window's content view, named by the window's identifier.
 std::vector<std::string> layoutProblems(const kit::NSWindow& window);
 
+// The same for every page a person can bring up: every page of every tab view under the root
+// is selected in turn (nested tab views through all their combinations) and the root checked
+// with it; each selection is put back afterwards. A problem seen on several pages is reported
+// once, with the first page's labels ("Color Management / CMYK: ...").
+std::vector<std::string> layoutProblemsOnEveryPage(kit::NSView& root, const std::string& rootName);
+
 // The problems, one a line, for a test's failure message; "" when there are none.
 std::string describe(const std::vector<std::string>& problems);
 
