@@ -95,10 +95,21 @@ inline ParsedCommandLine parseCommandLine(int argc, char* const* argv,
     while ((code = getopt_long(count, av.data(), shorts.c_str(), longs.data(), nullptr)) != -1) {
         const char* word = optind > 0 && optind <= count ? av[optind - 1] : "";
         if (code == '?') {
-            std::string what = optopt != 0 && optopt < kLongBase
-                                   ? std::string("-") + static_cast<char>(optopt)
-                                   : std::string(word).substr(0, std::string(word).find('='));
-            out.error = "unknown option " + what;
+            if (optopt != 0 && optopt < kLongBase) {
+                out.error = std::string("unknown option -") + static_cast<char>(optopt);
+                return out;
+            }
+            // A long option may be shortened to a prefix that names one option only.
+            const std::string what = std::string(word).substr(0, std::string(word).find('='));
+            std::string candidates;
+            for (const ProgramOption& o : options) {
+                const std::string full = std::string("--") + o.name;
+                if (what.size() > 2 && full.compare(0, what.size(), what) == 0) {
+                    candidates += (candidates.empty() ? "" : ", ") + full;
+                }
+            }
+            out.error = candidates.empty() ? "unknown option " + what
+                                           : "ambiguous option " + what + " (" + candidates + ")";
             return out;
         }
         if (code == ':') {

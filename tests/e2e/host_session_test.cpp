@@ -364,6 +364,7 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
         {{"-x"}, "unknown option -x"},
+        {{"--s", "x"}, "ambiguous option --s (--script, --save)"},
         {{"--script"}, "--script needs a value (FILE)"},
         {{"--script="}, "--script needs a value (FILE)"},
         {{"--script", "--save", "out.plist"}, "--script needs a value (FILE)"},
@@ -380,9 +381,9 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         EXPECT_TRUE(contains(r.err, "--help")) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    // Both forms of a value, and -- at the end.
+    // Both forms of a value, a prefix that names one option, and -- at the end.
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--script=s", "--save=saved.plist", "--"}, {"--script", "s", "--save", "saved.plist"}}) {
+             {"--script=s", "--save=saved.plist", "--"}, {"--scr", "s", "--sa", "saved.plist"}}) {
         std::filesystem::remove(w.path("saved.plist"));
         ProgramRun r = w.run(args);
         EXPECT_EQ(r.status, 0) << r.err;
