@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
     // Saved options from another printer or an older pane may name what this one lacks: the
     // values are kept, and the user is told.
     for (const std::string& warning : host::optionWarnings(panel, startOptions)) {
-        std::cerr << kProgram << ": warning: " << *args.options << ": " << warning << "\n";
+        std::cerr << kProgram << ": warning: " << args.options.value_or("") << ": " << warning
+                  << "\n";
     }
 
     std::string output;
