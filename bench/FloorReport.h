@@ -66,19 +66,30 @@ struct Pair {
     std::string floor;
 };
 
+// Where a run counts records (the counter "records"), its time per record and records per
+// second follow.
 inline void printPairs(const Reporter& reporter, const std::vector<Pair>& pairs) {
-    std::printf("\n%-52s %14s %-40s %14s %8s\n", "figure", "time", "floor", "time", "ratio");
+    std::printf("\n%-36s %14s %-36s %14s %8s\n", "figure", "time", "floor", "time", "ratio");
     for (const Pair& p : pairs) {
         const auto* f = reporter.figure(p.figure);
         const auto* g = reporter.figure(p.floor);
+        if (f == nullptr && g == nullptr) {
+            continue;  // filtered out
+        }
         if (f == nullptr || g == nullptr) {
-            std::printf("%-52s %14s %-40s %14s %8s\n", p.figure.c_str(), f ? "" : "(not run)",
+            std::printf("%-36s %14s %-36s %14s %8s\n", p.figure.c_str(), f ? "" : "(not run)",
                         p.floor.c_str(), g ? "" : "(not run)", "");
             continue;
         }
-        std::printf("%-52s %11.1f us %-40s %11.1f us %8.2f\n", p.figure.c_str(),
+        std::printf("%-36s %11.1f us %-36s %11.1f us %8.2f", p.figure.c_str(),
                     f->nsPerIteration / 1e3, p.floor.c_str(), g->nsPerIteration / 1e3,
                     f->nsPerIteration / g->nsPerIteration);
+        const auto records = f->counters.find("records");
+        if (records != f->counters.end() && records->second > 0) {
+            const double ns = f->nsPerIteration / records->second;
+            std::printf("   %7.1f ns/record  %6.2f M records/s", ns, 1e3 / ns);
+        }
+        std::printf("\n");
     }
 }
 

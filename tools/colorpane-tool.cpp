@@ -146,7 +146,7 @@ struct PassRecorder : LibraryItemSink {
         }
         // The table already holds the value just loaded under this name.
         files.back().colours.push_back(
-            {item.name, SpotColorTable::shared().valueForName(item.name).value_or(""),
+            {std::string(item.name), SpotColorTable::shared().valueForName(item.name).value_or(""),
              item.plainText()});
     }
 };

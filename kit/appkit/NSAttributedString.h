@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,26 +23,38 @@ struct NSTextAttributes {
 };
 
 // Text in runs, each with its attributes. A value type; its plain text is `string()`.
+// Attributes are held as shared, unchanging objects, so that runs and strings with the same
+// attributes hold them once; copies of a string share its runs until one of them is changed.
 class NSAttributedString {
   public:
+    using SharedAttributes = std::shared_ptr<const NSTextAttributes>;
+
     struct Run {
         std::string text;
-        NSTextAttributes attributes;
-        bool operator==(const Run&) const = default;
+        SharedAttributes sharedAttributes;  // none: no attributes at all
+        const NSTextAttributes& attributes() const;
+        bool operator==(const Run& other) const {
+            return text == other.text && attributes() == other.attributes();
+        }
     };
+
+    // Attributes to share between runs; no attributes at all give none.
+    static SharedAttributes share(NSTextAttributes attributes);
 
     NSAttributedString() = default;
     explicit NSAttributedString(std::string text, NSTextAttributes attributes = {});
+    NSAttributedString(std::string text, SharedAttributes attributes);
 
     // The plain text: the runs' texts joined.
     std::string string() const;
     // Characters (code points) of the plain text.
     std::size_t length() const;
-    const std::vector<Run>& runs() const { return _runs; }
+    const std::vector<Run>& runs() const;
 
     // Appends a run (the platform's mutable attributed string `appendAttributedString`); runs
     // with empty text are dropped.
     void append(std::string text, NSTextAttributes attributes = {});
+    void append(std::string text, SharedAttributes attributes);
     void appendAttributedString(const NSAttributedString& other);
 
     // The size of the text on one line, measured with each run's font.
@@ -51,10 +64,12 @@ class NSAttributedString {
     // flipped views and bottom-left otherwise); nothing when there is no current context.
     void drawInRect(const NSRect& rect) const;
 
-    bool operator==(const NSAttributedString&) const = default;
+    bool operator==(const NSAttributedString& other) const;
 
   private:
-    std::vector<Run> _runs;
+    std::vector<Run>& writableRuns();
+
+    std::shared_ptr<const std::vector<Run>> _runs;  // none: no runs
 };
 
 // A plain string drawn with attributes (the platform's `drawInRect:withAttributes:`).

@@ -35,7 +35,7 @@ void RecordingGraphicsContext::drawText(const NSAttributedString& text, const NS
     NSLineBreakMode mode = NSLineBreakByWordWrapping;
     op.color = NSColor::blackColor();
     if (!text.runs().empty()) {
-        const NSTextAttributes& a = text.runs().front().attributes;
+        const NSTextAttributes& a = text.runs().front().attributes();
         if (a.font) font = *a.font;
         if (a.paragraphStyle) mode = a.paragraphStyle->lineBreakMode();
         if (a.foregroundColor) op.color = *a.foregroundColor;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "kit/foundation/NSString.h"
 
@@ -34,76 +36,30 @@ std::int32_t readInt(const std::uint8_t* record, std::size_t width, std::size_t 
     return std::bit_cast<std::int32_t>(readU32(record, width, offset));
 }
 
-// Length of the valid UTF-8 sequence at p (shortest form, no surrogates, at most U+10FFFF),
-// or 0 when there is none.
-std::size_t utf8SequenceLength(const std::uint8_t* p, std::size_t n) {
-    const std::uint8_t b0 = p[0];
-    if (b0 < 0x80) {
-        return 1;
-    }
-    std::size_t len = 0;
-    std::uint32_t min = 0;
-    std::uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        min = 0x80;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        min = 0x800;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        min = 0x10000;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (len > n) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    return len;
+// The length of the name at the start of a record: up to the first NUL, or the whole field.
+std::size_t nameLength(const std::uint8_t* record, std::size_t width) {
+    const std::size_t field = std::min(width, kRecordNameSize);
+    const void* nul = field > 0 ? std::memchr(record, 0, field) : nullptr;
+    return nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - record)
+                          : field;
 }
 
-bool isValidUtf8(const std::uint8_t* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t len = utf8SequenceLength(p + i, n - i);
-        if (len == 0) {
-            return false;
-        }
-        i += len;
+// Writes the spot record string of the numbers into buf (kSpotRecordStringMax bytes at least);
+// returns its length. Each float is widened to double and written as "%f" does.
+std::size_t writeSpotRecordString(char* buf, const float (&floats)[7],
+                                  const std::int32_t (&integers)[3], std::int32_t listIndex) {
+    char* p = buf;
+    char* const end = buf + kSpotRecordStringMax;
+    for (float f : floats) {
+        p = std::to_chars(p, end, static_cast<double>(f), std::chars_format::fixed, 6).ptr;
+        *p++ = ',';
     }
-    return true;
-}
-
-// Names are stored as 8-bit strings. Text already in UTF-8 is kept; anything else is taken as
-// ISO 8859-1, whose every byte is a character, so no name is ever lost or malformed.
-std::string nameFromBytes(const std::uint8_t* p, std::size_t n) {
-    if (isValidUtf8(p, n)) {
-        return std::string(reinterpret_cast<const char*>(p), n);
+    for (std::int32_t i : integers) {
+        p = std::to_chars(p, end, i).ptr;
+        *p++ = ',';
     }
-    std::string out;
-    out.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t b = p[i];
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
+    p = std::to_chars(p, end, listIndex).ptr;
+    return static_cast<std::size_t>(p - buf);
 }
 
 // Bytes of padding that bring a unit length to the next multiple of 4.
@@ -118,17 +74,13 @@ std::string fieldOf(const std::vector<std::string>& fields, std::size_t number) 
 
 }  // namespace
 
-SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width) {
+SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width,
+                          const kit::NSStringDecoder& names) {
     SpotRecord r;
     if (record == nullptr) {
         width = 0;
     }
-    const std::size_t nameField = std::min(width, kRecordNameSize);
-    std::size_t nameLength = 0;
-    while (nameLength < nameField && record[nameLength] != 0) {
-        ++nameLength;
-    }
-    r.name = nameFromBytes(record, nameLength);
+    names.decode(record, nameLength(record, width), r.name);
     for (std::size_t i = 0; i < 3; ++i) {
         r.further[i] = readFloat(record, width, kRecordFurtherFloatsOffset + 4 * i);
         r.integers[i] = readInt(record, width, kRecordIntegersOffset + 4 * i);
@@ -140,22 +92,17 @@ SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width) {
     return r;
 }
 
+SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width) {
+    const kit::NSStringDecoder names;
+    return readSpotRecord(record, width, names);
+}
+
 std::string spotRecordString(const SpotRecord& record, std::int32_t listIndex) {
-    std::string s;
-    s.reserve(96);
     const float floats[] = {record.further[0], record.further[1], record.further[2],
                             record.cyan,       record.magenta,    record.yellow,
                             record.black};
-    for (float f : floats) {
-        s += kit::formatDouble(static_cast<double>(f), 6);
-        s += ',';
-    }
-    for (std::int32_t i : record.integers) {
-        s += kit::formatInt(i);
-        s += ',';
-    }
-    s += kit::formatInt(listIndex);
-    return s;
+    char buf[kSpotRecordStringMax];
+    return std::string(buf, writeSpotRecordString(buf, floats, record.integers, listIndex));
 }
 
 std::optional<SpotColorCMYK> cmykOfSpotRecordString(std::string_view value) {
@@ -215,6 +162,17 @@ bool SpotColorTable::containsName(std::string_view name) const {
 void SpotColorTable::setValue(const std::string& name, std::string value) {
     createIfNeeded();
     _table->insert_or_assign(name, std::move(value));
+}
+
+void SpotColorTable::setRecordString(const std::string& name, std::string_view value) {
+    createIfNeeded();
+    // A name loaded again keeps its node and the room of its old value.
+    const auto it = _table->lower_bound(name);
+    if (it != _table->end() && it->first == name) {
+        it->second.assign(value);
+    } else {
+        _table->emplace_hint(it, name, value);
+    }
 }
 
 const SpotColorTable::Dictionary& SpotColorTable::dictionary() const {
@@ -319,38 +277,58 @@ std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uin
     if (data == nullptr) {
         size = 0;
     }
-    // One record buffer serves every record of the file.
-    std::vector<std::uint8_t> record(width);
+    // One record buffer serves every record of the file, and one name buffer every name; both
+    // are written whole before they are read.
+    const auto record = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(width, 1));
+    std::string name;
+    name.reserve(kRecordNameSize * 2);
+    char value[kSpotRecordStringMax];
     SpotColorTable& table = SpotColorTable::shared();
     const bool spotPlate = target.uniqueName == kSpotPlateKey;
+    std::optional<kit::NSStringDecoder> ownDecoder;
+    const kit::NSStringDecoder* names = target.names;
+    if (names == nullptr) {
+        names = &ownDecoder.emplace();
+    }
 
     std::size_t position = kLibraryHeaderSize;
     std::int64_t count = 0;
     while (position < size) {
         const std::size_t remaining = size - position;
         std::int64_t length = 0;
+        const std::uint8_t* r = record.get();
         if (isCompressed) {
             const auto available = static_cast<std::int32_t>(
                 std::min<std::size_t>(remaining, std::numeric_limits<std::int32_t>::max()));
-            length = DeCompressLine(record.data(), data + position,
+            length = DeCompressLine(record.get(), data + position,
                                     static_cast<std::int32_t>(width), available);
         } else {
             if (remaining < width) {
                 return -1;
             }
-            if (width > 0) {
-                std::memcpy(record.data(), data + position, width);
-            }
+            r = data + position;  // a raw record is read where it lies
             length = width;
         }
         if (length <= 0) {
             return -1;
         }
 
-        const SpotRecord r = readSpotRecord(record.data(), width);
-        table.setValue(r.name, spotRecordString(r, table.takeListIndex()));
+        names->decode(r, nameLength(r, width), name);
+        const float floats[] = {readFloat(r, width, kRecordFurtherFloatsOffset),
+                                readFloat(r, width, kRecordFurtherFloatsOffset + 4),
+                                readFloat(r, width, kRecordFurtherFloatsOffset + 8),
+                                readFloat(r, width, kRecordCMYKOffset),
+                                readFloat(r, width, kRecordCMYKOffset + 4),
+                                readFloat(r, width, kRecordCMYKOffset + 8),
+                                readFloat(r, width, kRecordCMYKOffset + 12)};
+        const std::int32_t integers[] = {readInt(r, width, kRecordIntegersOffset),
+                                         readInt(r, width, kRecordIntegersOffset + 4),
+                                         readInt(r, width, kRecordIntegersOffset + 8)};
+        const std::size_t valueLength =
+            writeSpotRecordString(value, floats, integers, table.takeListIndex());
+        table.setRecordString(name, std::string_view(value, valueLength));
         if (target.sink != nullptr) {
-            const LibraryItem item{r.name, r.cyan, r.magenta, r.yellow, r.black};
+            const LibraryItem item{name, floats[3], floats[4], floats[5], floats[6]};
             if (spotPlate) {
                 target.sink->addSourceItem(item);
             }
@@ -382,10 +360,11 @@ std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint3
     // A file shorter than the size handed in is decoded from what it holds.
     const std::size_t wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(dataSize, static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0))));
-    std::vector<std::uint8_t> bytes(wanted);
+    // Read into memory that is not filled first: only the bytes read are ever looked at.
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(wanted, 1));
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd, bytes.data() + got, wanted - got);
+        const ssize_t n = ::read(fd, bytes.get() + got, wanted - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -395,7 +374,7 @@ std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint3
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return DeCompressData(bytes.data(), got, width, isCompressed, target);
+    return DeCompressData(bytes.get(), got, width, isCompressed, target);
 }
 
 std::optional<std::int32_t> getSpotColorDataFromFile(const std::optional<std::string>& path,
@@ -455,6 +434,12 @@ std::vector<LibraryFileResult> loadSpotColorLibraries(const std::optional<std::s
         return results;
     }
     SpotColorTable::shared().setListIndex(0);
+    // Every name of the pass is read in one encoding, whatever file it comes from.
+    std::optional<kit::NSStringDecoder> ownDecoder;
+    LibraryLoadTarget passTarget = target;
+    if (passTarget.names == nullptr) {
+        passTarget.names = &ownDecoder.emplace();
+    }
     for (const std::string& name : libraryLoadOrder(fileList.value_or(std::string()))) {
         LibraryFileResult r;
         r.name = name;
@@ -462,7 +447,7 @@ std::vector<LibraryFileResult> loadSpotColorLibraries(const std::optional<std::s
         if (target.sink != nullptr) {
             target.sink->willLoadFile(r.name, r.path);
         }
-        r.result = getSpotColorDataFromFile(r.path, true, target);
+        r.result = getSpotColorDataFromFile(r.path, true, passTarget);
         results.push_back(std::move(r));
     }
     return results;

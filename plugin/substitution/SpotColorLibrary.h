@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/foundation/NSStringEncoding.h"
+
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 
 // The plate key of the spot plate; every other unique name is a process plate.
@@ -55,15 +57,19 @@ struct SpotRecord {
 };
 
 // Reads a record from `width` bytes. Bytes that a record narrower than 296 lacks read as 0, so
-// any width is safe. The name is the bytes of the name field up to the first NUL (or all 256);
-// bytes that form valid UTF-8 are kept as they are, any other byte sequence is taken as
-// ISO 8859-1 and converted, so that every name is valid UTF-8.
+// any width is safe. The name is the bytes of the name field up to the first NUL (or all 256),
+// read as text of the names' encoding (the kit's default 8-bit encoding when none is given).
+SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width,
+                          const kit::NSStringDecoder& names);
 SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width);
 
 // The spot record string of a loaded record: "%f,%f,%f,%f,%f,%f,%f,%d,%d,%d,%d" with the three
 // further numbers, cyan, magenta, yellow, black, the three integers and the list index; floats
 // are widened to double and written with six decimals and a full stop whatever the locale.
 std::string spotRecordString(const SpotRecord& record, std::int32_t listIndex);
+// The longest spot record string: seven floats of up to 47 characters, four integers of up to
+// 11 and ten commas.
+inline constexpr std::size_t kSpotRecordStringMax = 7 * 47 + 4 * 11 + 10;
 
 // Readers of a spot record string (or of any table value, such as one built from host data).
 // A value that splits at "," into fewer than two fields is no colour at all: nothing. Otherwise
@@ -88,7 +94,9 @@ struct LibraryItem {
     // Picking an item gives this prefix before the name; the editor strips it again.
     static constexpr std::string_view prefix = "     ";
 
-    std::string name;
+    // The loaded name, valid for the call that hands the item over: a sink that keeps the item
+    // keeps its own copy of what it needs.
+    std::string_view name;
     double cyan = 0, magenta = 0, yellow = 0, black = 0;  // per cent, as stored
 
     // Fractions for the swatch colour: per cent times 0.01.
@@ -98,7 +106,12 @@ struct LibraryItem {
     double blackFraction() const { return black * 0.01; }
 
     // Five spaces followed by the name.
-    std::string plainText() const { return std::string(prefix) + name; }
+    std::string plainText() const {
+        std::string text;
+        text.reserve(prefix.size() + name.size());
+        text.append(prefix).append(name);
+        return text;
+    }
 };
 
 // Receives the library items of a loading pass, in load order. The editor implements it on its
@@ -121,6 +134,9 @@ public:
 struct LibraryLoadTarget {
     std::string_view uniqueName;
     LibraryItemSink* sink = nullptr;
+    // The encoding every name is read in; none: the kit's default 8-bit encoding, taken once for
+    // the whole pass (or the one file outside a pass).
+    const kit::NSStringDecoder* names = nullptr;
 };
 
 // The process-wide spot colour table (`spot_data_dic`) and list index counter (`spot_index`).
@@ -141,6 +157,8 @@ public:
     bool containsName(std::string_view name) const;
     // Adds or replaces an entry (creating the table when there is none).
     void setValue(const std::string& name, std::string value);
+    // The same from a text; a name already there keeps its entry and the room of its value.
+    void setRecordString(const std::string& name, std::string_view value);
     // The whole table; empty when there is none.
     const Dictionary& dictionary() const;
     // A selection dialog's table takes the place of the table as a whole.

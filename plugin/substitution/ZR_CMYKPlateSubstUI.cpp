@@ -243,29 +243,6 @@ std::optional<kit::NSColor> ZR_CMYKPlateSubstUI::iconColorWithString(const std::
     return kit::NSColor::colorWithDeviceCyan(c, m, y, k, 1.0);
 }
 
-kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(const LibraryItem& item) {
-    kit::NSTextAttributes swatch;
-    swatch.backgroundColor =
-        kit::NSColor::colorWithDeviceCyan(item.cyanFraction(), item.magentaFraction(),
-                                          item.yellowFraction(), item.blackFraction(), 1.0);
-    swatch.font = kit::NSFont::systemFontOfSize(14);
-    kit::NSAttributedString text(std::string(LibraryItem::swatch), swatch);
-    text.append(" " + item.name);
-    return text;
-}
-
-void ZR_CMYKPlateSubstUI::addSourceItem(const LibraryItem& item) {
-    if (spotColorComboSrc != nullptr) {
-        spotColorComboSrc->addItemWithObjectValue(kit::ObjectValue(libraryItemString(item)));
-    }
-}
-
-void ZR_CMYKPlateSubstUI::addDestinationItem(const LibraryItem& item) {
-    if (spotColorCombo != nullptr) {
-        spotColorCombo->addItemWithObjectValue(kit::ObjectValue(libraryItemString(item)));
-    }
-}
-
 // --- Showing the received string and laying the dialog out.
 
 void ZR_CMYKPlateSubstUI::setInitialData() {

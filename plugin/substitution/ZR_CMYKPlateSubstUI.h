@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/appkit/AppKitTypes.h"
+#include "kit/appkit/NSAttributedString.h"
 #include "kit/appkit/NSColor.h"
 #include "kit/appkit/NSTableViewDataSource.h"
 #include "kit/appkit/NSTableViewDelegate.h"
@@ -270,6 +271,9 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     std::string _printOptionStringOrg;
     // The row and entry that replaceTableAction last put into the boxes.
     std::optional<std::pair<kit::NSInteger, std::string>> _entryInBoxes;
+    // The spot plate's source item of the colour being loaded, which its destination item
+    // shares: the pass hands every colour to the source list first.
+    std::optional<kit::NSAttributedString> _sourceLibraryItem;
     ColorOptionsPaneController* callbackObject = nullptr;  // not owned
     std::unique_ptr<SelectSpotColorWindowController> selectSpotColorWindow;
     std::unique_ptr<SelectSpotColorWindowController> selectSpotColorSrcWindow;

@@ -276,4 +276,38 @@ void ZR_CMYKPlateSubstUI::selectSpotColorSrc(kit::NSObject* /*sender*/) {
     changeSpotColorSrc();
 }
 
+// --- The library items of the two combo boxes.
+
+kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(const LibraryItem& item) {
+    kit::NSTextAttributes swatch;
+    swatch.backgroundColor =
+        kit::NSColor::colorWithDeviceCyan(item.cyanFraction(), item.magentaFraction(),
+                                          item.yellowFraction(), item.blackFraction(), 1.0);
+    swatch.font = kit::NSFont::systemFontOfSize(14);
+    kit::NSAttributedString text(std::string(LibraryItem::swatch), std::move(swatch));
+    std::string name;
+    name.reserve(1 + item.name.size());
+    name.push_back(' ');
+    name.append(item.name);
+    text.append(std::move(name));
+    return text;
+}
+
+void ZR_CMYKPlateSubstUI::addSourceItem(const LibraryItem& item) {
+    if (spotColorComboSrc != nullptr) {
+        _sourceLibraryItem = libraryItemString(item);
+        spotColorComboSrc->addItemWithObjectValue(kit::ObjectValue(*_sourceLibraryItem));
+    }
+}
+
+void ZR_CMYKPlateSubstUI::addDestinationItem(const LibraryItem& item) {
+    // The source item made for this colour just before is shared, runs and attributes alike.
+    std::optional<kit::NSAttributedString> shared = std::move(_sourceLibraryItem);
+    _sourceLibraryItem.reset();
+    if (spotColorCombo != nullptr) {
+        spotColorCombo->addItemWithObjectValue(
+            kit::ObjectValue(shared ? std::move(*shared) : libraryItemString(item)));
+    }
+}
+
 }  // namespace ComNORVESTAX4MORAV1ProductionPress_Plugin

@@ -108,7 +108,7 @@ TEST_F(IconedCellTest, SwatchSitsAtTheTopOfAFlippedCellAndTheTextBesideIt) {
     EXPECT_EQ(text.visibleText, "Cyan");
     EXPECT_EQ(text.color, kit::NSColor::blackColor());
     ASSERT_EQ(text.attributedText.runs().size(), 1u);
-    const kit::NSTextAttributes& attributes = text.attributedText.runs()[0].attributes;
+    const kit::NSTextAttributes& attributes = text.attributedText.runs()[0].attributes();
     EXPECT_EQ(attributes.font, kit::NSFont::systemFontOfSize(kit::NSFont::systemFontSize()));
     ASSERT_TRUE(attributes.paragraphStyle.has_value());
     EXPECT_EQ(attributes.paragraphStyle->lineBreakMode(), kit::NSLineBreakByTruncatingTail);

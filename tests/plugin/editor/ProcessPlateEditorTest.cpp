@@ -304,8 +304,8 @@ TEST_F(EditorTest, LibraryColoursFillTheComboBoxes) {
     EXPECT_EQ(item.stringValue(), "     DIC 1");
     const auto& swatch = item.attributedString()->runs().front();
     EXPECT_EQ(swatch.text, "    ");
-    expectCMYK(swatch.attributes.backgroundColor, 0.1, 0.2, 0.3, 0.4, "item swatch");
-    EXPECT_EQ(swatch.attributes.font, kit::NSFont::systemFontOfSize(14));
+    expectCMYK(swatch.attributes().backgroundColor, 0.1, 0.2, 0.3, 0.4, "item swatch");
+    EXPECT_EQ(swatch.attributes().font, kit::NSFont::systemFontOfSize(14));
 
     // Picking an item leaves its name; the colour shows with the spot colour item chosen.
     user.pickItem(editorWindow(), id("spotColorCombo"), ItemMatcher::index(0));

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "kit/foundation/NSUserDefaults.h"
 #include "tests/plugin/substitution/LibraryEncoder.h"
 
 namespace {
@@ -22,16 +23,26 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
+// An item as the sink received it, with its own copy of the name.
+struct KeptItem : LibraryItem {
+    explicit KeptItem(const LibraryItem& item) : LibraryItem(item), ownName(item.name) {
+        name = ownName;
+    }
+    KeptItem(const KeptItem& other) : KeptItem(static_cast<const LibraryItem&>(other)) {}
+    KeptItem& operator=(const KeptItem&) = delete;
+    std::string ownName;
+};
+
 // Records what the loader hands the editor's two combo boxes.
 struct RecordingSink : LibraryItemSink {
-    std::vector<LibraryItem> source;
-    std::vector<LibraryItem> destination;
-    void addSourceItem(const LibraryItem& item) override { source.push_back(item); }
-    void addDestinationItem(const LibraryItem& item) override { destination.push_back(item); }
+    std::vector<KeptItem> source;
+    std::vector<KeptItem> destination;
+    void addSourceItem(const LibraryItem& item) override { source.emplace_back(item); }
+    void addDestinationItem(const LibraryItem& item) override { destination.emplace_back(item); }
     std::vector<std::string> destinationNames() const {
         std::vector<std::string> names;
         for (const auto& i : destination) {
-            names.push_back(i.name);
+            names.push_back(i.ownName);
         }
         return names;
     }
@@ -191,10 +202,8 @@ TEST(SpotRecordString, CarriesEveryFieldWithAFullStop) {
 }
 
 TEST(SpotRecord, NamesAndNarrowRecords) {
-    // Valid UTF-8 is kept; any other 8-bit text is taken as ISO 8859-1.
-    Bytes b = recordBytes(named("Caf\xC3\xA9"));
-    EXPECT_EQ(readSpotRecord(b.data(), b.size()).name, "Caf\xC3\xA9");
-    b = recordBytes(named("Caf\xE9"));
+    // The default 8-bit encoding is ISO 8859-1: every byte is one character.
+    Bytes b = recordBytes(named("Caf\xE9"));
     EXPECT_EQ(readSpotRecord(b.data(), b.size()).name, "Caf\xC3\xA9");
     // A name that fills its whole field has no NUL; it ends with the field.
     b = recordBytes(named(std::string(300, 'x')));
@@ -406,6 +415,45 @@ TEST_F(LibraryFolder, PassLoadsInOrderAndTheLaterValueWins) {
     EXPECT_EQ(cmykOfSpotRecordString(*value("SAME"))->cyan, 90);
     EXPECT_EQ(listIndexOfSpotRecordString(*value("SAME")), 2);
     EXPECT_EQ(listIndexOfSpotRecordString(*value(std::string(256, 'M'))), 3);
+}
+
+// Every name of a pass is read in one encoding, so two different byte strings are two colours:
+// "Caf\xC3\xA9" and "Caf\xE9" once both read as "Café", and one of them could not be reached.
+TEST_F(LibraryFolder, EveryNameOfAPassInOneEncoding) {
+    write("DIC.dat", libraryFile({rawUnit(recordBytes(named("Caf\xC3\xA9", 10)))}));
+    write("mine.dat", libraryFile({rawUnit(recordBytes(named("Caf\xE9", 20))),
+                                   rawUnit(recordBytes(named("\x82\xA0", 30)))}));
+    const std::string list = "DIC.dat\r\nmine.dat";
+    struct Case {
+        const char* encoding;  // the user default; null: not set
+        std::vector<std::string> names;
+    } cases[] = {
+        {nullptr, {"Caf\xC3\x83\xC2\xA9", "Caf\xC3\xA9", "\xC2\x82\xC2\xA0"}},
+        {"no such encoding", {"Caf\xC3\x83\xC2\xA9", "Caf\xC3\xA9", "\xC2\x82\xC2\xA0"}},
+        {"UTF-8", {"Caf\xC3\xA9", "Caf\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"}},
+        {"SHIFT_JIS", {"Caf\xEF\xBE\x83\xEF\xBD\xA9", "Caf\xEF\xBF\xBD", "\xE3\x81\x82"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding ? c.encoding : "default");
+        auto& defaults = kit::NSUserDefaults::standardUserDefaults();
+        if (c.encoding) {
+            defaults.setObject(kit::PropertyList(std::string(c.encoding)),
+                               std::string(kit::kDefaultCStringEncodingKey));
+        } else {
+            defaults.removeObjectForKey(std::string(kit::kDefaultCStringEncodingKey));
+        }
+        SpotColorTable::shared().resetForTesting();
+        sink = {};
+        loadSpotColorLibraries(folder, list, LibraryLoadTarget{kSpotPlateKey, &sink});
+        EXPECT_EQ(sink.destinationNames(), c.names);
+        EXPECT_EQ(SpotColorTable::shared().dictionary().size(), 3u);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(cmykOfSpotRecordString(value(c.names[i]).value_or(""))->cyan,
+                      10.0 * static_cast<double>(i + 1))
+                << "every colour is reached by its own name";
+        }
+    }
+    kit::NSUserDefaults::standardUserDefaults().resetForTesting();
 }
 
 TEST_F(LibraryFolder, EachPassCountsFromZeroAndKeepsEarlierEntries) {
