@@ -116,7 +116,7 @@ std::optional<kit::NSColor> swatchOfCell(kit::NSTableView& table, kit::NSInteger
 std::string comboItemText(const kit::ObjectValue& item) {
     std::optional<kit::NSColor> swatch;
     if (const kit::NSAttributedString* text = item.attributedString()) {
-        if (!text->runs().empty()) swatch = text->runs().front().attributes.backgroundColor;
+        if (!text->runs().empty()) swatch = text->runs().front().attributes().backgroundColor;
     }
     return withSwatch(swatch, item.stringValue());
 }
