@@ -33,9 +33,11 @@ std::string hostText(const std::string& key) {
     return bundle != nullptr ? bundle->localizedStringForKey(key, "", "") : key;
 }
 
+}  // namespace
+
 // The host's own descriptions of the options it shows; titles and labels are keys of the
 // host's strings table.
-PropertyList hostDescription(const std::string& keyword) {
+PropertyList PrintPanel::hostDescription(const std::string& keyword) {
     if (keyword == "RipMode") {
         return PropertyList(
             NSDictionary{{"MainKeyword", keyword},
@@ -56,6 +58,8 @@ PropertyList hostDescription(const std::string& keyword) {
     return PropertyList(NSDictionary{
         {"MainKeyword", keyword}, {"Type", "Text"}, {"Title", keyword}, {"Editable", true}});
 }
+
+namespace {
 
 void addWithDescendants(PPSPUIControl* control, std::vector<PPSPUIControl*>& out) {
     if (std::find(out.begin(), out.end(), control) != out.end()) {

@@ -57,6 +57,8 @@ class PrintPanel {
 
     // The options the pane's rules read; the host shows those the pane does not.
     static const std::vector<std::string>& ruleOptionKeys();
+    // The host's own control description of such an option (its titles are texts, not keys).
+    static kit::PropertyList hostDescription(const std::string& keyword);
 
   private:
     PrintPanel() = default;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace host {
+
+// One print job for a queue of the print system: a file and the print options it is to be
+// printed with.
+struct PrintJob {
+    std::string queue;
+    // "HOST", "HOST:PORT", "[v6 address]:PORT" or a local socket path; nothing: the system's
+    // own print server (what the print system's client settings name).
+    std::optional<std::string> server;
+    std::string file;
+    // The document's MIME type; empty: the print system finds it out from the content.
+    std::string format;
+    // The job's name; empty: the file's name.
+    std::string title;
+    // Sent exactly as given: one text attribute each, named by its main keyword.
+    std::map<std::string, std::string> options;
+    // The print system's own job options (copies, page-ranges, sides, ...), in the form its
+    // option parser gives: they are encoded the way `lp -o` encodes them.
+    std::map<std::string, std::string> systemOptions;
+};
+
+struct PrintJobResult {
+    int jobId = 0;
+    std::string error;  // empty when the job was accepted
+    bool ok() const { return error.empty(); }
+};
+
+// Sends the job through the print system's library, never through a command line. An option
+// that cannot be sent (optionProblem) stops the job before anything reaches the print system.
+// When the print system refuses the job or the document, the error holds its reason and a job
+// it had already created is cancelled, so nothing half-sent stays in the queue.
+PrintJobResult submitPrintJob(const PrintJob& job);
+
+}  // namespace host
