@@ -124,13 +124,20 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
         result.error = address.error;
         return result;
     }
-    std::string where = address.host[0] == '/'
-                            ? address.host
+    std::string where = address.host[0] == '/' ? address.host
+                        : address.host.find(':') != std::string::npos
+                            ? "[" + address.host + "]:" + kit::formatInt(address.port)
                             : address.host + ":" + kit::formatInt(address.port);
 
-    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(address.host.c_str(), address.port,
-                                                          nullptr, AF_UNSPEC, cupsEncryption(),
-                                                          1, 30000, nullptr));
+    // The library asks a queue's own details of the server only when the connection goes to
+    // the server the process names; with any other it takes the queue for a device and asks
+    // the device's address. So the named server becomes the process's print server.
+    if (job.server) {
+        cupsSetServer(address.host[0] == '/' ? address.host.c_str() : where.c_str());
+    }
+    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(cupsServer(), ippPort(), nullptr,
+                                                          AF_UNSPEC, cupsEncryption(), 1, 30000,
+                                                          nullptr));
     if (!http) {
         result.error = "cannot reach the print system at " + where + ": " + lastError();
         return result;

@@ -148,6 +148,8 @@ std::string CupsScheduler::writeConfiguration() {
     files += "AccessLog " + _folder + "/log/access_log\n";
     files += "PageLog " + _folder + "/log/page_log\n";
     files += "FileDevice Yes\n";
+    // The scheduler would otherwise write the system's printcap.
+    files += "Printcap " + _folder + "/printcap\n";
     if (::getuid() == 0) {
         // Root hands the helpers to an unprivileged user, as an installed scheduler does.
         const passwd* lp = ::getpwnam("lp");

@@ -1,0 +1,172 @@
+#include "host/PpdReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+// The PPD calls are marked deprecated in favour of the scheduler's own queries, but a PPD file
+// on disk can only be read through them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+
+#include "host/PpdWriter.h"
+#include "kit/foundation/NSString.h"
+
+namespace host {
+
+namespace {
+
+struct PpdCloser {
+    void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
+};
+
+void readOption(ppd_file_t* ppd, ppd_option_t* o, PpdPrinter& out) {
+    PpdOption option;
+    option.keyword = o->keyword;
+    option.mainKeyword = o->keyword;
+    if (ppd_attr_t* mapped = ppdFindAttr(ppd, kMainKeywordAttribute, o->keyword)) {
+        if (mapped->value != nullptr && *mapped->value != '\0') {
+            option.mainKeyword = mapped->value;
+        }
+    }
+    option.text = o->text;
+    ppd_coption_t* custom = ppdFindCustomOption(ppd, o->keyword);
+    // In an option with custom values, "Custom" is the print system's stand-in for such a
+    // value, not a choice; in any other option the reader renames a choice called "Custom"
+    // to "_Custom", and it is the option's value "Custom".
+    auto choiceName = [custom](const char* name) {
+        return custom == nullptr && std::strcmp(name, "_Custom") == 0 ? std::string("Custom")
+                                                                     : std::string(name);
+    };
+    for (int i = 0; i < o->num_choices; ++i) {
+        if (custom != nullptr && std::strcmp(o->choices[i].choice, "Custom") == 0) {
+            continue;
+        }
+        option.choices.push_back({choiceName(o->choices[i].choice), o->choices[i].text});
+    }
+    option.defaultChoice = choiceName(o->defchoice);
+    if (custom != nullptr) {
+        for (ppd_cparam_t* p = ppdFirstCustomParam(custom); p != nullptr;
+             p = ppdNextCustomParam(custom)) {
+            option.freeText = option.freeText || p->type == PPD_CUSTOM_STRING;
+        }
+    }
+    out.options.push_back(std::move(option));
+}
+
+}  // namespace
+
+const PpdOption* PpdPrinter::option(const std::string& mainKeyword) const {
+    for (const PpdOption& o : options) {
+        if (o.mainKeyword == mainKeyword) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+PpdReadResult readPpdFile(const std::string& path) {
+    PpdReadResult result;
+    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    if (probe == nullptr) {
+        result.error = path + ": " + std::strerror(errno);
+        return result;
+    }
+    std::fclose(probe);
+    std::unique_ptr<ppd_file_t, PpdCloser> ppd(ppdOpenFile(path.c_str()));
+    if (!ppd) {
+        int line = 0;
+        ppd_status_t status = ppdLastError(&line);
+        result.error = path + " line " + kit::formatInt(line) + ": not a PPD file (" +
+                       ppdErrorString(status) + ")";
+        return result;
+    }
+    result.ppd.modelName = ppd->modelname != nullptr ? ppd->modelname : "";
+    for (int g = 0; g < ppd->num_groups; ++g) {
+        ppd_group_t& group = ppd->groups[g];
+        for (int i = 0; i < group.num_options; ++i) {
+            readOption(ppd.get(), &group.options[i], result.ppd);
+        }
+        for (int s = 0; s < group.num_subgroups; ++s) {
+            ppd_group_t& sub = group.subgroups[s];
+            for (int i = 0; i < sub.num_options; ++i) {
+                readOption(ppd.get(), &sub.options[i], result.ppd);
+            }
+        }
+    }
+    if (result.ppd.options.empty()) {
+        result.error = path + ": the PPD file describes no options";
+    }
+    return result;
+}
+
+void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd) {
+    if (printer.name.empty()) {
+        printer.name = ppd.modelName;
+    }
+    for (const PpdOption& o : ppd.options) {
+        if (o.freeText && (o.defaultChoice == kNoTextChoice || o.defaultChoice.empty())) {
+            printer.options.emplace(o.mainKeyword, "");
+        } else if (!o.defaultChoice.empty()) {
+            printer.options[o.mainKeyword] = o.defaultChoice;
+        }
+    }
+}
+
+namespace {
+
+void withPpd(kit::PropertyList& description, const PpdPrinter& ppd) {
+    kit::NSDictionary* d = description.dictionary();
+    if (d == nullptr) {
+        return;
+    }
+    if (auto children = d->find("Children"); children != d->end()) {
+        if (kit::NSArray* list = children->second.array()) {
+            for (kit::PropertyList& child : *list) {
+                withPpd(child, ppd);
+            }
+        }
+    }
+    auto keyword = d->find("MainKeyword");
+    auto items = d->find("Items");
+    if (keyword == d->end() || keyword->second.string() == nullptr || items == d->end() ||
+        items->second.array() == nullptr) {
+        return;
+    }
+    const PpdOption* option = ppd.option(*keyword->second.string());
+    if (option == nullptr || option->freeText) {
+        return;
+    }
+    kit::NSArray entries;
+    for (const PpdChoice& choice : option->choices) {
+        kit::PropertyList label(choice.text.empty() ? choice.name : choice.text);
+        for (const kit::PropertyList& old : *items->second.array()) {
+            const kit::PropertyList* key = old.objectForKey("Key");
+            const kit::PropertyList* oldLabel = old.objectForKey("Label");
+            if (key != nullptr && key->string() != nullptr && *key->string() == choice.name &&
+                oldLabel != nullptr) {
+                label = *oldLabel;
+            }
+        }
+        entries.push_back(kit::PropertyList(kit::NSDictionary{{"Label", label}, {"Key", choice.name}}));
+    }
+    items->second = kit::PropertyList(std::move(entries));
+    if (!option->defaultChoice.empty()) {
+        (*d)["Default"] = kit::PropertyList(option->defaultChoice);
+    }
+}
+
+}  // namespace
+
+kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions, const PpdPrinter& ppd) {
+    kit::NSDictionary out = descriptions;
+    for (auto& [keyword, description] : out) {
+        withPpd(description, ppd);
+    }
+    return out;
+}
+
+}  // namespace host
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/PrinterDescription.h"
+#include "kit/foundation/PropertyList.h"
+
+namespace host {
+
+// A printer's options as its PPD file describes them, read through the print system's own
+// PPD reader.
+struct PpdChoice {
+    std::string name;
+    std::string text;
+};
+
+struct PpdOption {
+    std::string keyword;      // in the PPD
+    std::string mainKeyword;  // the print option it is (the keyword, unless the file maps it)
+    std::string text;
+    std::vector<PpdChoice> choices;
+    std::string defaultChoice;
+    // A custom text option: its value is free text; its fixed choice stands for no text.
+    bool freeText = false;
+};
+
+struct PpdPrinter {
+    std::string modelName;
+    std::vector<PpdOption> options;
+    const PpdOption* option(const std::string& mainKeyword) const;
+};
+
+struct PpdReadResult {
+    PpdPrinter ppd;
+    std::string error;  // names the file, the line and what is wrong; empty when it was read
+    bool ok() const { return error.empty(); }
+};
+PpdReadResult readPpdFile(const std::string& path);
+
+// The PPD's defaults become the printer's starting values. A free-text option whose default is
+// its no-text choice keeps the value the printer description gives it (a PPD cannot hold a
+// text as its default), else starts empty. The printer's name is the PPD's model name unless
+// the description names it.
+void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd);
+
+// The control descriptions with the PPD's choices: a pop-up of an option the PPD describes
+// lists the PPD's choices (an entry the description had keeps its label; a new one shows the
+// PPD's text) and defaults to the PPD's default. Other descriptions are left as they are.
+kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions, const PpdPrinter& ppd);
+
+}  // namespace host
