@@ -54,33 +54,6 @@ struct Group {
     std::vector<Option> options;
 };
 
-// The host's own texts in Japanese (the host has no strings table; its titles are English).
-const std::map<std::string, std::string>& hostJapanese() {
-    static const std::map<std::string, std::string> texts = {
-        {"RIP mode", "RIPモード"},
-        {"Standard", "標準"},
-        {"APPE", "APPE"},
-        {"CMYK profile type", "CMYKプロファイルの種類"},
-        {"Device link", "デバイスリンク"},
-        {"Input profile", "入力プロファイル"},
-        {"Job", "ジョブ"},
-        {"On", "オン"},
-        {"Off", "オフ"},
-        {"Custom", "カスタム"},
-        {"Text", "テキスト"},
-        {"Value", "値"},
-        {"None", "なし"},
-        {"Media Size", "用紙サイズ"},
-        {"Media Region", "用紙領域"},
-    };
-    return texts;
-}
-
-std::string japaneseHostText(const std::string& english) {
-    auto it = hostJapanese().find(english);
-    return it == hostJapanese().end() ? english : it->second;
-}
-
 // A label without the colon it carries beside a control.
 std::string withoutColon(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == ':')) {
@@ -211,7 +184,7 @@ class Writer {
         for (const ControlDescription& d : _source.controls) {
             addOption(pane, d, false);
         }
-        Group job{"Job", "Job", japaneseHostText("Job"), {}};
+        Group job{"Job", "Job", hostJapanese("Job"), {}};
         for (const ControlDescription& d : _source.hostControls) {
             addOption(job, d, true);
         }
@@ -233,9 +206,15 @@ class Writer {
         auto it = _source.japanese.find(key);
         return it == _source.japanese.end() ? englishFor(key) : it->second;
     }
+    // The host's own texts (its titles and the writer's words) are keys of its strings table,
+    // in English.
+    std::string hostJapanese(const std::string& english) const {
+        auto it = _source.hostJapanese.find(english);
+        return it == _source.hostJapanese.end() ? english : it->second;
+    }
     std::pair<std::string, std::string> texts(const std::string& key, bool host) const {
         if (host) {
-            return {key, japaneseHostText(key)};
+            return {key, hostJapanese(key)};
         }
         return {englishFor(key), japaneseFor(key)};
     }
@@ -284,8 +263,8 @@ class Writer {
                 if (isChoiceKeyword(d.onValue) && isChoiceKeyword(d.offValue) &&
                     d.onValue != d.offValue) {
                     o.boolean = d.onValue == "True" && d.offValue == "False";
-                    o.choices.push_back({d.onValue, "On", japaneseHostText("On")});
-                    o.choices.push_back({d.offValue, "Off", japaneseHostText("Off")});
+                    o.choices.push_back({d.onValue, "On", hostJapanese("On")});
+                    o.choices.push_back({d.offValue, "Off", hostJapanese("Off")});
                 }
                 break;
             case Kind::Slider: {
@@ -310,7 +289,7 @@ class Writer {
             }
             case Kind::Text:
                 o.customString = true;
-                o.choices.push_back({kNoTextChoice, "None", japaneseHostText("None")});
+                o.choices.push_back({kNoTextChoice, "None", hostJapanese("None")});
                 break;
             case Kind::Group:
                 break;
@@ -429,7 +408,7 @@ std::string Writer::text(const std::vector<Group>& groups) const {
                  kit::formatInt(s.width) + " " + kit::formatInt(s.height) + "]/ImagingBBox null>>setpagedevice\"");
         }
         line(std::string("*CloseUI: *") + option);
-        line(std::string("*ja.Translation ") + option + "/" + japaneseHostText(en) + ": \"\"");
+        line(std::string("*ja.Translation ") + option + "/" + hostJapanese(en) + ": \"\"");
         for (const Size& s : sizes) {
             line(std::string("*ja.") + option + " " + s.name + "/" + s.name + ": \"\"");
         }
@@ -476,9 +455,9 @@ std::string Writer::text(const std::vector<Group>& groups) const {
                 line("*ja." + k + " " + c.name + "/" + translationText(c.japanese) + ": \"\"");
             }
             if (o.customString || o.customNumber) {
-                line("*ja.Custom" + k + " True/" + japaneseHostText("Custom") + ": \"\"");
+                line("*ja.Custom" + k + " True/" + hostJapanese("Custom") + ": \"\"");
                 line("*ja.ParamCustom" + k + " Value/" +
-                     japaneseHostText(o.customString ? "Text" : "Value") + ": \"\"");
+                     hostJapanese(o.customString ? "Text" : "Value") + ": \"\"");
             }
         }
         line("*CloseGroup: " + g.name);
@@ -598,6 +577,8 @@ PpdSourceResult ppdSourceForPanel(const PrintPanel& panel) {
                 ControlDescription::read(PrintPanel::hostDescription(keyword)));
         }
     }
+    result.source.hostJapanese = stringsTable(std::string(COLORPANE_HOST_BUNDLE) +
+                                              "/Contents/Resources/ja.lproj/Localizable.strings");
     if (panel.bundle() != nullptr) {
         std::string resources = panel.bundle()->resourcePath();
         result.source.english = stringsTable(resources + "/en.lproj/Localizable.strings");

@@ -21,6 +21,8 @@ struct PpdSource {
     std::vector<ControlDescription> hostControls;
     std::map<std::string, std::string> english;   // localisation key -> text
     std::map<std::string, std::string> japanese;  // localisation key -> text
+    // The host's own table: English text -> Japanese text.
+    std::map<std::string, std::string> hostJapanese;
     std::map<std::string, std::string> startValues;
 };
 
