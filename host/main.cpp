@@ -228,6 +228,15 @@ int main(int argc, char** argv) {
             return kFailed;
         }
         for (const auto& [key, value] : panel.store().values()) {
+            // A line break would end the line inside the value and make the rest read as an
+            // option of its own: such a value has no KEY=VALUE form.
+            if (value.find_first_of("\n\r") != std::string::npos ||
+                key.find_first_of("\n\r=") != std::string::npos) {
+                std::cerr << kProgram << ": the option \"" << key
+                          << "\" holds a line break (or its keyword an \"=\") and cannot be "
+                             "written as a KEY=VALUE line; nothing was saved\n";
+                return kFailed;
+            }
             output += key + "=" + value + "\n";
         }
     } else {

@@ -416,6 +416,18 @@ TEST(HostProgram, DoubtfulSavedOptionsAreToldAndKept) {
     EXPECT_EQ(values["NoSuch"], "x");
 }
 
+TEST(HostProgram, AValueWithALineBreakIsNoKeyValueLine) {
+    Workspace w;
+    w.write("o.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                       "<key>Comment</key><string>a\nRipMode=Appe</string></dict></plist>");
+    w.write("s", "show\n");
+    ProgramRun r = w.run({"--options", "o.plist", "--script", "s", "--save", "saved.plist"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(contains(r.err, "the option \"Comment\" holds a line break")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(w.path("saved.plist")));
+}
+
 TEST(HostProgram, ScriptsThatCannotBeReadAreErrors) {
     Workspace w;
     std::filesystem::create_directory(w.path("folder"));
