@@ -39,14 +39,22 @@ using kit::WindowMatcher;
 // A spot colour whose name the selection dialog refuses, so that its alert can be seen.
 const char* const kUnselectableSpot = "House, unnamed";
 
+// The user's language, and the press's answer to isPOD, which picks the built-in profile lists
+// (the domestic lists hold other names).
+struct Setting {
+    const char* language;
+    const char* isPOD;
+};
+
 class PaneLayout : public pane_test::CleanProcessState,
-                   public ::testing::WithParamInterface<const char*> {
+                   public ::testing::WithParamInterface<Setting> {
   protected:
     void SetUp() override {
         CleanProcessState::SetUp();
-        kit::NSUserDefaults::standardUserDefaults().setObject(kit::NSArray{GetParam()},
+        kit::NSUserDefaults::standardUserDefaults().setObject(kit::NSArray{GetParam().language},
                                                               "AppleLanguages");
         host::PrinterDescription press = host::samplePress();
+        press.isPOD = GetParam().isPOD;
         press.spotColors->push_back({"999", "USER", kUnselectableSpot, "50", "0", "0", "0", "0",
                                      "0", "50"});
         auto opened = host::PrintPanel::open(pane_test::bundlePath(), std::move(press));
@@ -298,9 +306,11 @@ TEST_P(PaneLayout, TheProcessPlateEditor) {
     EXPECT_TRUE(problems.empty()) << layout_check::describe(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PaneLayout, ::testing::Values("en", "ja"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(Settings, PaneLayout,
+                         ::testing::Values(Setting{"en", "EXP"}, Setting{"ja", "EXP"},
+                                           Setting{"en", "DOM"}, Setting{"ja", "DOM"}),
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::string(info.param.language) + "_" + info.param.isPOD;
                          });
 
 }  // namespace
