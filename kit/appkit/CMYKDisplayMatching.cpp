@@ -17,7 +17,7 @@ CGFloat limited(CGFloat ink) {
 }
 
 std::uint16_t deviceValue(CGFloat ink) {
-    return static_cast<std::uint16_t>(std::lround(limited(ink) * 65535.0));
+    return static_cast<std::uint16_t>(limited(ink) * 65535.0 + 0.5);
 }
 
 }  // namespace
@@ -87,7 +87,8 @@ std::array<CGFloat, 3> CMYKDisplayMatching::sRGBComponentsOfDeviceCMYK(CGFloat c
     if (_current == nullptr) return naiveRGBComponentsOfDeviceCMYK(c, m, y, k);
     const CMYKProfileTransform::SRGB rgb =
         _current->convert({deviceValue(c), deviceValue(m), deviceValue(y), deviceValue(k)});
-    return {rgb[0] / 65535.0, rgb[1] / 65535.0, rgb[2] / 65535.0};
+    constexpr CGFloat kUnit = 1.0 / 65535.0;
+    return {rgb[0] * kUnit, rgb[1] * kUnit, rgb[2] * kUnit};
 }
 
 std::optional<std::string> CMYKDisplayMatching::profilePathInUse() {
@@ -103,6 +104,11 @@ void CMYKDisplayMatching::resetForTesting() {
     _currentPath.reset();
     _transforms.clear();
     _unusable.clear();
+}
+
+void CMYKDisplayMatching::forgetKeptColorsForTesting() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (auto& [path, transform] : _transforms) transform->forgetKeptColors();
 }
 
 }  // namespace kit

@@ -47,6 +47,9 @@ class CMYKDisplayMatching {
 
     // Tests only: forget every transform, every logged profile and the default last read.
     void resetForTesting();
+    // Benchmarks only: forget the colours every transform has kept, keeping the transforms, so
+    // that colours are converted afresh.
+    void forgetKeptColorsForTesting();
 
   private:
     CMYKDisplayMatching();

@@ -3,6 +3,7 @@
 #include <lcms2.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -116,18 +117,57 @@ CMYKProfileTransform::CMYKProfileTransform(std::unique_ptr<Handles> handles)
 
 CMYKProfileTransform::~CMYKProfileTransform() = default;
 
+namespace {
+// Room for 16,384 colours before the table grows: the editor's three standard libraries fit.
+constexpr int kFirstKeptBits = 15;
+
+std::size_t slotOf(std::uint64_t inks, int bits) {
+    // Fibonacci hashing: the ink values differ mostly in their low bits.
+    return static_cast<std::size_t>((inks * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+}  // namespace
+
+void CMYKProfileTransform::forgetKeptColors() {
+    std::fill(_kept.begin(), _kept.end(), Slot{});
+    _keptCount = 0;
+}
+
+void CMYKProfileTransform::growKept() {
+    std::vector<Slot> old = std::move(_kept);
+    _keptBits = _keptBits == 0 ? kFirstKeptBits : _keptBits + 1;
+    _kept.assign(std::size_t{1} << _keptBits, Slot{});
+    _keptCount = 0;
+    for (const Slot& slot : old) {
+        if (slot.rgb != 0) keep(slot.inks, slot.rgb);
+    }
+}
+
+void CMYKProfileTransform::keep(std::uint64_t inks, std::uint64_t rgb) {
+    const std::size_t mask = _kept.size() - 1;
+    std::size_t at = slotOf(inks, _keptBits);
+    while (_kept[at].rgb != 0) at = (at + 1) & mask;
+    _kept[at] = Slot{inks, rgb};
+    ++_keptCount;
+}
+
 CMYKProfileTransform::SRGB CMYKProfileTransform::convert(const DeviceCMYK& cmyk) {
-    const std::uint64_t key = (std::uint64_t{cmyk[0]} << 48) | (std::uint64_t{cmyk[1]} << 32) |
-                              (std::uint64_t{cmyk[2]} << 16) | std::uint64_t{cmyk[3]};
-    if (auto kept = _kept.find(key); kept != _kept.end()) {
-        const std::uint64_t v = kept->second;
-        return {static_cast<std::uint16_t>(v >> 32), static_cast<std::uint16_t>(v >> 16),
-                static_cast<std::uint16_t>(v)};
+    const std::uint64_t inks = (std::uint64_t{cmyk[0]} << 48) | (std::uint64_t{cmyk[1]} << 32) |
+                               (std::uint64_t{cmyk[2]} << 16) | std::uint64_t{cmyk[3]};
+    if (!_kept.empty()) {
+        const std::size_t mask = _kept.size() - 1;
+        for (std::size_t at = slotOf(inks, _keptBits); _kept[at].rgb != 0; at = (at + 1) & mask) {
+            if (_kept[at].inks == inks) {
+                const std::uint64_t v = _kept[at].rgb;
+                return {static_cast<std::uint16_t>(v >> 32), static_cast<std::uint16_t>(v >> 16),
+                        static_cast<std::uint16_t>(v)};
+            }
+        }
     }
     SRGB rgb{};
     cmsDoTransform(_handles->transform, cmyk.data(), rgb.data(), 1);
-    if (_kept.size() >= kMostKeptColors) _kept.clear();
-    _kept.emplace(key, (std::uint64_t{rgb[0]} << 32) | (std::uint64_t{rgb[1]} << 16) | rgb[2]);
+    if (_keptCount >= kMostKeptColors) forgetKeptColors();
+    if (2 * (_keptCount + 1) > _kept.size()) growKept();
+    keep(inks, kKept | (std::uint64_t{rgb[0]} << 32) | (std::uint64_t{rgb[1]} << 16) | rgb[2]);
     return rgb;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace kit {
 
@@ -32,8 +32,9 @@ class CMYKProfileTransform {
 
     SRGB convert(const DeviceCMYK& cmyk);
 
-    // Colours kept so far.
-    std::size_t keptColorCount() const { return _kept.size(); }
+    // Colours kept so far; forgetting them leaves the transform as it is.
+    std::size_t keptColorCount() const { return _keptCount; }
+    void forgetKeptColors();
 
   private:
     struct Handles;
@@ -44,8 +45,21 @@ class CMYKProfileTransform {
     // fits well below it.
     static constexpr std::size_t kMostKeptColors = std::size_t{1} << 18;
 
+    // The kept colours: an open-addressed table of (inks, sRGB | kKept) slots, a power of two
+    // long and at most half full, so that finding a colour costs one or two probes and keeping
+    // one allocates nothing as a rule.
+    static constexpr std::uint64_t kKept = std::uint64_t{1} << 63;
+    struct Slot {
+        std::uint64_t inks = 0;
+        std::uint64_t rgb = 0;  // 0: an empty slot
+    };
+    void keep(std::uint64_t inks, std::uint64_t rgb);
+    void growKept();
+
     std::unique_ptr<Handles> _handles;
-    std::unordered_map<std::uint64_t, std::uint64_t> _kept;
+    std::vector<Slot> _kept;
+    std::size_t _keptCount = 0;
+    int _keptBits = 0;
 };
 
 }  // namespace kit

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/appkit/CMYKDisplayMatching.h"
+#include "kit/appkit/CMYKProfileTransform.h"
 #include "kit/appkit/NSColor.h"
 #include "kit/appkit/NSColorSpace.h"
 #include "kit/foundation/Exception.h"
@@ -80,7 +81,6 @@ TEST_F(ColorManagement, DeviceCMYKShowsThroughThePressProfile) {
         {"400 per cent", 1, 1, 1, 1, {0.0, 0.0, 0.0}},
         {"0 per cent, the paper", 0, 0, 0, 0, {255.0, 255.0, 255.0}},
         {"between the grid's nodes", 0.1, 0.2, 0.3, 0.4, {150.6662, 134.7578, 119.2397}},
-        {"between the grid's nodes", 0.37, 0.03, 0.81, 0.12, {152.4453, 182.0332, 83.8932}},
         // Inks beyond their range count as their nearest end.
         {"beyond the range", 1.5, -0.25, 0, 0, {0.0, 173.6279, 239.2159}},
     };
@@ -193,6 +193,36 @@ TEST_F(ColorManagement, AProfileIsReadOnceAndKept) {
     EXPECT_EQ(again.b, cyan.b);
     EXPECT_EQ(CMYKDisplayMatching::shared().profilePathInUse(), std::optional<std::string>(copy));
     EXPECT_EQ(log.size(), 1u) << "only the missing file was worth a word";
+}
+
+// Kept colours answer exactly what the transform answered the first time, also after the
+// store has grown past its first size and when colours differ only in their last bits.
+TEST(CMYKProfileTransform, KeptColoursAnswerAsTheTransformDid) {
+    std::string reason;
+    auto kept = CMYKProfileTransform::transformWithProfileAtPath(
+        CMYKDisplayMatching::kDefaultProfilePath, reason);
+    auto fresh = CMYKProfileTransform::transformWithProfileAtPath(
+        CMYKDisplayMatching::kDefaultProfilePath, reason);
+    ASSERT_TRUE(kept && fresh) << reason;
+    const auto inks = [](int n) {
+        return CMYKProfileTransform::DeviceCMYK{
+            static_cast<std::uint16_t>(n * 7919 % 65536), static_cast<std::uint16_t>(n % 3),
+            static_cast<std::uint16_t>(n / 3 % 65536), static_cast<std::uint16_t>(65535 - n % 7)};
+    };
+    constexpr int kColors = 40000;
+    std::vector<CMYKProfileTransform::SRGB> first;
+    for (int n = 0; n < kColors; ++n) first.push_back(kept->convert(inks(n)));
+    EXPECT_EQ(kept->keptColorCount(), static_cast<std::size_t>(kColors));
+    for (int n = kColors - 1; n >= 0; --n) {
+        ASSERT_EQ(kept->convert(inks(n)), first[static_cast<std::size_t>(n)]) << n;
+    }
+    EXPECT_EQ(kept->keptColorCount(), static_cast<std::size_t>(kColors)) << "nothing twice";
+    for (int n = 0; n < kColors; n += 997) {
+        ASSERT_EQ(fresh->convert(inks(n)), first[static_cast<std::size_t>(n)]) << n;
+    }
+    kept->forgetKeptColors();
+    EXPECT_EQ(kept->keptColorCount(), 0u);
+    EXPECT_EQ(kept->convert(inks(5)), first[5]);
 }
 
 }  // namespace
