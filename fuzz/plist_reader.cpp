@@ -13,10 +13,13 @@ namespace {
 
 bool same(const kit::PropertyList& a, const kit::PropertyList& b) {
     if (a.value().index() != b.value().index()) return false;
-    if (const auto* d = a.date())
-        return std::floor(d->secondsSinceReferenceDate) == b.date()->secondsSinceReferenceDate ||
-               !std::isfinite(d->secondsSinceReferenceDate) ||
-               std::fabs(d->secondsSinceReferenceDate) > 6e10;
+    if (const auto* d = a.date()) {
+        // Written as the second it falls in, counted as the writer counts (from 1970).
+        constexpr double k1970 = 978307200.0;
+        const double t = d->secondsSinceReferenceDate;
+        return std::floor(t + k1970) - k1970 == b.date()->secondsSinceReferenceDate ||
+               !std::isfinite(t) || std::fabs(t) > 6e10;
+    }
     if (const auto* r = a.real()) return *r == *b.real() || (std::isnan(*r) && std::isnan(*b.real()));
     if (const auto* x = a.array()) {
         const auto* y = b.array();
