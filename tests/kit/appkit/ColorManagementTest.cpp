@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,9 +84,20 @@ TEST_F(ColorManagement, DeviceCMYKShowsThroughThePressProfile) {
         {"between the grid's nodes", 0.1, 0.2, 0.3, 0.4, {150.6662, 134.7578, 119.2397}},
         // Inks beyond their range count as their nearest end.
         {"beyond the range", 1.5, -0.25, 0, 0, {0.0, 173.6279, 239.2159}},
+        {"not a number", std::nan(""), 0, 0, 0, {255.0, 255.0, 255.0}},
     };
     for (const Case& c : cases) {
         expectNear(shownCMYK(c.c, c.m, c.y, c.k), c.want, 1.0, c.what);
+    }
+    // Strong colours outside the sRGB gamut, between the points of the transform's grid: a
+    // grid cut to the gamut before interpolating would put these off by up to 9 in 255.
+    const Case beyondTheGamut[] = {
+        {"green-blue", 0.86, 0.20, 0.71, 0.02, {0.0, 147.0738, 111.8251}},
+        {"deep blue", 0.92, 0.58, 0.03, 0.31, {0.0, 77.9382, 132.7850}},
+        {"yellow-green", 0.37, 0.03, 0.81, 0.12, {152.4453, 182.0332, 83.8932}},
+    };
+    for (const Case& c : beyondTheGamut) {
+        expectNear(shownCMYK(c.c, c.m, c.y, c.k), c.want, 2.0, c.what);
     }
     expectNear(shown(NSColor::whiteColor()), {255, 255, 255}, 0, "device white");
     EXPECT_EQ(CMYKDisplayMatching::shared().profilePathInUse(),
