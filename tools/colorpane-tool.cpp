@@ -77,28 +77,41 @@ int emit(const std::string& text, int status = 0) {
     return status;
 }
 
-// A text as a JSON string literal; also used in the plain output so that spaces and control
-// characters stay visible.
-std::string jsonText(std::string_view s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
+// A text as a JSON string literal, appended; also used in the plain output so that spaces and
+// control characters stay visible. Runs of characters that need no escape go in as one piece.
+void appendJsonText(std::string& out, std::string_view s) {
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const char* escape = nullptr;
+        char buf[8];
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"': escape = "\\\""; break;
+            case '\\': escape = "\\\\"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            case '\t': escape = "\\t"; break;
             default:
                 if (c < 0x20 || c == 0x7F) {
-                    char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
+                    escape = buf;
                 }
         }
+        if (escape != nullptr) {
+            out.append(s.substr(plain, i - plain));
+            out += escape;
+            plain = i + 1;
+        }
     }
+    out.append(s.substr(plain));
     out += '"';
+}
+
+std::string jsonText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    appendJsonText(out, s);
     return out;
 }
 
@@ -144,10 +157,9 @@ struct PassRecorder : LibraryItemSink {
         if (files.empty()) {
             return;
         }
-        // The table already holds the value just loaded under this name.
+        // The item carries the value the table now holds under its name: no second lookup.
         files.back().colours.push_back(
-            {std::string(item.name), SpotColorTable::shared().valueForName(item.name).value_or(""),
-             item.plainText()});
+            {std::string(item.name), std::string(item.record), item.plainText()});
     }
 };
 
@@ -239,30 +251,64 @@ int runLibrary(int argc, char** argv) {
     const auto results = loadSpotColorLibraries(folder, joinedFileList(names),
                                                 LibraryLoadTarget{kSpotPlateKey, &recorder});
 
-    std::ostringstream out;
+    // The whole answer is written into one string of about the right size.
+    std::size_t size = 64;
+    for (const auto& f : recorder.files) {
+        size += f.name.size() + f.path.size() + 64;
+        for (const auto& c : f.colours) {
+            size += c.name.size() + c.record.size() + c.item.size() + 48;
+        }
+    }
+    std::string out;
+    out.reserve(size);
+    auto text = [&](std::string_view s) { appendJsonText(out, s); };
+    auto result = [&](const LibraryFileResult& r, const char* none) {
+        if (r.result) {
+            kit::appendInt(out, *r.result);
+        } else {
+            out += none;
+        }
+    };
     if (json) {
-        out << "{\"files\":[";
+        out += "{\"files\":[";
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
         const LibraryFileResult& r = results[i];
         const auto& colours = recorder.files[i].colours;
         if (json) {
-            out << (i ? "," : "") << "{\"name\":" << jsonText(r.name)
-                << ",\"path\":" << jsonText(r.path)
-                << ",\"result\":" << (r.result ? kit::formatInt(*r.result) : "null")
-                << ",\"colours\":[";
+            out += i ? ",{\"name\":" : "{\"name\":";
+            text(r.name);
+            out += ",\"path\":";
+            text(r.path);
+            out += ",\"result\":";
+            result(r, "null");
+            out += ",\"colours\":[";
             for (std::size_t j = 0; j < colours.size(); ++j) {
-                out << (j ? "," : "") << "{\"name\":" << jsonText(colours[j].name)
-                    << ",\"record\":" << jsonText(colours[j].record)
-                    << ",\"item\":" << jsonText(colours[j].item) << "}";
+                out += j ? ",{\"name\":" : "{\"name\":";
+                text(colours[j].name);
+                out += ",\"record\":";
+                text(colours[j].record);
+                out += ",\"item\":";
+                text(colours[j].item);
+                out += '}';
             }
-            out << "]}";
+            out += "]}";
         } else {
-            out << "file " << jsonText(r.name) << " path " << jsonText(r.path) << " result "
-                << (r.result ? kit::formatInt(*r.result) : "skipped") << "\n";
+            out += "file ";
+            text(r.name);
+            out += " path ";
+            text(r.path);
+            out += " result ";
+            result(r, "skipped");
+            out += '\n';
             for (const auto& c : colours) {
-                out << "  colour " << jsonText(c.name) << " record " << jsonText(c.record)
-                    << " item " << jsonText(c.item) << "\n";
+                out += "  colour ";
+                text(c.name);
+                out += " record ";
+                text(c.record);
+                out += " item ";
+                text(c.item);
+                out += '\n';
             }
         }
     }
@@ -274,17 +320,20 @@ int runLibrary(int argc, char** argv) {
         }
     }
     if (json) {
-        out << "],\"refused\":[";
+        out += "],\"refused\":[";
         for (std::size_t i = 0; i < refused.size(); ++i) {
-            out << (i ? "," : "") << jsonText(refused[i]);
+            if (i) out += ',';
+            text(refused[i]);
         }
-        out << "]}\n";
+        out += "]}\n";
     } else {
         for (const std::string& name : refused) {
-            out << "refused " << jsonText(name) << " (not a file name inside the folder)\n";
+            out += "refused ";
+            text(name);
+            out += " (not a file name inside the folder)\n";
         }
     }
-    return emit(out.str(), reportUnloaded(results, recorder) ? 0 : 1);
+    return emit(out, reportUnloaded(results, recorder) ? 0 : 1);
 }
 
 std::string colourOfCell(const std::string& cell, const std::string& label, bool europe) {

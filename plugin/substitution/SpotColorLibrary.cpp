@@ -328,7 +328,8 @@ std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uin
             writeSpotRecordString(value, floats, integers, table.takeListIndex());
         table.setRecordString(name, std::string_view(value, valueLength));
         if (target.sink != nullptr) {
-            const LibraryItem item{name, floats[3], floats[4], floats[5], floats[6]};
+            const LibraryItem item{name, floats[3], floats[4], floats[5], floats[6],
+                                   std::string_view(value, valueLength)};
             if (spotPlate) {
                 target.sink->addSourceItem(item);
             }

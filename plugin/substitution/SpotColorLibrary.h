@@ -98,6 +98,8 @@ struct LibraryItem {
     // keeps its own copy of what it needs.
     std::string_view name;
     double cyan = 0, magenta = 0, yellow = 0, black = 0;  // per cent, as stored
+    // The spot record string the table now holds under the name, valid as long as the name.
+    std::string_view record;
 
     // Fractions for the swatch colour: per cent times 0.01.
     double cyanFraction() const { return cyan * 0.01; }
