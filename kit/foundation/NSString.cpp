@@ -3,7 +3,9 @@
 #include "kit/foundation/TextSupport.h"
 
 #include <locale.h>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -162,14 +164,82 @@ constexpr std::size_t kFixedTextMax = 1 + 309 + 1;
 // buffer of its own.
 constexpr int kStackDecimals = 64;
 
+__extension__ using u128 = unsigned __int128;  // g++ and clang both have it
+
+// "%.<d>f" of a finite double below 2^63 in magnitude with at most 17 decimals, in integer
+// arithmetic: the value is m * 2^e exactly, so m * 10^d / 2^-e rounded half to even is the
+// decimal the C library writes. Nothing (null) for any other value; the caller then takes the
+// general way. `first` has room for 1 + 19 + 1 + 17 characters.
+char* writeFixedShort(char* first, double v, int decimals) {
+    if (decimals > 17) return nullptr;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7FF) return nullptr;  // NaN and infinities
+    int exponent = 0;
+    if (biased == 0) {
+        exponent = -1074;  // subnormal (or zero)
+    } else {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    if (exponent > 10) return nullptr;  // 2^63 or more
+
+    static constexpr std::uint64_t kPowers[] = {1ull,
+                                                10ull,
+                                                100ull,
+                                                1000ull,
+                                                10000ull,
+                                                100000ull,
+                                                1000000ull,
+                                                10000000ull,
+                                                100000000ull,
+                                                1000000000ull,
+                                                10000000000ull,
+                                                100000000000ull,
+                                                1000000000000ull,
+                                                10000000000000ull,
+                                                100000000000000ull,
+                                                1000000000000000ull,
+                                                10000000000000000ull,
+                                                100000000000000000ull};
+    const std::uint64_t scale = kPowers[decimals];
+    u128 scaled = 0;  // the value times 10^decimals, rounded
+    if (exponent >= 0) {
+        scaled = (u128{mantissa} << exponent) * scale;
+    } else {
+        const u128 n = u128{mantissa} * scale;  // below 2^53 * 10^17 < 2^110
+        const int shift = -exponent;
+        if (shift < 128) {
+            const u128 q = n >> shift;
+            const u128 r = n - (q << shift);
+            const u128 half = u128{1} << (shift - 1);
+            scaled = (r > half || (r == half && (q & 1) != 0)) ? q + 1 : q;
+        }  // else far below half of the last decimal: 0
+    }
+    const auto integral = static_cast<std::uint64_t>(scaled / scale);
+    std::uint64_t fraction = static_cast<std::uint64_t>(scaled % scale);
+    char* p = first;
+    if (negative) *p++ = '-';
+    p = std::to_chars(p, p + 20, integral).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += decimals;
+    }
+    return p;
+}
+
 template <typename Sink>
-void writeDouble(double v, int decimals, Sink&& sink) {
+void writeDoubleTo(double v, int decimals, Sink&& sink) {
     if (decimals < 0) decimals = 6;  // as printf treats a negative precision
     if (decimals <= kStackDecimals) {
         char buf[kFixedTextMax + kStackDecimals];
-        const auto res =
-            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-        if (res.ec == std::errc()) sink(buf, static_cast<std::size_t>(res.ptr - buf));
+        sink(buf, static_cast<std::size_t>(writeDouble(buf, v, decimals) - buf));
         return;
     }
     std::string big(kFixedTextMax + static_cast<std::size_t>(decimals), '\0');
@@ -180,14 +250,22 @@ void writeDouble(double v, int decimals, Sink&& sink) {
 
 }  // namespace
 
+char* writeDouble(char* first, double v, int decimals) {
+    if (decimals < 0) decimals = 6;
+    if (char* end = writeFixedShort(first, v, decimals)) return end;
+    const auto res = std::to_chars(first, first + kFixedTextMax + decimals, v,
+                                   std::chars_format::fixed, decimals);
+    return res.ec == std::errc() ? res.ptr : first;
+}
+
 std::string formatDouble(double v, int decimals) {
     std::string out;
-    writeDouble(v, decimals, [&](const char* p, std::size_t n) { out.assign(p, n); });
+    writeDoubleTo(v, decimals, [&](const char* p, std::size_t n) { out.assign(p, n); });
     return out;
 }
 
 void appendDouble(std::string& out, double v, int decimals) {
-    writeDouble(v, decimals, [&](const char* p, std::size_t n) { out.append(p, n); });
+    writeDoubleTo(v, decimals, [&](const char* p, std::size_t n) { out.append(p, n); });
 }
 
 std::string formatInt(long long v) {

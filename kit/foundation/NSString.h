@@ -53,6 +53,12 @@ std::string formatDouble(double v, int decimals);  // "%.<decimals>f" ("%f" is 6
 std::string formatInt(long long v);                // "%d"
 // The same texts appended to a string; neither allocates beyond what the string itself needs.
 void appendDouble(std::string& out, double v, int decimals);
+// The same written at `first`, which has room for kMaxDoubleText(decimals) characters; returns
+// the end of the text.
+constexpr std::size_t kMaxDoubleText(int decimals) {
+    return 1 + 309 + 1 + static_cast<std::size_t>(decimals < 0 ? 6 : decimals);
+}
+char* writeDouble(char* first, double v, int decimals);
 void appendInt(std::string& out, long long v);
 
 }  // namespace kit

@@ -44,14 +44,17 @@ std::size_t nameLength(const std::uint8_t* record, std::size_t width) {
                           : field;
 }
 
-// Writes the spot record string of the numbers into buf (kSpotRecordStringMax bytes at least);
-// returns its length. Each float is widened to double and written as "%f" does.
+// Room for a spot record string and for what the number writer may ask to have at hand.
+constexpr std::size_t kRecordStringBuffer = kSpotRecordStringMax + kit::kMaxDoubleText(6);
+
+// Writes the spot record string of the numbers into buf (kRecordStringBuffer bytes); returns
+// its length. Each float is widened to double and written as "%f" does.
 std::size_t writeSpotRecordString(char* buf, const float (&floats)[7],
                                   const std::int32_t (&integers)[3], std::int32_t listIndex) {
     char* p = buf;
-    char* const end = buf + kSpotRecordStringMax;
+    char* const end = buf + kRecordStringBuffer;
     for (float f : floats) {
-        p = std::to_chars(p, end, static_cast<double>(f), std::chars_format::fixed, 6).ptr;
+        p = kit::writeDouble(p, static_cast<double>(f), 6);
         *p++ = ',';
     }
     for (std::int32_t i : integers) {
@@ -101,7 +104,7 @@ std::string spotRecordString(const SpotRecord& record, std::int32_t listIndex) {
     const float floats[] = {record.further[0], record.further[1], record.further[2],
                             record.cyan,       record.magenta,    record.yellow,
                             record.black};
-    char buf[kSpotRecordStringMax];
+    char buf[kRecordStringBuffer];
     return std::string(buf, writeSpotRecordString(buf, floats, record.integers, listIndex));
 }
 
@@ -282,7 +285,7 @@ std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uin
     const auto record = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(width, 1));
     std::string name;
     name.reserve(kRecordNameSize * 2);
-    char value[kSpotRecordStringMax];
+    char value[kRecordStringBuffer];
     SpotColorTable& table = SpotColorTable::shared();
     const bool spotPlate = target.uniqueName == kSpotPlateKey;
     std::optional<kit::NSStringDecoder> ownDecoder;

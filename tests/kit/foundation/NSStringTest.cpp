@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -138,11 +140,25 @@ TEST(NSString, NumberTextsMatchTheCLibrary) {
                              100.0,   1e15 + 0.5,        1e20,      123456789.125,      1e300,
                              -1e300,  DBL_MAX, -DBL_MAX, DBL_MIN,   5e-324,   FLT_MAX,  -FLT_MIN,
                              NAN,     -NAN,    INFINITY, -INFINITY};
-    const int precisions[] = {0, 1, 2, 6, 17, 100};
+    std::vector<double> all(std::begin(values), std::end(values));
+    // Halfway cases at six decimals that a float holds exactly (2^-7 = 0.0078125), both sides
+    // of 2^63, and a spread of floats and doubles of every magnitude from a fixed sequence.
+    for (double v : {0.0078125, 0.0234375, -0.0390625, 9223372036854775808.0,
+                     9223372036854774784.0, -9223372036854774784.0, 4503599627370496.5,
+                     static_cast<double>(std::numeric_limits<float>::denorm_min())})
+        all.push_back(v);
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 400; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double magnitude = std::ldexp(1.0, static_cast<int>(x % 140) - 70);
+        const double v = (static_cast<double>(x >> 11) / 9007199254740992.0 - 0.5) * magnitude;
+        all.push_back(i % 2 ? static_cast<double>(static_cast<float>(v)) : v);
+    }
+    const int precisions[] = {0, 1, 2, 6, 17, 18, 100};
     locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     ASSERT_NE(c, locale_t{});
     const locale_t previous = uselocale(c);
-    for (double v : values) {
+    for (double v : all) {
         for (int d : precisions) {
             std::vector<char> expected(1024);
             std::snprintf(expected.data(), expected.size(), "%.*f", d, v);
