@@ -1,8 +1,12 @@
 #include "host/PpdReader.h"
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 // The PPD calls are marked deprecated in favour of the scheduler's own queries, but a PPD file
 // on disk can only be read through them.
@@ -11,6 +15,7 @@
 #include <cups/ppd.h>
 
 #include "host/PpdWriter.h"
+#include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 
 namespace host {
@@ -165,6 +170,50 @@ kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions, con
         withPpd(description, ppd);
     }
     return out;
+}
+
+PpdPrinterFiles::~PpdPrinterFiles() {
+    if (!_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+}
+
+std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::string& ppdPath,
+                                   const std::string& bundlePath) {
+    PpdReadResult read = readPpdFile(ppdPath);
+    if (!read.ok()) {
+        return read.error;
+    }
+    std::optional<std::string> uiPath = printer.uiFilePath;
+    if (!uiPath) {
+        if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath)) {
+            uiPath = bundle->pathForResource("UI", "plist");
+        }
+    }
+    if (!uiPath) {
+        return bundlePath + ": the bundle holds no control descriptions (UI.plist)";
+    }
+    std::string why;
+    std::optional<kit::NSDictionary> descriptions = kit::dictionaryWithContentsOfFile(*uiPath, &why);
+    if (!descriptions) {
+        return *uiPath + ": the control descriptions cannot be read (" + why + ")";
+    }
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "colorpane-host-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return "no temporary folder for the PPD's control descriptions: " +
+               std::string(std::strerror(errno));
+    }
+    _folder = pattern;
+    std::string merged = _folder + "/UI.plist";
+    if (!kit::writePropertyListToFile(kit::PropertyList(descriptionsWithPpd(*descriptions, read.ppd)),
+                                      merged, false)) {
+        return merged + ": the control descriptions with the PPD's choices cannot be written";
+    }
+    applyPpd(printer, read.ppd);
+    printer.uiFilePath = merged;
+    return {};
 }
 
 }  // namespace host

@@ -51,3 +51,26 @@ void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd);
 kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions, const PpdPrinter& ppd);
 
 }  // namespace host
+
+namespace host {
+
+// A printer whose options come from a PPD file: the PPD is laid over the printer description
+// (applyPpd), and the control descriptions (the description's file, else the bundle's) take
+// the PPD's choices (descriptionsWithPpd) in a file of a temporary folder that the printer
+// description then names, and that lives as long as this object.
+class PpdPrinterFiles {
+  public:
+    PpdPrinterFiles() = default;
+    ~PpdPrinterFiles();
+    PpdPrinterFiles(const PpdPrinterFiles&) = delete;
+    PpdPrinterFiles& operator=(const PpdPrinterFiles&) = delete;
+
+    // Empty on success, else what went wrong, naming the file.
+    std::string apply(PrinterDescription& printer, const std::string& ppdPath,
+                      const std::string& bundlePath);
+
+  private:
+    std::string _folder;
+};
+
+}  // namespace host

@@ -1,7 +1,12 @@
 #include "host/PpdWriter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -535,6 +540,49 @@ std::string ppdKeywordFor(const std::string& mainKeyword, bool custom) {
 }
 
 std::string ppdText(const PpdSource& source) { return Writer(source).run(); }
+
+std::string writePpdFile(const std::string& path, const std::string& text) {
+    auto failed = [&](const std::string& why) {
+        return path + ": the PPD file could not be written (" + why + ")";
+    };
+    const std::string::size_type slash = path.rfind('/');
+    std::string temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                            "." + path.substr(slash == std::string::npos ? 0 : slash + 1) +
+                            ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return failed(std::strerror(errno));
+    }
+    // A PPD is read by the scheduler and by every user's print dialog.
+    ::fchmod(fd, 0644);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            std::string why = std::strerror(errno);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return failed(why);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const std::string syncError = synced ? std::string() : std::strerror(errno);
+    if (::close(fd) != 0 || !synced) {
+        std::string why = synced ? std::strerror(errno) : syncError;
+        ::unlink(temporary.c_str());
+        return failed(why);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::string why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return failed(why);
+    }
+    return {};
+}
 
 PpdSourceResult ppdSourceForPanel(const PrintPanel& panel) {
     PpdSourceResult result;

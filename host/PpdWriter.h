@@ -33,6 +33,10 @@ struct PpdSource {
 // combination become constraints.
 std::string ppdText(const PpdSource& source);
 
+// Writes the text to a temporary file beside the target and renames it over the target, so a
+// failed write leaves the old file as it was. Empty on success, else the system's reason.
+std::string writePpdFile(const std::string& path, const std::string& text);
+
 // The PPD option keyword of a main keyword: the keyword itself when the PPD's 40-character
 // keywords leave room for it (with the Default prefix, and for a custom option the
 // ja.ParamCustom one), else its words cut short, which the file maps back to the main keyword.

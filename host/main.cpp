@@ -16,9 +16,13 @@
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/CupsJob.h"
+#include "host/JobOptions.h"
 #include "host/OptionStore.h"
 #include "host/OptionWarnings.h"
 #include "host/PanelPrinter.h"
+#include "host/PpdReader.h"
+#include "host/PpdWriter.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "host/SamplePress.h"
@@ -46,6 +50,17 @@ const std::vector<host::ProgramOption>& programOptions() {
          "play a session of user actions; report each dialog; print the\n"
          "print options as KEY=VALUE lines at the end"},
         {"save", "FILE", "save the print options (a property list) when all went well"},
+        {"ppd", "FILE",
+         "the printer's options, choices and defaults from a PPD file, laid\n"
+         "over the printer description (which keeps the lists)"},
+        {"lp-options", nullptr,
+         "print the options as one argument for lp -o, instead of KEY=VALUE\n"
+         "lines"},
+        {"print", "FILE", "send FILE as a job with every print option (needs --queue)"},
+        {"queue", "NAME", "the print system's queue of --print"},
+        {"server", "HOST:PORT", "the print server of --print (default: the system's)"},
+        {"format", "TYPE", "the MIME type of --print's file (default: the server finds out)"},
+        {"write-ppd", "FILE", "write the printer as a PPD file"},
         {"help", nullptr, "show this help", 'h'},
     };
     return table;
@@ -72,6 +87,13 @@ struct Arguments {
     std::optional<std::string> options;
     std::optional<std::string> script;
     std::optional<std::string> save;
+    std::optional<std::string> ppd;
+    bool lpOptions = false;
+    std::optional<std::string> print;
+    std::optional<std::string> queue;
+    std::optional<std::string> server;
+    std::optional<std::string> format;
+    std::optional<std::string> writePpd;
     bool help = false;
 };
 
@@ -81,6 +103,15 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     if (parsed.ok() && !parsed.operands.empty()) {
         parsed.error = "unexpected argument " + parsed.operands.front() +
                        " (every value belongs to an option)";
+    }
+    if (parsed.ok() && parsed.has("print") != parsed.has("queue")) {
+        parsed.error = parsed.has("print") ? "--print needs --queue NAME"
+                                           : "--queue belongs to --print FILE";
+    }
+    for (const char* name : {"server", "format"}) {
+        if (parsed.ok() && parsed.has(name) && !parsed.has("print")) {
+            parsed.error = std::string("--") + name + " belongs to --print FILE";
+        }
     }
     if (!parsed.ok()) {
         std::cerr << kProgram << ": " << parsed.error << "\n"
@@ -93,6 +124,13 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.options = parsed.value("options");
     a.script = parsed.value("script");
     a.save = parsed.value("save");
+    a.ppd = parsed.value("ppd");
+    a.lpOptions = parsed.has("lp-options");
+    a.print = parsed.value("print");
+    a.queue = parsed.value("queue");
+    a.server = parsed.value("server");
+    a.format = parsed.value("format");
+    a.writePpd = parsed.value("write-ppd");
     a.help = parsed.has("help");
     return a;
 }
@@ -174,6 +212,17 @@ int main(int argc, char** argv) {
     } else {
         printer = host::samplePress();
     }
+    // Lives as long as the panel: it holds the control descriptions with the PPD's choices.
+    host::PpdPrinterFiles ppdFiles;
+    if (args.ppd) {
+        if (!args.printer) {
+            printer.name.clear();  // the PPD's model name, unless a description names it
+        }
+        if (std::string error = ppdFiles.apply(printer, *args.ppd, args.bundle); !error.empty()) {
+            std::cerr << kProgram << ": " << error << "\n";
+            return kBadInput;
+        }
+    }
 
     std::map<std::string, std::string> startOptions;
     if (args.options) {
@@ -227,20 +276,30 @@ int main(int argc, char** argv) {
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";
             return kFailed;
         }
-        for (const auto& [key, value] : panel.store().values()) {
-            // A line break would end the line inside the value and make the rest read as an
-            // option of its own: such a value has no KEY=VALUE form.
-            if (value.find_first_of("\n\r") != std::string::npos ||
-                key.find_first_of("\n\r=") != std::string::npos) {
-                std::cerr << kProgram << ": the option \"" << key
-                          << "\" holds a line break (or its keyword an \"=\") and cannot be "
-                             "written as a KEY=VALUE line; nothing was saved\n";
-                return kFailed;
+        if (!args.lpOptions) {
+            for (const auto& [key, value] : panel.store().values()) {
+                // A line break would end the line inside the value and make the rest read as an
+                // option of its own: such a value has no KEY=VALUE form.
+                if (value.find_first_of("\n\r") != std::string::npos ||
+                    key.find_first_of("\n\r=") != std::string::npos) {
+                    std::cerr << kProgram << ": the option \"" << key
+                              << "\" holds a line break (or its keyword an \"=\") and cannot be "
+                                 "written as a KEY=VALUE line; nothing was saved\n";
+                    return kFailed;
+                }
+                output += key + "=" + value + "\n";
             }
-            output += key + "=" + value + "\n";
         }
-    } else {
+    } else if (!args.lpOptions && !args.print && !args.writePpd) {
         output = host::describePanel(panel);
+    }
+    if (args.lpOptions) {
+        host::LpOptionsResult lp = host::lpOptionsString(panel.store().values());
+        if (!lp.ok()) {
+            std::cerr << kProgram << ": " << lp.error << "; nothing was printed or saved\n";
+            return kFailed;
+        }
+        output += lp.text + "\n";
     }
     // Cut output must not pass for an answer: the program fails, and saves nothing.
     if (std::string why = host::writeStandardOutput(output); !why.empty()) {
@@ -253,6 +312,35 @@ int main(int argc, char** argv) {
         std::string error = panel.store().saveToFile(*args.save);
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+    }
+    if (args.writePpd) {
+        host::PpdSourceResult source = host::ppdSourceForPanel(panel);
+        std::string error = source.ok() ? host::writePpdFile(*args.writePpd, host::ppdText(source.source))
+                                        : source.error;
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+    }
+    if (args.print) {
+        host::PrintJob job;
+        job.queue = *args.queue;
+        job.server = args.server;
+        job.file = *args.print;
+        job.format = args.format.value_or("");
+        job.options = panel.store().values();
+        host::PrintJobResult sent = host::submitPrintJob(job);
+        if (!sent.ok()) {
+            std::cerr << kProgram << ": " << job.queue << ": " << sent.error << "\n";
+            return kFailed;
+        }
+        // The job as the print system's commands name it (lpstat, cancel).
+        std::string id = job.queue + "-" + std::to_string(sent.jobId) + "\n";
+        if (std::string why = host::writeStandardOutput(id); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << " (the job " << id
+                      << " was sent)\n";
             return kFailed;
         }
     }

@@ -1,0 +1,231 @@
+// colorpane-host and the print system: jobs sent to a queue of the tests' own scheduler, the
+// options as an lp -o argument, the press as a PPD file and a PPD file as the printer.
+
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kit/foundation/PropertyList.h"
+#include "tests/support/CupsScheduler.h"
+
+namespace {
+
+const std::string kHost = std::string(COLORPANE_BIN_DIR) + "/colorpane-host";
+
+struct HostRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+HostRun host(const test_support::CupsScheduler& s, std::vector<std::string> args) {
+    args.insert(args.begin(), kHost);
+    HostRun r;
+    r.status = s.run(args, &r.out, &r.err);
+    return r;
+}
+
+std::map<std::string, std::string> keyValueLines(const std::string& out) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t eq = line.find('=');
+        if (eq != std::string::npos) {
+            values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    return values;
+}
+
+std::string lastLine(const std::string& out) {
+    std::string text = out;
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    std::size_t nl = text.rfind('\n');
+    return nl == std::string::npos ? text : text.substr(nl + 1);
+}
+
+// The scheduler with a queue "press" made from the PPD that colorpane-host writes.
+class HostPrint : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string problem = scheduler.start();
+        ASSERT_EQ(problem, "") << "the scheduler did not start";
+        ppd = scheduler.folder() + "/written.ppd";
+        HostRun written = host(scheduler, {"--write-ppd", ppd});
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.out, "");
+        ASSERT_EQ(scheduler.addQueue("press", ppd), "");
+        document = scheduler.folder() + "/job.txt";
+        std::ofstream(document) << "a page\n";
+    }
+
+    std::string optionsFile(const std::map<std::string, std::string>& values) {
+        kit::NSDictionary d;
+        for (const auto& [k, v] : values) {
+            d[k] = kit::PropertyList(v);
+        }
+        std::string path = scheduler.folder() + "/options" + std::to_string(++files) + ".plist";
+        EXPECT_TRUE(kit::writePropertyListToFile(kit::PropertyList(d), path, false));
+        return path;
+    }
+
+    std::vector<int> jobs() {
+        std::string error;
+        auto ids = scheduler.jobIds("press", error);
+        EXPECT_TRUE(ids) << error;
+        return ids ? *ids : std::vector<int>();
+    }
+
+    test_support::CupsScheduler scheduler;
+    std::string ppd;
+    std::string document;
+    int files = 0;
+};
+
+TEST_F(HostPrint, ASessionsOptionsArriveOnTheJobExactly) {
+    std::string options = optionsFile({
+        {"CmykImageProfileName", std::string(1000, 'P')},
+        {"TwoColorPressSimulationSpotSpotName",
+         "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00,DIC 9"},
+        {"RgbImageCcModeCustomName", "Customer \"Web\" \\ coated, v2 = 出力"},
+    });
+    std::string script = scheduler.folder() + "/session";
+    std::ofstream(script) << "set ColorMode Gray\ntab @tabColorAdjustment\nset ShadowTonePriority On\n";
+    HostRun r = host(scheduler, {"--options", options, "--script", script, "--print", document,
+                             "--queue", "press", "--server", scheduler.server(), "--format",
+                             "application/vnd.cups-raw"});
+    ASSERT_EQ(r.status, 0) << r.err << scheduler.errorLogTail();
+    std::string id = lastLine(r.out);
+    ASSERT_EQ(id.rfind("press-", 0), 0u) << r.out;
+    int jobId = std::stoi(id.substr(6));
+
+    std::map<std::string, std::string> sent = keyValueLines(r.out);
+    EXPECT_EQ(sent["ColorMode"], "Gray");
+    EXPECT_EQ(sent["CmykImageProfileName"], std::string(1000, 'P'));
+    ASSERT_GE(sent.size(), 50u);
+    std::string error;
+    auto attributes = scheduler.jobAttributes("press", jobId, error);
+    ASSERT_TRUE(attributes) << error;
+    for (const auto& [key, value] : sent) {
+        SCOPED_TRACE(key);
+        auto it = attributes->find(key);
+        ASSERT_NE(it, attributes->end());
+        ASSERT_TRUE(it->second.isString()) << "not one text value";
+        EXPECT_EQ(*it->second.string(), value);
+    }
+}
+
+TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
+    std::vector<int> before = jobs();
+    std::string script = scheduler.folder() + "/session";
+    std::ofstream(script) << "set ColorMode Sepia\n";
+    HostRun failed = host(scheduler, {"--script", script, "--print", document, "--queue", "press",
+                                  "--server", scheduler.server()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("Sepia"), std::string::npos) << failed.err;
+
+    std::string options = optionsFile({{"TwoColorPressSimulationSpotSpotName", std::string(1500, 'S')}});
+    HostRun tooLong = host(scheduler, {"--options", options, "--print", document, "--queue", "press",
+                                   "--server", scheduler.server()});
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_NE(tooLong.err.find("TwoColorPressSimulationSpotSpotName is 1500 octets long"),
+              std::string::npos)
+        << tooLong.err;
+    HostRun lp = host(scheduler, {"--options", options, "--lp-options"});
+    EXPECT_EQ(lp.status, 1);
+    EXPECT_EQ(lp.out, "");
+
+    HostRun noQueue = host(scheduler, {"--print", document, "--queue", "elsewhere", "--server",
+                                   scheduler.server()});
+    EXPECT_EQ(noQueue.status, 1);
+    EXPECT_NE(noQueue.err.find("no queue \"elsewhere\""), std::string::npos) << noQueue.err;
+    // The print system's own reason: this scheduler has no filter for PostScript.
+    HostRun refused = host(scheduler, {"--print", document, "--queue", "press", "--server",
+                                   scheduler.server(), "--format", "application/postscript"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("refused the document: "), std::string::npos) << refused.err;
+
+    HostRun halfCommand = host(scheduler, {"--print", document});
+    EXPECT_EQ(halfCommand.status, 2);
+    EXPECT_NE(halfCommand.err.find("--print needs --queue"), std::string::npos);
+
+    std::vector<int> after = jobs();
+    // Only the refused document's job reached the queue, and it was cancelled.
+    ASSERT_EQ(after.size(), before.size() + 1);
+    std::string error;
+    auto attributes = scheduler.jobAttributes("press", after.back(), error);
+    ASSERT_TRUE(attributes) << error;
+    EXPECT_EQ(*attributes->at("job-state").integer(), 7);
+}
+
+TEST_F(HostPrint, TheLpArgumentReadsBackAsTheSessionsOptions) {
+    std::string options = optionsFile({
+        {"CmykImageProfileName", "Customer Coated.icc"},
+        {"TwoColorPressSimulationSpotSpotName", "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00"},
+        {"RgbImageCcModeCustomName", "it's \"quoted\" \\ back"},
+    });
+    std::string script = scheduler.folder() + "/session";
+    std::ofstream(script) << "set ColorMode Gray\n";
+    HostRun lines = host(scheduler, {"--options", options, "--script", script});
+    HostRun lp = host(scheduler, {"--options", options, "--script", script, "--lp-options"});
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    ASSERT_EQ(lp.status, 0) << lp.err;
+    ASSERT_EQ(lp.out.back(), '\n');
+    EXPECT_EQ(lp.out.find('\n'), lp.out.size() - 1) << "one line";
+    cups_option_t* parsed = nullptr;
+    int count = cupsParseOptions(lp.out.c_str(), 0, &parsed);
+    std::map<std::string, std::string> back;
+    for (int i = 0; i < count; ++i) {
+        back[parsed[i].name] = parsed[i].value;
+    }
+    cupsFreeOptions(count, parsed);
+    EXPECT_EQ(back, keyValueLines(lines.out));
+    EXPECT_EQ(back["ColorMode"], "Gray");
+}
+
+TEST_F(HostPrint, APpdFileIsThePrintersOptions) {
+    // The queue's PPD as an administrator changed it: another default and a further choice.
+    std::ifstream in(ppd);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("*DefaultColorMode: Color", "*DefaultColorMode: Gray");
+    replace("*CloseUI: *CmykRenderingIntent",
+            "*CmykRenderingIntent Press/Press Intent: \"\"\n*CloseUI: *CmykRenderingIntent");
+    replace("*ModelName: \"Sample production press\"", "*ModelName: \"Press from a PPD\"");
+    std::string changed = scheduler.folder() + "/changed.ppd";
+    std::ofstream(changed) << text;
+
+    HostRun shown = host(scheduler, {"--ppd", changed});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out.rfind("printer \"Press from a PPD\"", 0), 0u) << shown.out.substr(0, 200);
+    EXPECT_NE(shown.out.find("[ColorMode] = \"Gray\""), std::string::npos);
+    EXPECT_NE(shown.out.find("| Press Intent}"), std::string::npos);
+    // What a PPD cannot hold stays the description's: the profile name and the lists.
+    EXPECT_NE(shown.out.find("[CmykImageProfileName] = \"ISO Coated v2\""), std::string::npos);
+
+    std::string script = scheduler.folder() + "/session";
+    std::ofstream(script) << "set CmykRenderingIntent Press\n";
+    HostRun set = host(scheduler, {"--ppd", changed, "--script", script});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(keyValueLines(set.out)["CmykRenderingIntent"], "Press");
+
+    std::string damaged = scheduler.folder() + "/damaged.ppd";
+    std::ofstream(damaged) << text.substr(0, text.size() / 2) << "\n*OpenUI *Broken/Broken\n\x01";
+    HostRun bad = host(scheduler, {"--ppd", damaged});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find(damaged + " line "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("not a PPD file"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "");
+}
+
+}  // namespace
