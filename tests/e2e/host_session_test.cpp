@@ -364,7 +364,7 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
         {{"-x"}, "unknown option -x"},
-        {{"--s", "x"}, "ambiguous option --s (--script, --save)"},
+        {{"--s", "x"}, "ambiguous option --s (--script, --save, --server)"},
         {{"--script"}, "--script needs a value (FILE)"},
         {{"--script="}, "--script needs a value (FILE)"},
         {{"--script", "--save", "out.plist"}, "--script needs a value (FILE)"},
