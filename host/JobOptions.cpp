@@ -81,10 +81,22 @@ std::string optionProblem(const std::string& key, const std::string& value) {
 }
 
 std::string optionsProblem(const std::map<std::string, std::string>& options) {
+    // The print system looks option names up without regard to case: two names that differ
+    // only in case would reach it as one option, holding either value.
+    std::map<std::string, std::string> folded;
     for (const auto& [key, value] : options) {
         std::string problem = optionProblem(key, value);
         if (!problem.empty()) {
             return problem;
+        }
+        std::string lower = key;
+        for (char& c : lower) {
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        auto [it, fresh] = folded.emplace(lower, key);
+        if (!fresh) {
+            return "the options " + it->second + " and " + key +
+                   " differ only in case, and the print system takes them for one";
         }
     }
     return {};

@@ -20,7 +20,8 @@ constexpr std::size_t kMaxOptionValueOctets = 1023;
 // letters, digits, '-', '_' or '.'; values are UTF-8 of at most kMaxOptionValueOctets octets
 // without NUL.
 std::string optionProblem(const std::string& key, const std::string& value);
-// The first problem among the options (in key order), or empty.
+// The first problem among the options (in key order), or empty; two names that differ only in
+// case are one too.
 std::string optionsProblem(const std::map<std::string, std::string>& options);
 
 // One argument string ("A=\"x y\" B=\"1,2\"") that the print system's option parser reads

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "host/JobOptions.h"
 #include "host/PrintPanel.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
@@ -28,6 +29,9 @@ constexpr std::size_t kKeywordLimit = 40;
 // Option and choice texts beyond this are cut by the print system's PPD reader, so the writer
 // keeps within it (at a character boundary): they are labels, never values.
 constexpr std::size_t kTextLimit = 80;
+// Hex escapes make a text longer than it reads; PPD lines stop at 255 characters, and the
+// longest line around a text ("*ja.ParamCustom" and two keywords) leaves this much for it.
+constexpr std::size_t kEncodedTextLimit = 140;
 // A slider of more steps than this becomes a custom number instead of a list of choices.
 constexpr int kMostSliderChoices = 101;
 
@@ -111,7 +115,7 @@ std::string mainText(const std::string& utf8) {
     std::string out;
     std::size_t octets = 0;
     for (auto [cp, length] : codePoints(utf8)) {
-        if (++octets > kTextLimit) {
+        if (++octets > kTextLimit || out.size() + 4 > kEncodedTextLimit) {
             break;
         }
         if (cp > 0xFF) {
@@ -131,7 +135,7 @@ std::string translationText(const std::string& utf8) {
     std::size_t octets = 0;
     std::size_t at = 0;
     for (auto [cp, length] : codePoints(utf8)) {
-        if (octets + length > kTextLimit) {
+        if (octets + length > kTextLimit || out.size() + 4 > kEncodedTextLimit) {
             break;
         }
         octets += length;
@@ -225,7 +229,9 @@ class Writer {
     }
 
     void addOption(Group& group, const ControlDescription& d, bool host) {
-        if (d.kind != Kind::Group && !d.mainKeyword.empty() && _seen.insert(d.mainKeyword).second) {
+        // An option whose name cannot travel on a job has no place in the queue's file either.
+        if (d.kind != Kind::Group && optionProblem(d.mainKeyword, "").empty() &&
+            _seen.insert(d.mainKeyword).second) {
             Option o;
             o.mainKeyword = d.mainKeyword;
             auto [en, ja] = texts(d.titleKey.empty() ? d.mainKeyword : d.titleKey, host);
@@ -261,7 +267,8 @@ class Writer {
                         continue;
                     }
                     auto [en, ja] = texts(item.labelKey.empty() ? item.key : item.labelKey, host);
-                    o.choices.push_back({item.key, en, ja});
+                    o.choices.push_back({item.key, en.empty() ? item.key : en,
+                                         ja.empty() ? item.key : ja});
                 }
                 break;
             case Kind::CheckBox:
@@ -523,10 +530,13 @@ std::map<std::string, std::string> stringsTable(const std::string& path) {
 std::string ppdKeywordFor(const std::string& mainKeyword, bool custom) {
     // Room for "ja.ParamCustom" (a custom option) or "Default" before the keyword.
     std::size_t limit = kKeywordLimit - (custom ? 14 : 7);
-    if (mainKeyword.size() <= limit) {
-        return mainKeyword;
+    // A '.' would read as a language prefix ("ja.ColorMode").
+    std::string keyword = mainKeyword;
+    std::replace(keyword.begin(), keyword.end(), '.', '_');
+    if (keyword.size() <= limit) {
+        return keyword;
     }
-    std::vector<std::string> parts = words(mainKeyword);
+    std::vector<std::string> parts = words(keyword);
     for (std::size_t keep = 6; keep >= 1; --keep) {
         std::string shortened;
         for (const std::string& w : parts) {
@@ -536,7 +546,7 @@ std::string ppdKeywordFor(const std::string& mainKeyword, bool custom) {
             return shortened;
         }
     }
-    return mainKeyword.substr(0, limit);
+    return keyword.substr(0, limit);
 }
 
 std::string ppdText(const PpdSource& source) { return Writer(source).run(); }

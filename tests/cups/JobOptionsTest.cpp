@@ -71,6 +71,9 @@ TEST(LpOptions, OptionsThePrintSystemCannotTakeAreRefusedByName) {
         EXPECT_EQ(lp.text, "");
         EXPECT_NE(lp.error.find(c.problem), std::string::npos) << lp.error;
     }
+    EXPECT_NE(host::optionsProblem({{"RipMode", "Appe"}, {"ripmode", "Standard"}})
+                  .find("the options RipMode and ripmode differ only in case"),
+              std::string::npos);
     EXPECT_EQ(host::optionProblem("Plate", std::string(1023, 'S')), "");
     EXPECT_EQ(host::optionProblem("Plate", "\xF0\x9F\x96\xA8"), "");  // four octets, one character
 }
