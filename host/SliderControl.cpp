@@ -11,6 +11,7 @@ void SliderControl::setRange(double minimum, double maximum, double increment) {
     _max = std::isfinite(maximum) && maximum >= _min ? maximum : _min;
     _increment = std::isfinite(increment) && increment > 0 ? increment : 1;
     _value = constrained(_value);
+    noteChanged();
 }
 
 double SliderControl::constrained(double value) const {
@@ -30,6 +31,7 @@ double SliderControl::constrained(double value) const {
 
 void SliderControl::setObjectValue(const kit::ObjectValue& value) {
     _value = constrained(value.doubleValue());
+    noteChanged();
 }
 
 bool SliderControl::moveTo(double value) {
@@ -37,6 +39,7 @@ bool SliderControl::moveTo(double value) {
         return false;
     }
     _value = constrained(value);
+    noteChanged();
     sendAction();
     return true;
 }

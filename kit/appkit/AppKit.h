@@ -2,6 +2,7 @@
 
 // Everything of the kit's window side at once.
 #include "kit/appkit/AppKitTypes.h"
+#include "kit/appkit/ChangeObserver.h"
 #include "kit/appkit/ModalRunError.h"
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/appkit/NSApplication.h"

@@ -62,6 +62,7 @@ NSInteger NSRunAlertPanel(const std::string& title, const std::string& message,
         button->setTitle(*specifier.title);
         button->setTag(specifier.tag);
         if (specifier.tag == NSAlertDefaultReturn) button->setKeyEquivalent("\r");
+        if (specifier.tag == NSAlertAlternateReturn) button->setKeyEquivalent("\x1b");
         const CGFloat width =
             std::max(kButtonMinWidth, std::ceil(button->intrinsicContentSize().width));
         button->setFrameSize(NSMakeSize(width, kButtonHeight));

@@ -66,8 +66,13 @@ void NSApplication::endModalSession(NSModalSession& session, NSWindow* previousM
         main = _sessions.back()->window();
     if (key == nullptr) key = main;
     if (!tellDelegates) {
+        NSWindow* oldMain = _mainWindow;
         _mainWindow = main;
-        _keyWindow = key;
+        setKeyWindow(key);
+        if (oldMain != main) {
+            if (oldMain != nullptr) oldMain->noteChanged();
+            if (main != nullptr) main->noteChanged();
+        }
         return;
     }
     setKeyWindow(key);
@@ -75,7 +80,12 @@ void NSApplication::endModalSession(NSModalSession& session, NSWindow* previousM
 }
 
 void NSApplication::stopModalWithCode(NSInteger code) {
-    if (!_sessions.empty()) _sessions.back()->stop(code);
+    if (_sessions.empty()) return;
+    NSModalSession& session = *_sessions.back();
+    session.stop(code);
+    // A driver that runs an event loop leaves it now; one that plays steps sees the stop
+    // after the step.
+    if (_driver != nullptr) _driver->modalSessionDidStop(session);
 }
 
 NSWindow* NSApplication::modalWindow() const {
@@ -111,11 +121,20 @@ void NSApplication::setMainWindow(NSWindow* window) {
     if (_mainWindow == window) return;
     NSWindow* old = _mainWindow;
     _mainWindow = window;
+    if (old != nullptr) old->noteChanged();
+    if (window != nullptr) window->noteChanged();
     if (old != nullptr) old->resignMainWindow();
     if (window != nullptr && _mainWindow == window) window->becomeMainWindow();
 }
 
-void NSApplication::setKeyWindow(NSWindow* window) { _keyWindow = window; }
+void NSApplication::setKeyWindow(NSWindow* window) {
+    if (_keyWindow == window) return;
+    NSWindow* old = _keyWindow;
+    _keyWindow = window;
+    // What a window draws may depend on its being key (a table's selection colour).
+    if (old != nullptr && contains(_windows, old)) old->noteChanged();
+    if (window != nullptr) window->noteChanged();
+}
 
 void NSApplication::windowOrderedOut(NSWindow* window) {
     // A window that leaves the screen hands main and key to the innermost modal run's window
@@ -128,7 +147,7 @@ void NSApplication::windowOrderedOut(NSWindow* window) {
             break;
         }
     }
-    if (_keyWindow == window) _keyWindow = next;
+    if (_keyWindow == window) setKeyWindow(next);
     if (_mainWindow == window) setMainWindow(next);
 }
 

@@ -14,9 +14,15 @@ class NSBox : public NSView {
     explicit NSBox(NSRect frame = NSZeroRect);
 
     const std::string& title() const { return _title; }
-    void setTitle(const std::string& t) { _title = t; }
+    void setTitle(const std::string& t) {
+        _title = t;
+        noteChanged();
+    }
     const std::optional<NSColor>& fillColor() const { return _fillColor; }
-    void setFillColor(const NSColor& c) { _fillColor = c; }
+    void setFillColor(const NSColor& c) {
+        _fillColor = c;
+        noteChanged();
+    }
 
     void drawRect(const NSRect& dirtyRect) override;
 

@@ -13,6 +13,7 @@ void NSButton::setState(NSInteger state) {
         state = NSControlStateValueOn;
     }
     _state = state;
+    noteChanged();
 }
 
 void NSButton::setObjectValue(const ObjectValue& value) { setState(value.integerValue()); }

@@ -27,12 +27,21 @@ class NSButton : public NSControl {
     explicit NSButton(NSRect frame = NSZeroRect);
 
     const std::string& title() const { return _title; }
-    virtual void setTitle(const std::string& title) { _title = title; }
+    virtual void setTitle(const std::string& title) {
+        _title = title;
+        noteChanged();
+    }
     const std::string& alternateTitle() const { return _alternateTitle; }
-    void setAlternateTitle(const std::string& t) { _alternateTitle = t; }
+    void setAlternateTitle(const std::string& t) {
+        _alternateTitle = t;
+        noteChanged();
+    }
 
     NSButtonType buttonType() const { return _type; }
-    void setButtonType(NSButtonType type) { _type = type; }
+    void setButtonType(NSButtonType type) {
+        _type = type;
+        noteChanged();
+    }
 
     // NSControlStateValueOff (0), On (1) or Mixed (-1); other values count as on.
     NSInteger state() const { return _state; }
@@ -40,10 +49,16 @@ class NSButton : public NSControl {
 
     // The key equivalent; "\r" makes the button the window's default button (Return).
     const std::string& keyEquivalent() const { return _keyEquivalent; }
-    void setKeyEquivalent(const std::string& k) { _keyEquivalent = k; }
+    void setKeyEquivalent(const std::string& k) {
+        _keyEquivalent = k;
+        noteChanged();
+    }
 
     std::shared_ptr<NSImage> image() const { return _image; }
-    void setImage(std::shared_ptr<NSImage> image) { _image = std::move(image); }
+    void setImage(std::shared_ptr<NSImage> image) {
+        _image = std::move(image);
+        noteChanged();
+    }
 
     // The user clicks the button: a button with an on/off state (push on/push off, toggle,
     // switch, on/off) toggles it and a radio button turns on, before the action is sent.

@@ -18,10 +18,14 @@ namespace {
 
 NSComboBox::NSComboBox(NSRect frame) : NSTextField(frame) {}
 
-void NSComboBox::addItemWithObjectValue(const ObjectValue& item) { _items.push_back(item); }
+void NSComboBox::addItemWithObjectValue(const ObjectValue& item) {
+    _items.push_back(item);
+    noteChanged();
+}
 
 void NSComboBox::addItemsWithObjectValues(const std::vector<ObjectValue>& items) {
     _items.insert(_items.end(), items.begin(), items.end());
+    noteChanged();
 }
 
 void NSComboBox::insertItemWithObjectValue(const ObjectValue& item, NSInteger index) {
@@ -29,6 +33,7 @@ void NSComboBox::insertItemWithObjectValue(const ObjectValue& item, NSInteger in
         outOfRange("insertItemWithObjectValue:atIndex:", index, _items.size());
     _items.insert(_items.begin() + index, item);
     if (_selected >= index) ++_selected;
+    noteChanged();
 }
 
 void NSComboBox::removeItemAtIndex(NSInteger index) {
@@ -40,11 +45,13 @@ void NSComboBox::removeItemAtIndex(NSInteger index) {
     } else if (_selected > index) {
         --_selected;
     }
+    noteChanged();
 }
 
 void NSComboBox::removeAllItems() {
     _items.clear();
     _selected = NSNotFoundIndex;
+    noteChanged();
 }
 
 const ObjectValue& NSComboBox::itemObjectValueAtIndex(NSInteger index) const {
@@ -71,6 +78,7 @@ void NSComboBox::selectItemAtIndex(NSInteger index) {
 
 void NSComboBox::deselectItemAtIndex(NSInteger index) {
     if (index == _selected) _selected = NSNotFoundIndex;
+    noteChanged();
 }
 
 ObjectValue NSComboBox::objectValueOfSelectedItem() const {

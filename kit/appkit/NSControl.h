@@ -22,7 +22,10 @@ class NSControl : public NSView {
     explicit NSControl(NSRect frame = NSZeroRect);
 
     virtual bool isEnabled() const { return _enabled; }
-    virtual void setEnabled(bool enabled) { _enabled = enabled; }
+    virtual void setEnabled(bool enabled) {
+        _enabled = enabled;
+        noteChanged();
+    }
 
     // Target and action; the target is not owned. Without a target or action nothing is sent.
     NSObject* target() const { return _target; }
@@ -35,7 +38,10 @@ class NSControl : public NSView {
     bool sendAction(const Selector& action, NSObject* target);
 
     virtual ObjectValue objectValue() const { return _value; }
-    virtual void setObjectValue(const ObjectValue& value) { _value = value; }
+    virtual void setObjectValue(const ObjectValue& value) {
+        _value = value;
+        noteChanged();
+    }
     std::string stringValue() const { return objectValue().stringValue(); }
     virtual void setStringValue(const std::string& value) { setObjectValue(ObjectValue(value)); }
     NSAttributedString attributedStringValue() const {
@@ -50,9 +56,15 @@ class NSControl : public NSView {
     void setIntegerValue(NSInteger v) { setObjectValue(ObjectValue(v)); }
 
     const NSFont& font() const { return _font; }
-    void setFont(const NSFont& font) { _font = font; }
+    void setFont(const NSFont& font) {
+        _font = font;
+        noteChanged();
+    }
     NSTextAlignment alignment() const { return _alignment; }
-    void setAlignment(NSTextAlignment a) { _alignment = a; }
+    void setAlignment(NSTextAlignment a) {
+        _alignment = a;
+        noteChanged();
+    }
 
     // Enabled, visible and inside a window that is shown: a person can operate it.
     bool isOperable() const;

@@ -13,7 +13,10 @@ class NSImageView : public NSControl {
     explicit NSImageView(NSRect frame = NSZeroRect);
 
     std::shared_ptr<NSImage> image() const { return _image; }
-    void setImage(std::shared_ptr<NSImage> image) { _image = std::move(image); }
+    void setImage(std::shared_ptr<NSImage> image) {
+        _image = std::move(image);
+        noteChanged();
+    }
 
     // Composites the image at the view's bottom-left corner.
     void drawRect(const NSRect& dirtyRect) override;

@@ -11,6 +11,10 @@ class NSModalDriver {
   public:
     virtual ~NSModalDriver() = default;
     virtual void runModalSession(NSModalSession& session) = 0;
+    // Told as stopModalWithCode ends a session (the innermost), before the action that
+    // stopped it returns: a driver that runs an event loop leaves it here. The session's code
+    // is already set.
+    virtual void modalSessionDidStop(NSModalSession& /*session*/) {}
 };
 
 }  // namespace kit

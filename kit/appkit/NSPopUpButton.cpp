@@ -111,11 +111,13 @@ NSInteger NSPopUpButton::indexOfItemWithTag(NSInteger tag) const {
 void NSPopUpButton::setItemTagAtIndex(NSInteger tag, NSInteger index) {
     checkIndex(index, false, "setTag:");
     _items[static_cast<std::size_t>(index)].tag = tag;
+    noteChanged();
 }
 
 void NSPopUpButton::setItemEnabledAtIndex(bool enabled, NSInteger index) {
     checkIndex(index, false, "setEnabled:");
     _items[static_cast<std::size_t>(index)].enabled = enabled;
+    noteChanged();
 }
 
 void NSPopUpButton::selectItemAtIndex(NSInteger index) {

@@ -12,6 +12,7 @@ NSView* NSScrollView::setDocumentView(std::unique_ptr<NSView> view) {
     _documentView = std::move(view);
     _scroll = NSPoint{};
     if (_documentView) adoptView(*_documentView);
+    noteSubviewsChanged();
     return _documentView.get();
 }
 
@@ -20,8 +21,11 @@ NSRect NSScrollView::documentVisibleRect() const { return NSRect{_scroll, conten
 void NSScrollView::scrollToPoint(const NSPoint& point) {
     NSSize doc = _documentView ? _documentView->frame().size : NSSize{};
     NSSize content = contentSize();
-    _scroll.x = std::clamp(point.x, 0.0, std::max(0.0, doc.width - content.width));
-    _scroll.y = std::clamp(point.y, 0.0, std::max(0.0, doc.height - content.height));
+    NSPoint scroll{std::clamp(point.x, 0.0, std::max(0.0, doc.width - content.width)),
+                   std::clamp(point.y, 0.0, std::max(0.0, doc.height - content.height))};
+    if (scroll == _scroll) return;
+    _scroll = scroll;
+    noteChanged();
 }
 
 std::vector<NSView*> NSScrollView::subviews() const {

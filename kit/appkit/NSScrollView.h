@@ -26,9 +26,15 @@ class NSScrollView : public NSView {
     void scrollToPoint(const NSPoint& point);
 
     bool hasVerticalScroller() const { return _vertical; }
-    void setHasVerticalScroller(bool v) { _vertical = v; }
+    void setHasVerticalScroller(bool v) {
+        _vertical = v;
+        noteChanged();
+    }
     bool hasHorizontalScroller() const { return _horizontal; }
-    void setHasHorizontalScroller(bool h) { _horizontal = h; }
+    void setHasHorizontalScroller(bool h) {
+        _horizontal = h;
+        noteChanged();
+    }
 
     std::vector<NSView*> subviews() const override;
 

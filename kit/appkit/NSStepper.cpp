@@ -11,6 +11,7 @@ void NSStepper::setObjectValue(const ObjectValue& value) {
     double v = value.doubleValue();
     if (std::isnan(v)) v = _min;
     _value = std::clamp(v, std::min(_min, _max), std::max(_min, _max));
+    noteChanged();
 }
 
 bool NSStepper::step(double delta) {

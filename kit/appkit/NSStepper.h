@@ -12,13 +12,25 @@ class NSStepper : public NSControl {
     explicit NSStepper(NSRect frame = NSZeroRect);
 
     double minValue() const { return _min; }
-    void setMinValue(double v) { _min = v; }
+    void setMinValue(double v) {
+        _min = v;
+        noteChanged();
+    }
     double maxValue() const { return _max; }
-    void setMaxValue(double v) { _max = v; }
+    void setMaxValue(double v) {
+        _max = v;
+        noteChanged();
+    }
     double increment() const { return _increment; }
-    void setIncrement(double v) { _increment = v; }
+    void setIncrement(double v) {
+        _increment = v;
+        noteChanged();
+    }
     bool valueWraps() const { return _wraps; }
-    void setValueWraps(bool w) { _wraps = w; }
+    void setValueWraps(bool w) {
+        _wraps = w;
+        noteChanged();
+    }
     bool autorepeat() const { return _autorepeat; }
     void setAutorepeat(bool a) { _autorepeat = a; }
 

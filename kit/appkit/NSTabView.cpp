@@ -36,6 +36,7 @@ NSTabViewItem* NSTabView::insertTabViewItem(std::unique_ptr<NSTabViewItem> item,
     } else if (_selected >= index) {
         ++_selected;
     }
+    noteSubviewsChanged();
     return raw;
 }
 
@@ -52,6 +53,7 @@ std::unique_ptr<NSTabViewItem> NSTabView::removeTabViewItem(NSTabViewItem* item)
     } else if (_selected > index) {
         --_selected;
     }
+    noteSubviewsChanged();
     return taken;
 }
 
@@ -94,8 +96,17 @@ void NSTabView::selectTabViewItemAtIndex(NSInteger index) {
     if (index < 0 || index >= numberOfTabViewItems()) {
         outOfRange("selectTabViewItemAtIndex:", index, _items.size());
     }
-    if (index != _selected) pageWillHide(_selected);
+    if (index == _selected) return;
+    pageWillHide(_selected);
     _selected = index;
+    noteSubviewsChanged();
+}
+
+bool NSTabView::clickTabViewItemAtIndex(NSInteger index) {
+    if (isHiddenOrHasHiddenAncestor()) return false;
+    if (NSWindow* w = window(); w != nullptr && !w->isVisible()) return false;
+    selectTabViewItemAtIndex(index);
+    return true;
 }
 
 void NSTabView::selectTabViewItem(NSTabViewItem* item) {

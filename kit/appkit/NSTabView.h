@@ -43,11 +43,17 @@ class NSTabView : public NSView {
     void selectTabViewItemAtIndex(NSInteger index);  // NSRangeException
     void selectTabViewItem(NSTabViewItem* item);     // not this view's: NSInvalidArgumentException
     void selectTabViewItemWithIdentifier(const std::string& identifier);  // NSRangeException
-    NSTabViewItem* selectedTabViewItem() const;  // nullptr when there are no items
+    NSTabViewItem* selectedTabViewItem() const;
+    // The user clicks the tab of the page: selects it. False, and nothing changes, when the tab
+    // view is hidden or in a window that does not show; NSRangeException for a bad index.
+    bool clickTabViewItemAtIndex(NSInteger index);  // nullptr when there are no items
     NSInteger indexOfSelectedTabViewItem() const { return _selected; }
 
     NSTabViewType tabViewType() const { return _type; }
-    void setTabViewType(NSTabViewType type) { _type = type; }
+    void setTabViewType(NSTabViewType type) {
+        _type = type;
+        noteChanged();
+    }
 
     std::vector<NSView*> subviews() const override;
 

@@ -17,7 +17,7 @@ class NSTabViewItem : public NSObject {
     ~NSTabViewItem() override;
 
     const std::string& label() const { return _label; }
-    void setLabel(const std::string& label) { _label = label; }
+    void setLabel(const std::string& label);
     const std::string& identifier() const { return _identifier; }
     void setIdentifier(const std::string& identifier) { _identifier = identifier; }
 

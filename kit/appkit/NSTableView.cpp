@@ -18,6 +18,7 @@ NSTableColumn* NSTableView::addTableColumn(std::unique_ptr<NSTableColumn> column
     if (!column) return nullptr;
     column->_tableView = this;
     _columns.push_back(std::move(column));
+    noteChanged();
     return _columns.back().get();
 }
 
@@ -28,6 +29,7 @@ std::unique_ptr<NSTableColumn> NSTableView::removeTableColumn(NSTableColumn* col
     std::unique_ptr<NSTableColumn> taken = std::move(*it);
     _columns.erase(it);
     taken->_tableView = nullptr;
+    noteChanged();
     return taken;
 }
 
@@ -52,6 +54,7 @@ NSInteger NSTableView::columnWithIdentifier(const std::string& identifier) const
 void NSTableView::setDataSource(NSTableViewDataSource* dataSource) {
     _dataSource = dataSource;
     _rowsKnown = false;
+    noteChanged();
 }
 
 void NSTableView::countRows() const {

@@ -62,15 +62,24 @@ class NSTableView : public NSControl {
     void deselectRow(NSInteger row);
     void deselectAll(NSObject* sender = nullptr);
     bool allowsMultipleSelection() const { return _allowsMultipleSelection; }
-    void setAllowsMultipleSelection(bool a) { _allowsMultipleSelection = a; }
+    void setAllowsMultipleSelection(bool a) {
+        _allowsMultipleSelection = a;
+        noteChanged();
+    }
     bool allowsEmptySelection() const { return _allowsEmptySelection; }
     void setAllowsEmptySelection(bool a) { _allowsEmptySelection = a; }
 
     // Geometry and scrolling.
     CGFloat rowHeight() const { return _rowHeight; }
-    void setRowHeight(CGFloat h) { _rowHeight = h; }
+    void setRowHeight(CGFloat h) {
+        _rowHeight = h;
+        noteChanged();
+    }
     NSSize intercellSpacing() const { return _spacing; }
-    void setIntercellSpacing(NSSize s) { _spacing = s; }
+    void setIntercellSpacing(NSSize s) {
+        _spacing = s;
+        noteChanged();
+    }
     NSRect rectOfRow(NSInteger row) const;
     NSRect rectOfColumn(NSInteger column) const;
     NSRect frameOfCellAtColumn(NSInteger column, NSInteger row) const;

@@ -21,21 +21,42 @@ class NSTextField : public NSControl {
     explicit NSTextField(NSRect frame = NSZeroRect);
 
     bool isEditable() const { return _editable; }
-    void setEditable(bool editable) { _editable = editable; }
+    void setEditable(bool editable) {
+        _editable = editable;
+        noteChanged();
+    }
     bool isSelectable() const { return _selectable || _editable; }
-    void setSelectable(bool selectable) { _selectable = selectable; }
+    void setSelectable(bool selectable) {
+        _selectable = selectable;
+        noteChanged();
+    }
     bool isBezeled() const { return _bezeled; }
-    void setBezeled(bool bezeled) { _bezeled = bezeled; }
+    void setBezeled(bool bezeled) {
+        _bezeled = bezeled;
+        noteChanged();
+    }
 
     // Nothing: the field draws no background.
     const std::optional<NSColor>& backgroundColor() const { return _backgroundColor; }
-    void setBackgroundColor(const NSColor& color) { _backgroundColor = color; }
+    void setBackgroundColor(const NSColor& color) {
+        _backgroundColor = color;
+        noteChanged();
+    }
     bool drawsBackground() const { return _drawsBackground; }
-    void setDrawsBackground(bool d) { _drawsBackground = d; }
+    void setDrawsBackground(bool d) {
+        _drawsBackground = d;
+        noteChanged();
+    }
     const NSColor& textColor() const { return _textColor; }
-    void setTextColor(const NSColor& c) { _textColor = c; }
+    void setTextColor(const NSColor& c) {
+        _textColor = c;
+        noteChanged();
+    }
     const std::string& placeholderString() const { return _placeholder; }
-    void setPlaceholderString(const std::string& p) { _placeholder = p; }
+    void setPlaceholderString(const std::string& p) {
+        _placeholder = p;
+        noteChanged();
+    }
 
     bool sendsActionOnEndEditing() const { return _sendsActionOnEndEditing; }
     void setSendsActionOnEndEditing(bool s) { _sendsActionOnEndEditing = s; }

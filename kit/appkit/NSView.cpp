@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/appkit/ChangeObserver.h"
 #include "kit/appkit/NSGraphicsContext.h"
 #include "kit/appkit/NSWindow.h"
 
@@ -10,13 +11,22 @@ namespace kit {
 NSView::NSView(NSRect frame) : _frame(frame) {}
 
 NSView::~NSView() {
+    ChangeObserver::noteViewWillDeallocate(*this);
     // The window must not keep pointing at a view that goes away (as its first responder).
     if (NSWindow* w = window()) w->viewWillDisappear(this);
     // Subviews go first, while this view still exists for their own look-ups.
     _subviews.clear();
 }
 
-void NSView::setFrame(const NSRect& frame) { _frame = frame; }
+void NSView::setFrame(const NSRect& frame) {
+    if (frame == _frame) return;
+    _frame = frame;
+    noteChanged();
+}
+
+void NSView::noteChanged() { ChangeObserver::noteViewChanged(*this); }
+
+void NSView::noteSubviewsChanged() { ChangeObserver::noteSubviewsChanged(*this); }
 
 void NSView::setFrameOrigin(const NSPoint& origin) {
     NSRect f = _frame;
@@ -44,6 +54,7 @@ NSView* NSView::addSubview(std::unique_ptr<NSView> view) {
     if (view->_superview != nullptr) return nullptr;  // already placed elsewhere
     view->_superview = this;
     _subviews.push_back(std::move(view));
+    noteSubviewsChanged();
     return _subviews.back().get();
 }
 
@@ -57,6 +68,7 @@ std::unique_ptr<NSView> NSView::removeFromSuperview() {
     std::unique_ptr<NSView> self = std::move(*it);
     parent->_subviews.erase(it);
     _superview = nullptr;
+    parent->noteSubviewsChanged();
     return self;
 }
 

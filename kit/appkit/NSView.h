@@ -40,12 +40,18 @@ class NSView : public NSObject, public NibAwaking {
     const std::string& identifier() const { return _identifier; }
     void setIdentifier(const std::string& identifier) { _identifier = identifier; }
 
-    virtual void setHidden(bool hidden) { _hidden = hidden; }
+    virtual void setHidden(bool hidden) {
+        _hidden = hidden;
+        noteChanged();
+    }
     bool isHidden() const { return _hidden; }
     // Hidden itself or below a hidden view.
     bool isHiddenOrHasHiddenAncestor() const;
 
-    virtual void setToolTip(const std::string& toolTip) { _toolTip = toolTip; }
+    virtual void setToolTip(const std::string& toolTip) {
+        _toolTip = toolTip;
+        noteChanged();
+    }
     const std::string& toolTip() const { return _toolTip; }
 
     // The room the view's content needs: its text with the control's own margins (the
@@ -82,9 +88,19 @@ class NSView : public NSObject, public NibAwaking {
     // context, each in its own coordinates; nothing when the view is hidden or there is no
     // context.
     void display();
-    void setNeedsDisplay(bool flag) { _needsDisplay = flag; }
+    // Asking for display is a change notice too.
+    void setNeedsDisplay(bool flag) {
+        _needsDisplay = flag;
+        if (flag) noteChanged();
+    }
     bool needsDisplay() const { return _needsDisplay; }
     virtual void drawRect(const NSRect& dirtyRect);
+
+    // Tells the registered change observers (a front end) that something this view shows
+    // changed; every setter of visible state calls it. Views of other libraries that keep
+    // visible state of their own call it too.
+    void noteChanged();
+    void noteSubviewsChanged();
 
     // First responder: whether the view takes key focus (text fields and tables do).
     virtual bool acceptsFirstResponder() const { return false; }

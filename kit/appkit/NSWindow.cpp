@@ -1,5 +1,6 @@
 #include "kit/appkit/NSWindow.h"
 
+#include "kit/appkit/ChangeObserver.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/appkit/NSButton.h"
 
@@ -13,6 +14,7 @@ NSWindow::NSWindow(NSRect contentRect)
 }
 
 NSWindow::~NSWindow() {
+    ChangeObserver::noteWindowWillDeallocate(*this);
     NSApplication::sharedApplication().removeWindow(this);
     _firstResponder = nullptr;
     _initialFirstResponder = nullptr;
@@ -31,7 +33,10 @@ std::string NSWindow::description() const {
 void NSWindow::setFrame(const NSRect& frame, bool /*display*/, bool /*animate*/) {
     _frame = frame;
     if (_contentView) _contentView->setFrame(NSRect{NSPoint{}, frame.size});
+    noteChanged();
 }
+
+void NSWindow::noteChanged() { ChangeObserver::noteWindowChanged(*this); }
 
 void NSWindow::setFrameOrigin(const NSPoint& origin) {
     NSRect f = _frame;
@@ -56,6 +61,7 @@ NSView* NSWindow::setContentView(std::unique_ptr<NSView> view) {
         _contentView->_window = this;
         _contentView->setFrame(NSRect{NSPoint{}, _frame.size});
     }
+    noteChanged();
     return _contentView.get();
 }
 
@@ -63,39 +69,50 @@ bool NSWindow::makeFirstResponder(NSView* responder) {
     if (responder == _firstResponder) return true;
     if (_firstResponder != nullptr && !_firstResponder->resignFirstResponder()) return false;
     _firstResponder = nullptr;
+    noteChanged();
     if (responder == nullptr) return true;
     if (responder->window() != this || !responder->acceptsFirstResponder() ||
         !responder->becomeFirstResponder()) {
         return false;
     }
     _firstResponder = responder;
+    noteChanged();
     return true;
 }
 
 namespace {
-NSButton* findDefaultButton(NSView* view) {
+NSButton* findButtonWithKey(NSView* view, const std::string& key) {
     if (view == nullptr || view->isHidden()) return nullptr;
     if (auto* b = dynamic_cast<NSButton*>(view);
-        b != nullptr && b->keyEquivalent() == "\r" && b->isEnabled()) {
+        b != nullptr && b->keyEquivalent() == key && b->isEnabled()) {
         return b;
     }
     for (NSView* sub : view->subviews()) {
-        if (NSButton* b = findDefaultButton(sub)) return b;
+        if (NSButton* b = findButtonWithKey(sub, key)) return b;
     }
     return nullptr;
 }
 }  // namespace
 
-NSButton* NSWindow::defaultButton() const { return findDefaultButton(_contentView.get()); }
+NSButton* NSWindow::defaultButton() const { return findButtonWithKey(_contentView.get(), "\r"); }
+
+NSButton* NSWindow::cancelButton() const {
+    return findButtonWithKey(_contentView.get(), "\x1b");
+}
 
 void NSWindow::orderOut(NSObject* /*sender*/) {
     if (!_visible) return;
     if (_firstResponder != nullptr) makeFirstResponder(nullptr);
     _visible = false;
+    noteChanged();
     NSApplication::sharedApplication().windowOrderedOut(this);
 }
 
-void NSWindow::orderFront(NSObject* /*sender*/) { _visible = true; }
+void NSWindow::orderFront(NSObject* /*sender*/) {
+    if (_visible) return;
+    _visible = true;
+    noteChanged();
+}
 
 void NSWindow::makeKeyAndOrderFront(NSObject* sender) {
     orderFront(sender);

@@ -30,7 +30,10 @@ class NSWindow : public NSObject {
     static NSRect mainScreenFrame() { return NSMakeRect(0, 0, 1440, 900); }
 
     const std::string& title() const { return _title; }
-    void setTitle(const std::string& title) { _title = title; }
+    void setTitle(const std::string& title) {
+        _title = title;
+        noteChanged();
+    }
     const std::string& identifier() const { return _identifier; }
     void setIdentifier(const std::string& identifier) { _identifier = identifier; }
     // "title" [identifier], for messages.
@@ -60,6 +63,8 @@ class NSWindow : public NSObject {
 
     // The default button (key equivalent Return), if any shown and enabled.
     NSButton* defaultButton() const;
+    // The cancel button (key equivalent Escape), if any shown and enabled.
+    NSButton* cancelButton() const;
 
     // Visibility and ordering.
     bool isVisible() const { return _visible; }
@@ -84,6 +89,10 @@ class NSWindow : public NSObject {
     NSView* viewWithTag(NSInteger tag) const;
 
     bool releasedWhenClosed() const { return false; }
+
+    // Tells the registered change observers (a front end) that something of the window a
+    // person could see changed.
+    void noteChanged();
 
   private:
     friend class NSApplication;
