@@ -117,6 +117,7 @@ PrintPanel::OpenResult PrintPanel::open(const std::string& bundlePath, PrinterDe
         panel->_paneName = pane->panelName();
         panel->buildHostPanes();
         pane->willShow();
+        panel->_shownPane = panel->_paneView;
     } catch (const std::exception& e) {
         result.error = "building the pane of " + bundlePath + " failed: " + e.what();
         return result;
@@ -190,6 +191,21 @@ PPSPUIControl* PrintPanel::controlForKeyword(const std::string& keyword) const {
         }
     }
     return nullptr;
+}
+
+std::vector<PrintPanel::PaneEntry> PrintPanel::panes() const {
+    std::vector<PaneEntry> list;
+    for (const HostPane& pane : _hostPanes) list.push_back(PaneEntry{pane.name, pane.view.get()});
+    if (_paneView != nullptr) list.push_back(PaneEntry{_paneName, _paneView});
+    return list;
+}
+
+void PrintPanel::showPane(kit::NSView* pane) {
+    if (pane == nullptr) return;
+    bool again = pane == _shownPane;
+    _shownPane = pane;
+    if (!again && pane == _paneView && this->pane() != nullptr) this->pane()->willShow();
+    if (!again && shownPaneChanged) shownPaneChanged();
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,19 @@ class PrintPanel {
     const std::string& paneName() const { return _paneName; }
     const std::vector<HostPane>& hostPanes() const { return _hostPanes; }
 
+    // The panes in the order a print dialog lists them: the host's own, then the plug-in's.
+    struct PaneEntry {
+        std::string name;
+        kit::NSView* view;
+    };
+    std::vector<PaneEntry> panes() const;
+    // The pane a person sees: the plug-in's when the panel opens. Showing the plug-in's pane
+    // again after another tells the pane first, as a print dialog does before each showing.
+    kit::NSView* shownPane() const { return _shownPane; }
+    void showPane(kit::NSView* pane);
+    // Told after the shown pane changed (a window shows the other pane).
+    std::function<void()> shownPaneChanged;
+
     // Every print-option control of the panel (the pane's and the host's), depth first.
     std::vector<PPSPUIControl*> controls() const;
     // The first control of the keyword: the pane's first, then the host's.
@@ -70,6 +84,7 @@ class PrintPanel {
     std::vector<HostPane> _hostPanes;
     std::unique_ptr<LoadedPlugIn> _plugIn;
     kit::NSView* _paneView = nullptr;
+    kit::NSView* _shownPane = nullptr;
     std::string _paneName;
 };
 

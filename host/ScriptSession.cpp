@@ -12,7 +12,7 @@
 namespace host {
 
 ScriptSession::ScriptSession(PrintPanel& panel, std::vector<ScriptLine> lines, std::ostream& report)
-    : _panel(panel), _lines(std::move(lines)), _report(report), _shownPane(panel.paneView()) {
+    : _panel(panel), _lines(std::move(lines)), _report(report) {
     kit::NSApplication& app = kit::NSApplication::sharedApplication();
     _previousDriver = app.modalDriver();
     app.setModalDriver(this);
@@ -37,10 +37,27 @@ void ScriptSession::run() {
     while (_next < _lines.size()) {
         play(_lines[_next++]);
     }
+    finish();
+}
+
+void ScriptSession::playNextLine() {
+    if (_failure) throw *_failure;
+    if (_next < _lines.size()) play(_lines[_next++]);
+}
+
+void ScriptSession::finish() {
+    if (kit::NSWindow* window = dialog()) {
+        if (!_lines.empty()) _current = &_lines.back();
+        fail("the script ended while " + windowName(*window) + " is open");
+    }
     if (_failure) {
         // Something between a dialog and this session swallowed the failure.
         throw *_failure;
     }
+}
+
+void ScriptSession::modalSessionDidStop(kit::NSModalSession& session) {
+    if (_waiting != nullptr) _waiting->modalSessionDidStop(session);
 }
 
 void ScriptSession::runModalSession(kit::NSModalSession& session) {
@@ -62,6 +79,10 @@ void ScriptSession::runModalSession(kit::NSModalSession& session) {
         _report << "\n";
     } else {
         _report << "dialog opened: " << (window ? windowName(*window) : "(no window)") << "\n";
+    }
+    if (_waiting != nullptr) {
+        // The window's loop runs until the session stops; the lines are played from it.
+        _waiting->runModalSession(session);
     }
     while (!session.isStopped()) {
         if (_next >= _lines.size()) {
@@ -88,15 +109,17 @@ kit::NSView* ScriptSession::contextView() const {
     if (kit::NSWindow* d = dialog()) {
         return d->contentView();
     }
-    return _shownPane;
+    return _panel.shownPane();
 }
+
+kit::NSView* ScriptSession::shownPane() const { return _panel.shownPane(); }
 
 std::string ScriptSession::contextName() const {
     if (kit::NSWindow* d = dialog()) {
         return "the dialog " + windowName(*d);
     }
     for (const HostPane& pane : _panel.hostPanes()) {
-        if (pane.view.get() == _shownPane) {
+        if (pane.view.get() == _panel.shownPane()) {
             return "the pane " + quoted(pane.name);
         }
     }

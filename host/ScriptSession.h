@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ScriptInput.h"
 #include "host/script/ScriptReader.h"
 #include "kit/appkit/NSModalSession.h"
 
@@ -37,6 +38,20 @@ class ScriptSession : public kit::NSModalDriver {
     void run();
 
     void runModalSession(kit::NSModalSession& session) override;
+    void modalSessionDidStop(kit::NSModalSession& session) override;
+
+    // --- Played through a window. The input (not owned; nullptr: the kit's own user actions)
+    // does what each line asks of a control. With a waiting driver (not owned), a dialog's run
+    // waits in that driver (a window's event loop) instead of playing the lines itself, and
+    // whoever runs that loop plays them one by one with playNextLine.
+    void setInput(ScriptInput* input) { _input = input ? input : &_kitInput; }
+    ScriptInput& input() { return *_input; }
+    void setWaitingDriver(kit::NSModalDriver* driver) { _waiting = driver; }
+    bool hasNextLine() const { return _next < _lines.size(); }
+    // Plays the next line; throws ScriptError when it fails.
+    void playNextLine();
+    // The lines ran out: fails when a dialog is open, or with a failure something swallowed.
+    void finish();
 
     // For the commands.
     PrintPanel& panel() { return _panel; }
@@ -52,8 +67,7 @@ class ScriptSession : public kit::NSModalDriver {
     // Fails unless the print panel itself is where the user's eyes are.
     void requirePanel(const char* command) const;
     // The pane of the print panel that is shown.
-    kit::NSView* shownPane() const { return _shownPane; }
-    void setShownPane(kit::NSView* pane) { _shownPane = pane; }
+    kit::NSView* shownPane() const;
 
     // What a line names among what is shown; fails, saying where it is if it is anywhere.
     kit::NSView* findControl(const std::string& reference) const;
@@ -71,10 +85,12 @@ class ScriptSession : public kit::NSModalDriver {
     std::size_t _next = 0;
     const ScriptLine* _current = nullptr;
     std::vector<kit::NSWindow*> _dialogs;
-    kit::NSView* _shownPane = nullptr;
     // The first failure, kept in case code between the dialog and the session drops it.
     mutable std::optional<ScriptError> _failure;
     kit::NSModalDriver* _previousDriver = nullptr;
+    ScriptInput _kitInput;
+    ScriptInput* _input = &_kitInput;
+    kit::NSModalDriver* _waiting = nullptr;
 };
 
 }  // namespace host

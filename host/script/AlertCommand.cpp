@@ -25,7 +25,7 @@ void playAlert(ScriptSession& session, const ScriptLine& line) {
         bool wanted = line.args.empty() ? button->tag() == kit::NSAlertDefaultReturn
                                         : button->title() == line.args[0];
         if (wanted) {
-            button->performClick();
+            session.input().click(*button);
             return;
         }
     }

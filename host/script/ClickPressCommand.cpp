@@ -26,7 +26,7 @@ void playClickPress(ScriptSession& session, const ScriptLine& line) {
     if (button == nullptr || dynamic_cast<kit::NSPopUpButton*>(view) != nullptr) {
         session.fail(reference + " is not a button");
     }
-    if (!button->performClick()) {
+    if (!session.input().click(*button)) {
         session.fail(reference + " is disabled");
     }
 }

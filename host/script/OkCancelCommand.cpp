@@ -24,7 +24,7 @@ void playOkCancel(ScriptSession& session, const ScriptLine& line) {
         for (kit::NSView* v : views) {
             auto* button = dynamic_cast<kit::NSButton*>(v);
             if (button != nullptr && button->tag() == tag) {
-                button->performClick();
+                session.input().click(*button);
                 return;
             }
         }
@@ -40,7 +40,7 @@ void playOkCancel(ScriptSession& session, const ScriptLine& line) {
             auto* button = dynamic_cast<kit::NSButton*>(v);
             if (button != nullptr && dynamic_cast<kit::NSPopUpButton*>(v) == nullptr &&
                 button->title() == title) {
-                if (!button->performClick()) {
+                if (!session.input().click(*button)) {
                     session.fail(quoted(title) + " is disabled");
                 }
                 return;

@@ -1,6 +1,7 @@
 #include "host/script/Commands.h"
 
 #include "host/PrintPanel.h"
+#include "host/ScriptInput.h"
 #include "host/ScriptSession.h"
 #include "host/script/ViewFinding.h"
 
@@ -9,25 +10,21 @@ namespace host {
 void playPane(ScriptSession& session, const ScriptLine& line) {
     session.requirePanel("pane");
     const std::string& name = line.args[0];
+    std::vector<PrintPanel::PaneEntry> panes = session.panel().panes();
     std::vector<std::string> names;
-    for (const HostPane& pane : session.panel().hostPanes()) {
-        names.push_back(pane.name);
-        // By its name in the session's language, or by its identifier ("Job").
-        if (pane.name == name || pane.view->identifier() == name) {
-            session.setShownPane(pane.view.get());
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        names.push_back(panes[i].name);
+        bool plugIn = panes[i].view == session.panel().paneView();
+        // By its name in the session's language, or by its identifier ("Job"); "plug-in"
+        // names the plug-in's pane whatever its localised name.
+        bool named = panes[i].name == name || (plugIn ? name == "plug-in"
+                                                      : panes[i].view->identifier() == name);
+        if (named) {
+            kit::NSView* view = panes[i].view;
+            session.input().choosePane(static_cast<int>(i),
+                                       [&session, view] { session.panel().showPane(view); });
             return;
         }
-    }
-    names.push_back(session.panel().paneName());
-    // "plug-in" names the plug-in's pane whatever its localised name.
-    if (name == session.panel().paneName() || name == "plug-in") {
-        bool again = session.shownPane() == session.panel().paneView();
-        session.setShownPane(session.panel().paneView());
-        if (!again && session.panel().pane() != nullptr) {
-            // The host tells the pane before each showing.
-            session.panel().pane()->willShow();
-        }
-        return;
     }
     session.fail("no pane " + quoted(name) + " (panes: " + titleList(names) + ")");
 }

@@ -37,7 +37,7 @@ void playPick(ScriptSession& session, const ScriptLine& line) {
             session.fail(reference + " has no item " + quoted(item) +
                  " (items: " + titleList(popUp->itemTitles()) + ")");
         }
-        if (!popUp->pickItemAtIndex(index)) {
+        if (!session.input().pick(*popUp, index)) {
             session.fail(reference + " is disabled");
         }
         return;
@@ -47,7 +47,7 @@ void playPick(ScriptSession& session, const ScriptLine& line) {
         for (std::size_t i = 0; i < combo->objectValues().size(); ++i) {
             titles.push_back(combo->objectValues()[i].stringValue());
             if (number ? *number == static_cast<kit::NSInteger>(i) : titles.back() == item) {
-                if (!combo->pickItemAtIndex(static_cast<kit::NSInteger>(i))) {
+                if (!session.input().pick(*combo, static_cast<kit::NSInteger>(i))) {
                     session.fail(reference + " is disabled");
                 }
                 return;

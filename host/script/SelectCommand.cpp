@@ -53,7 +53,7 @@ void playSelect(ScriptSession& session, const ScriptLine& line) {
     } else {
         session.fail("the table has no rows to select");
     }
-    if (!table->clickRow(row)) {
+    if (!session.input().clickRow(*table, row)) {
         session.fail("the table is disabled");
     }
 }

@@ -29,7 +29,7 @@ void playSet(ScriptSession& session, const ScriptLine& line) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             keys.push_back(entries[i][1]);
             if (entries[i][1] == value) {
-                control->pickItem(static_cast<long>(i));
+                session.input().pick(*control->popUpButton(), static_cast<kit::NSInteger>(i));
                 return;
             }
         }
@@ -44,7 +44,7 @@ void playSet(ScriptSession& session, const ScriptLine& line) {
         }
         // From the mixed state the first click turns it on; a second may be needed.
         for (int clicks = 0; clicks < 2 && control->getStringValue() != value; ++clicks) {
-            control->clickCheckBox();
+            session.input().click(*control->checkBox());
         }
         return;
     }
@@ -61,7 +61,7 @@ void playSet(ScriptSession& session, const ScriptLine& line) {
                  kit::ObjectValue(slider->maxValue()).stringValue() + " by " +
                  kit::ObjectValue(slider->increment()).stringValue() + ")");
         }
-        control->moveSlider(*number);
+        session.input().moveSlider(*slider, *number);
         return;
     }
     if (control->textField() != nullptr) {
@@ -71,7 +71,7 @@ void playSet(ScriptSession& session, const ScriptLine& line) {
                                   : "";
             session.fail(keyword + " cannot be typed into" + how);
         }
-        control->typeText(value);
+        session.input().type(*control->textField(), value);
         return;
     }
     session.fail(keyword + " has no value of its own to set");

@@ -18,7 +18,7 @@ void playStep(ScriptSession& session, const ScriptLine& line) {
     if (stepper == nullptr) {
         session.fail(line.args[0] + " is not a stepper");
     }
-    bool done = line.args[1] == "up" ? stepper->clickUp() : stepper->clickDown();
+    bool done = session.input().step(*stepper, line.args[1] == "up");
     if (!done) {
         session.fail(line.args[0] + " is disabled");
     }

@@ -31,7 +31,7 @@ void playTab(ScriptSession& session, const ScriptLine& line) {
                                   button->buttonType() == kit::NSButtonTypeRadio)) {
             tabs.push_back(button->title());
             if (identifier ? button->identifier() == *identifier : button->title() == title) {
-                if (!button->performClick()) {
+                if (!session.input().click(*button)) {
                     session.fail("the tab " + quoted(title) + " is disabled");
                 }
                 return;
@@ -50,7 +50,9 @@ void playTab(ScriptSession& session, const ScriptLine& line) {
                 tabs.push_back(items[i]->label());
                 if (identifier ? items[i]->identifier() == *identifier
                                : items[i]->label() == title) {
-                    tabView->selectTabViewItemAtIndex(static_cast<kit::NSInteger>(i));
+                    if (!session.input().clickTab(*tabView, static_cast<kit::NSInteger>(i))) {
+                        session.fail("the tab " + quoted(title) + " cannot be clicked");
+                    }
                     return;
                 }
             }

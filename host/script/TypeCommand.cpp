@@ -25,7 +25,7 @@ void playType(ScriptSession& session, const ScriptLine& line) {
     if (!field->isEditable()) {
         session.fail(reference + " cannot be typed into");
     }
-    if (!field->typeText(line.args[1]) || !field->commitEditing()) {
+    if (!session.input().type(*field, line.args[1])) {
         session.fail(reference + " is disabled");
     }
 }

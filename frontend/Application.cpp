@@ -1,0 +1,21 @@
+#include "frontend/Application.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "frontend/Fonts.h"
+#include "kit/appkit/NSFont.h"
+
+namespace frontend {
+
+void prepareApplication(QApplication& application) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        application.setStyle(fusion);
+        application.setPalette(fusion->standardPalette());
+    }
+    application.setFont(qtFont(kit::NSFont::systemFontOfSize(kit::NSFont::systemFontSize())));
+    application.setQuitOnLastWindowClosed(false);
+}
+
+}  // namespace frontend

@@ -1,0 +1,115 @@
+#include "frontend/ViewMirror.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "frontend/Geometry.h"
+#include "frontend/Screen.h"
+#include "kit/appkit/NSControl.h"
+#include "kit/appkit/NSScrollView.h"
+#include "kit/appkit/NSView.h"
+#include "kit/appkit/NSWindow.h"
+
+namespace frontend {
+
+ViewMirror::ViewMirror(Screen& screen, kit::NSView* view, QWidget* widget)
+    : _screen(screen), _view(view), _widget(widget) {
+    _screen.registerMirror(this);
+}
+
+ViewMirror::~ViewMirror() { _screen.forgetMirror(this); }
+
+std::vector<kit::NSView*> ViewMirror::childViews() const {
+    return _view != nullptr ? _view->subviews() : std::vector<kit::NSView*>{};
+}
+
+bool ViewMirror::fits(const kit::NSView& /*view*/) const { return true; }
+
+void ViewMirror::sync() {
+    if (_view == nullptr) return;
+    _syncing = true;
+    syncGeometry();
+    _widget->setToolTip(QString::fromStdString(_view->toolTip()));
+    if (auto* control = dynamic_cast<kit::NSControl*>(_view)) {
+        _widget->setEnabled(control->isEnabled());
+    }
+    syncOwn();
+    // Hidden last: a widget shows once it is in place. A view its superview does not show (a
+    // tab view's other pages) stays hidden too.
+    bool shown = !_view->isHidden();
+    if (kit::NSView* super = _view->superview(); shown && super != nullptr) {
+        std::vector<kit::NSView*> siblings = super->subviews();
+        shown = std::find(siblings.begin(), siblings.end(), _view) != siblings.end();
+    }
+    _widget->setVisible(shown);
+    _syncing = false;
+}
+
+void ViewMirror::syncGeometry() {
+    kit::NSView* superview = _view->superview();
+    QRect r;
+    if (superview == nullptr) {
+        // A content view, or a view shown on its own: at the widget's origin.
+        r = QRect(0, 0, static_cast<int>(std::lround(_view->frame().size.width)),
+                  static_cast<int>(std::lround(_view->frame().size.height)));
+    } else if (auto* scroll = dynamic_cast<kit::NSScrollView*>(superview);
+               scroll != nullptr && scroll->documentView() == _view) {
+        // The scroll area places its document; only the size is the kit's.
+        QSize size(static_cast<int>(std::lround(_view->frame().size.width)),
+                   static_cast<int>(std::lround(_view->frame().size.height)));
+        if (_widget->size() != size) _widget->resize(size);
+        return;
+    } else {
+        r = qtRect(_view->frame(), superview->frame().size.height, superview->isFlipped());
+        QRect inside(0, 0, static_cast<int>(std::lround(superview->frame().size.width)),
+                     static_cast<int>(std::lround(superview->frame().size.height)));
+        if (!inside.contains(r) && !_reportedOutside && !r.isEmpty()) {
+            // Qt clips a child to its parent: what lies outside does not show.
+            _reportedOutside = true;
+            std::ostringstream problem;
+            const kit::NSRect& f = _view->frame();
+            problem << "the frame " << f.origin.x << " " << f.origin.y << " " << f.size.width
+                    << " " << f.size.height << " of the view \"" << _view->identifier()
+                    << "\" lies outside its superview (" << superview->frame().size.width << " x "
+                    << superview->frame().size.height << "); the part outside is clipped";
+            _screen.report(problem.str());
+        }
+    }
+    if (_widget->geometry() != r) _widget->setGeometry(r);
+}
+
+void ViewMirror::syncChildren() {
+    if (_view == nullptr) return;
+    QWidget* parent = childParent();
+    std::vector<kit::NSView*> children = childViews();
+    std::set<QWidget*> kept;
+    for (kit::NSView* child : children) {
+        ViewMirror* m = _screen.mirrorOf(child);
+        if (m != nullptr && !m->fits(*child)) {
+            delete m->qtWidget();
+            m = nullptr;
+        }
+        if (m == nullptr) {
+            m = _screen.makeMirror(*child, parent);
+        } else if (m->qtWidget()->parentWidget() != parent) {
+            m->qtWidget()->setParent(parent);
+            m->sync();
+        }
+        kept.insert(m->qtWidget());
+        // Later views lie above earlier ones, as in the kit.
+        m->qtWidget()->raise();
+    }
+    // Views that left this one: their widgets leave too (they come back if the view does).
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr || kept.count(w) != 0) continue;
+        if (dynamic_cast<ViewMirror*>(w) != nullptr) {
+            w->hide();
+            w->setParent(nullptr);
+        }
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,117 @@
+#include "frontend/WindowWidget.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <cmath>
+
+#include "frontend/Screen.h"
+#include "kit/appkit/NSApplication.h"
+#include "kit/appkit/NSButton.h"
+#include "kit/appkit/NSWindow.h"
+
+namespace frontend {
+
+namespace {
+void collectButtons(kit::NSView* view, std::vector<kit::NSButton*>& buttons) {
+    if (view == nullptr || view->isHidden()) return;
+    if (auto* b = dynamic_cast<kit::NSButton*>(view); b != nullptr && b->isEnabled() &&
+                                                      b->buttonType() == kit::NSButtonTypeMomentaryPushIn) {
+        buttons.push_back(b);
+    }
+    for (kit::NSView* sub : view->subviews()) collectButtons(sub, buttons);
+}
+}  // namespace
+
+WindowWidget::WindowWidget(Screen& screen, kit::NSWindow& window)
+    : QWidget(nullptr, Qt::Window), _screen(screen), _window(&window) {}
+
+WindowWidget::~WindowWidget() { _screen.forgetWindow(this); }
+
+void WindowWidget::syncWindow() {
+    if (_window == nullptr) return;
+    setWindowTitle(QString::fromStdString(_window->title()));
+    setAccessibleName(QString::fromStdString(_window->title()));
+    const kit::NSRect& f = _window->frame();
+    QSize size(static_cast<int>(std::lround(f.size.width)), static_cast<int>(std::lround(f.size.height)));
+    if (this->size() != size) setFixedSize(size);
+    // The kit's screen has its origin at the bottom left.
+    double screenHeight = kit::NSWindow::mainScreenFrame().size.height;
+    move(static_cast<int>(std::lround(f.origin.x)),
+         static_cast<int>(std::lround(screenHeight - f.origin.y - f.size.height)));
+    kit::NSView* content = _window->contentView();
+    QWidget* wanted = content != nullptr ? _screen.viewWidget(*content, this) : nullptr;
+    if (_content != wanted) {
+        if (_content != nullptr && _content->parentWidget() == this) _content->hide();
+        _content = wanted;
+    }
+    if (_content != nullptr) _content->move(0, 0);
+    // Main and key state change what some views draw (a table's selection).
+    update();
+    for (QWidget* w : findChildren<QWidget*>()) w->update();
+    if (_window->isVisible() != isVisible()) setVisible(_window->isVisible());
+}
+
+bool WindowWidget::pressDefault() {
+    if (_window == nullptr) return false;
+    kit::NSButton* b = _window->defaultButton();
+    if (b == nullptr) return false;
+    _screen.perform([b] { b->performClick(); });
+    return true;
+}
+
+bool WindowWidget::cancel() {
+    if (_window == nullptr) return false;
+    kit::NSButton* b = _window->cancelButton();
+    if (b == nullptr) {
+        // A window whose one button is its only answer (an alert with OK alone).
+        std::vector<kit::NSButton*> buttons;
+        collectButtons(_window->contentView(), buttons);
+        if (buttons.size() == 1) b = buttons.front();
+    }
+    if (b == nullptr) return false;
+    _screen.perform([b] { b->performClick(); });
+    return true;
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (pressDefault()) return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        if (cancel()) return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    // The kit decides whether the window goes: closing is a request, answered by the window's
+    // cancel path; the widget follows the window when it is ordered out.
+    event->ignore();
+    if (_window == nullptr) {
+        event->accept();
+        return;
+    }
+    const auto& sessions = kit::NSApplication::sharedApplication().modalSessions();
+    bool modal = std::any_of(sessions.begin(), sessions.end(),
+                             [this](kit::NSModalSession* s) { return s->window() == _window; });
+    if (modal) {
+        if (!cancel()) {
+            kit::NSWindow* w = _window;
+            _screen.perform([w] {
+                // No way to cancel but ending the run.
+                if (kit::NSApplication::sharedApplication().modalWindow() == w)
+                    kit::NSApplication::sharedApplication().abortModal();
+            });
+        }
+        return;
+    }
+    if (_screen.windowCloseRequested) {
+        kit::NSWindow* w = _window;
+        _screen.perform([this, w] { _screen.windowCloseRequested(*w); });
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace frontend
