@@ -50,6 +50,7 @@ void EventLoopDriver::runModalSession(kit::NSModalSession& session) {
     QEventLoop loop;
     _runs.push_back(Run{&session, &loop});
     if (_quitting) QTimer::singleShot(0, &loop, [this] { cancelInnermost(); });
+    if (runStarting) runStarting();
     // An earlier failure (raised as the run began) ends it at once.
     if (!session.isStopped() && !_screen.hasFailure()) loop.exec();
     _runs.pop_back();

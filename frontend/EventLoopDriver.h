@@ -36,6 +36,8 @@ class EventLoopDriver : public kit::NSModalDriver {
     // Cancels the open runs, then calls `finished` (once no run is left).
     void quit(std::function<void()> finished);
     bool isQuitting() const { return _quitting; }
+    // Told as a run's loop is about to start (a player schedules the lines of the dialog).
+    std::function<void()> runStarting;
     // Told when the kit raised something while no run is open (the program's own loop).
     std::function<void()> failedOutsideRuns;
 

@@ -20,6 +20,7 @@
 #include "host/JobOptions.h"
 #include "host/OptionStore.h"
 #include "host/OptionWarnings.h"
+#include "frontend/host/WindowProgram.h"
 #include "host/PanelPrinter.h"
 #include "host/PpdReader.h"
 #include "host/PpdWriter.h"
@@ -61,6 +62,11 @@ const std::vector<host::ProgramOption>& programOptions() {
         {"server", "HOST:PORT", "the print server of --print (default: the system's)"},
         {"format", "TYPE", "the MIME type of --print's file (default: the server finds out)"},
         {"write-ppd", "FILE", "write the printer as a PPD file"},
+        {"window", nullptr,
+         "show the print panel in a window (Print hands the options on); with\n"
+         "--script the session is played as mouse and key input to the window"},
+        {"pictures", "DIR", "with --window: a PNG of every window after each step that\n"
+                            "changes what shows"},
         {"help", nullptr, "show this help", 'h'},
     };
     return table;
@@ -71,7 +77,8 @@ void usage(std::ostream& out) {
         << host::optionHelp(programOptions())
         << "\n"
            "A value is given as --option VALUE or --option=VALUE; -- ends the options.\n"
-           "Without --script the panes are printed, each control with its value and state.\n"
+           "Without --script or --window the panes are printed, each control with its value and\n"
+           "state.\n"
            "\n"
            "Session commands (one a line; \"...\" for a word with spaces; # starts a note):\n"
         << host::scriptCommandSummary(2)
@@ -94,6 +101,8 @@ struct Arguments {
     std::optional<std::string> server;
     std::optional<std::string> format;
     std::optional<std::string> writePpd;
+    bool window = false;
+    std::optional<std::string> pictures;
     bool help = false;
 };
 
@@ -132,6 +141,12 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.format = parsed.value("format");
     a.writePpd = parsed.value("write-ppd");
     a.help = parsed.has("help");
+    a.window = parsed.has("window");
+    a.pictures = parsed.value("pictures");
+    if (a.pictures && !a.window) {
+        std::cerr << kProgram << ": --pictures needs --window\n";
+        return std::nullopt;
+    }
     return a;
 }
 
@@ -267,7 +282,27 @@ int main(int argc, char** argv) {
     }
 
     std::string output;
-    if (args.script) {
+    if (args.window) {
+        frontend::WindowProgramOptions windowOptions;
+        if (args.script) windowOptions.script = std::move(lines);
+        windowOptions.picturesFolder = args.pictures.value_or("");
+        frontend::WindowOutcome outcome;
+        try {
+            outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions), std::cerr);
+        } catch (const host::ScriptError& e) {
+            std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
+            std::cerr << kProgram << ": the session stopped; nothing was saved\n";
+            return kFailed;
+        }
+        if (outcome == frontend::WindowOutcome::NoDisplay) {
+            std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+            return kBadInput;
+        }
+        if (outcome == frontend::WindowOutcome::Cancelled) {
+            std::cerr << kProgram << ": cancelled; nothing was printed or saved\n";
+            return 0;
+        }
+    } else if (args.script) {
         try {
             host::ScriptSession session(panel, std::move(lines), std::cerr);
             session.run();
@@ -276,6 +311,11 @@ int main(int argc, char** argv) {
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";
             return kFailed;
         }
+    } else if (!args.lpOptions && !args.print && !args.writePpd) {
+        output = host::describePanel(panel);
+    }
+    // A session's end, and the window's Print, hand the options on.
+    if (args.script || args.window) {
         if (!args.lpOptions) {
             for (const auto& [key, value] : panel.store().values()) {
                 // A line break would end the line inside the value and make the rest read as an
@@ -290,8 +330,6 @@ int main(int argc, char** argv) {
                 output += key + "=" + value + "\n";
             }
         }
-    } else if (!args.lpOptions && !args.print && !args.writePpd) {
-        output = host::describePanel(panel);
     }
     if (args.lpOptions) {
         host::LpOptionsResult lp = host::lpOptionsString(panel.store().values());

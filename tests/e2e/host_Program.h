@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,16 @@ class Workspace {
                    const std::string& output = "", const std::string& input = "") const {
         std::string command = "cd '" + _dir.string() + "' && env " + environment + " '" +
                               std::string(COLORPANE_BIN_DIR) + "/colorpane-host'";
-        for (const std::string& a : args) {
+        // The same sessions once more through the print panel's window, as a person's input:
+        // they must end exactly as they do headless.
+        std::vector<std::string> words = args;
+        bool session = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+            return a == "--script" || a.rfind("--script=", 0) == 0;
+        });
+        if (session && std::getenv("COLORPANE_E2E_WINDOW") != nullptr) {
+            words.insert(words.begin(), "--window");
+        }
+        for (const std::string& a : words) {
             std::string quoted;
             for (char c : a) {
                 quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -1,0 +1,41 @@
+#include "frontend/PictureTaker.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace frontend {
+
+PictureTaker::PictureTaker(QString folder) : _folder(std::move(folder)) {}
+
+QImage PictureTaker::picture(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool PictureTaker::takePictures() {
+    if (!QDir().mkpath(_folder)) {
+        _error = QStringLiteral("cannot make the folder %1").arg(_folder);
+        return false;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isWindow()) continue;
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        QImage image = picture(*w);
+        auto it = _last.find(w);
+        if (it != _last.end() && it->second == image) continue;
+        _last[w] = image;
+        QString name = w->windowTitle();
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        if (name.isEmpty()) name = QStringLiteral("window");
+        QString file = QStringLiteral("%1/%2-%3.png").arg(_folder).arg(++_count, 3, 10, QChar('0')).arg(name);
+        if (!image.save(file, "PNG")) {
+            _error = QStringLiteral("cannot write %1").arg(file);
+            return false;
+        }
+        _written.push_back(file);
+    }
+    return true;
+}
+
+}  // namespace frontend

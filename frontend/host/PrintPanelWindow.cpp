@@ -1,0 +1,124 @@
+#include "frontend/host/PrintPanelWindow.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "frontend/Screen.h"
+#include "host/PrintPanel.h"
+#include "host/PrinterDescription.h"
+#include "kit/appkit/NSView.h"
+
+namespace frontend {
+
+PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
+    : QWidget(nullptr, Qt::Window), _screen(screen), _panel(panel) {
+    setWindowTitle(tr("Print"));
+    setAccessibleName(tr("Print"));
+    auto* top = new QVBoxLayout(this);
+
+    auto* printerRow = new QHBoxLayout();
+    auto* printerLabel = new QLabel(tr("Printer:"), this);
+    _printer = new QLabel(QString::fromStdString(panel.printer().name), this);
+    _printer->setAccessibleName(tr("Printer"));
+    printerLabel->setBuddy(_printer);
+    printerRow->addWidget(printerLabel);
+    printerRow->addWidget(_printer, 1);
+    top->addLayout(printerRow);
+
+    auto* paneRow = new QHBoxLayout();
+    auto* paneLabel = new QLabel(tr("Pane:"), this);
+    _panes = new QComboBox(this);
+    _panes->setAccessibleName(tr("Pane"));
+    paneLabel->setBuddy(_panes);
+    paneRow->addStretch(1);
+    paneRow->addWidget(paneLabel);
+    paneRow->addWidget(_panes);
+    paneRow->addStretch(1);
+    top->addLayout(paneRow);
+
+    // Every pane at the kit's size, in a holder of its own that shows while it is the pane shown.
+    _area = new QWidget(this);
+    int width = 0;
+    int height = 0;
+    for (const host::PrintPanel::PaneEntry& pane : panel.panes()) {
+        _panes->addItem(QString::fromStdString(pane.name));
+        auto* holder = new QWidget(_area);
+        QWidget* w = screen.viewWidget(*pane.view, holder);
+        w->move(0, 0);
+        holder->resize(w->size());
+        width = std::max(width, w->width());
+        height = std::max(height, w->height());
+        _holders.push_back(holder);
+    }
+    _area->setFixedSize(width, height);
+    top->addWidget(_area, 0, Qt::AlignHCenter);
+
+    auto* buttons = new QHBoxLayout();
+    _cancel = new QPushButton(tr("Cancel"), this);
+    _print = new QPushButton(tr("Print"), this);
+    _print->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_print);
+    top->addLayout(buttons);
+
+    connect(_panes, &QComboBox::activated, this, [this](int index) {
+        std::vector<host::PrintPanel::PaneEntry> panes = _panel.panes();
+        if (index >= 0 && index < static_cast<int>(panes.size())) {
+            kit::NSView* view = panes[static_cast<std::size_t>(index)].view;
+            _screen.perform([this, view] { _panel.showPane(view); });
+        }
+        showShownPane();
+    });
+    connect(_print, &QPushButton::clicked, this, [this] {
+        if (printed) printed();
+    });
+    connect(_cancel, &QPushButton::clicked, this, [this] {
+        if (cancelled) cancelled();
+    });
+    _panel.shownPaneChanged = [this] { showShownPane(); };
+    showShownPane();
+    // The panes' controls take Tab in their order before the dialog's own buttons.
+    setTabOrder(_panes, _area);
+}
+
+PrintPanelWindow::~PrintPanelWindow() { _panel.shownPaneChanged = nullptr; }
+
+QWidget* PrintPanelWindow::paneWidget(int index) const {
+    std::vector<host::PrintPanel::PaneEntry> panes = _panel.panes();
+    if (index < 0 || index >= static_cast<int>(panes.size())) return nullptr;
+    return _screen.widgetOf(panes[static_cast<std::size_t>(index)].view);
+}
+
+void PrintPanelWindow::showShownPane() {
+    std::vector<host::PrintPanel::PaneEntry> panes = _panel.panes();
+    for (std::size_t i = 0; i < panes.size() && i < _holders.size(); ++i) {
+        bool shown = panes[i].view == _panel.shownPane();
+        _holders[i]->setVisible(shown);
+        if (shown && _panes->currentIndex() != static_cast<int>(i)) _panes->setCurrentIndex(static_cast<int>(i));
+    }
+}
+
+void PrintPanelWindow::closeEvent(QCloseEvent* event) {
+    // Closing the print dialog is its Cancel.
+    event->ignore();
+    if (cancelled) cancelled();
+}
+
+void PrintPanelWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Escape) {
+        if (cancelled) cancelled();
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (printed) printed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace frontend

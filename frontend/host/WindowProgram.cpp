@@ -1,0 +1,105 @@
+#include "frontend/host/WindowProgram.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <memory>
+
+#include "frontend/Application.h"
+#include "frontend/EventLoopDriver.h"
+#include "frontend/PictureTaker.h"
+#include "frontend/Screen.h"
+#include "frontend/host/HostWidgets.h"
+#include "frontend/host/PrintPanelWindow.h"
+#include "frontend/host/WindowInput.h"
+#include "frontend/host/WindowSession.h"
+#include "host/PrintPanel.h"
+#include "host/ScriptSession.h"
+#include "kit/appkit/NSApplication.h"
+
+namespace frontend {
+
+namespace {
+QtMessageHandler earlierHandler = nullptr;
+
+// The offscreen screen says what it cannot do (raise a window, grab the keyboard); that is no
+// news to a person reading a session's report.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support")) ||
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) {
+        return;
+    }
+    if (earlierHandler != nullptr) earlierHandler(type, context, message);
+}
+}  // namespace
+
+WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& panel,
+                                  WindowProgramOptions options, std::ostream& report) {
+    // Without a display a session still plays, on Qt's offscreen screen; a person's window
+    // needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        if (!options.script) return WindowOutcome::NoDisplay;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    earlierHandler = qInstallMessageHandler(quietHandler);
+    std::unique_ptr<QApplication> ownApplication;
+    if (QApplication::instance() == nullptr) ownApplication = std::make_unique<QApplication>(argc, argv);
+    auto* application = static_cast<QApplication*>(QApplication::instance());
+    prepareApplication(*application);
+
+    Screen screen;
+    addHostWidgets(screen);
+    EventLoopDriver driver(screen);
+    PrintPanelWindow window(screen, panel);
+    std::unique_ptr<PictureTaker> pictures;
+    if (!options.picturesFolder.empty()) {
+        pictures = std::make_unique<PictureTaker>(QString::fromStdString(options.picturesFolder));
+    }
+    auto takePictures = [&] {
+        if (pictures && !pictures->takePictures()) {
+            report << "pictures: " << pictures->error().toStdString() << "\n";
+            pictures.reset();
+        }
+    };
+
+    QEventLoop loop;
+    WindowOutcome outcome = WindowOutcome::Cancelled;
+    auto end = [&](WindowOutcome how) {
+        outcome = how;
+        // Dialogs still open end through their cancel paths first.
+        driver.quit([&loop] { loop.quit(); });
+    };
+    window.printed = [&] { end(WindowOutcome::Printed); };
+    window.cancelled = [&] { end(WindowOutcome::Cancelled); };
+    driver.failedOutsideRuns = [&] { loop.quit(); };
+
+    std::unique_ptr<host::ScriptSession> session;
+    std::unique_ptr<WindowInput> input;
+    std::unique_ptr<WindowSession> player;
+    if (options.script) {
+        session = std::make_unique<host::ScriptSession>(panel, std::move(*options.script), report);
+        input = std::make_unique<WindowInput>(screen, window);
+        session->setInput(input.get());
+        session->setWaitingDriver(&driver);
+        player = std::make_unique<WindowSession>(screen, driver, *session);
+        player->beforeLine = takePictures;
+        player->finished = [&] { end(WindowOutcome::Printed); };
+    } else {
+        driver.install();
+    }
+
+    window.show();
+    screen.flush();
+    if (player) {
+        player->start();
+    } else {
+        takePictures();
+    }
+    loop.exec();
+    window.hide();
+    driver.uninstall();
+    if (std::exception_ptr failure = screen.takeFailure()) std::rethrow_exception(failure);
+    return outcome;
+}
+
+}  // namespace frontend

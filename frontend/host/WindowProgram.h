@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/script/ScriptReader.h"
+
+namespace host {
+class PrintPanel;
+}
+
+namespace frontend {
+
+struct WindowProgramOptions {
+    // Played as a person's input to the windows; nothing: a person uses the window.
+    std::optional<std::vector<host::ScriptLine>> script;
+    // A PNG of every window after each step that changed what shows; empty: no pictures.
+    std::string picturesFolder;
+};
+
+// NoDisplay: there is no screen to show a window on, and no script to play without one.
+enum class WindowOutcome { Printed, Cancelled, NoDisplay };
+
+// Shows the print panel as a print dialog's window and runs until Print or Cancel (closing the
+// window is Cancel; dialogs still open are cancelled first, each through its own Cancel).
+// With a script the lines are played through the windows, reported to `report` as a headless
+// session reports them, and the end of the lines is Print. A line that fails throws
+// host::ScriptError, as a headless session does. argc and argv go to Qt.
+WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& panel,
+                                  WindowProgramOptions options, std::ostream& report);
+
+}  // namespace frontend
