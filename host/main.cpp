@@ -20,6 +20,7 @@
 #include "host/JobOptions.h"
 #include "host/OptionStore.h"
 #include "host/OptionWarnings.h"
+#include "frontend/SanitizerSuppressions.h"
 #include "frontend/host/WindowProgram.h"
 #include "host/PanelPrinter.h"
 #include "host/PpdReader.h"

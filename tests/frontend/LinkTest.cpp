@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/SanitizerSuppressions.h"
+
 namespace {
 
 std::string dynamicSection(const std::string& file) {
