@@ -66,7 +66,7 @@ void PainterContext::drawTextIn(const kit::NSAttributedString& text, const QRect
     if (text.runs().empty()) return;
     _painter.save();
     _painter.setClipRect(rect, Qt::IntersectClip);
-    const kit::NSTextAttributes& first = text.runs().front().attributes;
+    const kit::NSTextAttributes& first = text.runs().front().attributes();
     kit::NSTextAlignment alignment =
         first.paragraphStyle ? first.paragraphStyle->alignment() : kit::NSTextAlignmentNatural;
     kit::NSLineBreakMode lineBreak = first.paragraphStyle ? first.paragraphStyle->lineBreakMode()
@@ -96,15 +96,15 @@ void PainterContext::drawTextIn(const kit::NSAttributedString& text, const QRect
         // Runs of different looks side by side on one line.
         double x = rect.left();
         for (const auto& run : text.runs()) {
-            QFont f = qtFont(run.attributes.font ? *run.attributes.font : kit::NSFont());
+            QFont f = qtFont(run.attributes().font ? *run.attributes().font : kit::NSFont());
             QFontMetricsF m(f);
             QString s = QString::fromStdString(run.text);
             double w = m.horizontalAdvance(s);
             QRectF r(x, rect.top(), w, rect.height());
-            if (run.attributes.backgroundColor)
-                _painter.fillRect(r, qtColor(*run.attributes.backgroundColor));
+            if (run.attributes().backgroundColor)
+                _painter.fillRect(r, qtColor(*run.attributes().backgroundColor));
             _painter.setFont(f);
-            _painter.setPen(run.attributes.foregroundColor ? qtColor(*run.attributes.foregroundColor)
+            _painter.setPen(run.attributes().foregroundColor ? qtColor(*run.attributes().foregroundColor)
                                                            : QColor(Qt::black));
             _painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, s);
             x += w;
