@@ -2,12 +2,15 @@
 // crash, a hang, a leak or undefined behaviour. What is read and has an XML form must read
 // back as it was, every character of its strings and keys and every integer exactly (dates
 // are written to the second, and NaN equals nothing, so those compare by what is written).
+// Whatever the direct XML reader reads, the reader through the XML library's tree must read
+// the same.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "kit/foundation/PropertyList.h"
+#include "kit/foundation/PropertyListReaders.h"
 
 namespace {
 
@@ -41,6 +44,12 @@ bool same(const kit::PropertyList& a, const kit::PropertyList& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0 && data[0] != 'b') {
+        if (auto direct = kit::detail::xmlPropertyListReadDirectly(data, size)) {
+            auto tree = kit::detail::xmlPropertyListReadThroughTree(data, size);
+            if (!tree || !same(*direct, *tree)) std::abort();
+        }
+    }
     auto p = kit::propertyListWithData(data, size);
     if (!p) return 0;
     const auto text = kit::xmlPropertyList(*p);

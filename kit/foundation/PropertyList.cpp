@@ -8,6 +8,7 @@
 #include "kit/foundation/PropertyList.h"
 
 #include "kit/foundation/FileContents.h"
+#include "kit/foundation/PropertyListReaders.h"
 #include "kit/foundation/TextSupport.h"
 
 #include <pugixml.hpp>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -195,106 +197,542 @@ std::optional<NSData> parseBase64(std::string_view t) {
     return out;
 }
 
-// The text of an element that may hold only text (and CDATA).
-std::optional<std::string> textOf(const pugi::xml_node& n) {
-    std::string s;
-    for (const auto& c : n.children()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            s += c.value();
-        else if (c.type() == pugi::node_element)
-            return std::nullopt;
-    }
-    return s;
+// The XML reader walks pugixml's tree once and builds each value in place. Every call into
+// the tree is a call into the XML library, so nodes are visited by first child and next
+// sibling, tags are told apart by their first letter, and text is read where it lies.
+
+// White space alone, which may stand between elements.
+bool isBlank(const char* s) {
+    for (; *s; ++s)
+        if (!isSpace(*s)) return false;
+    return true;
 }
 
-std::optional<PropertyList> fromXml(const pugi::xml_node& n, int depth) {
-    if (depth > kMaxDepth) return std::nullopt;
-    const std::string_view tag = n.name();
-    if (tag == "dict") {
-        NSDictionary d;
-        std::optional<std::string> key;
-        for (const auto& c : n.children()) {
-            if (c.type() != pugi::node_element) {
-                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty())
-                    return std::nullopt;
-                continue;
-            }
-            if (!key) {
-                if (std::string_view(c.name()) != "key") return std::nullopt;
-                key = textOf(c);
-                if (!key) return std::nullopt;
-                continue;
-            }
-            auto v = fromXml(c, depth + 1);
-            if (!v) return std::nullopt;
-            d.insert_or_assign(std::move(*key), std::move(*v));
-            key.reset();
-        }
-        if (key) return std::nullopt;  // a key without its value
-        return PropertyList(std::move(d));
+// The text of an element that may hold only text (and CDATA); false when it holds an element.
+// An element of one piece of text, or none, is read without building a string: `view` then
+// points into the tree, else into `storage`.
+bool textOf(const pugi::xml_node& n, std::string_view& view, std::string& storage) {
+    pugi::xml_node c = n.first_child();
+    if (!c) {
+        view = {};
+        return true;
     }
-    if (tag == "array") {
-        NSArray a;
-        for (const auto& c : n.children()) {
-            if (c.type() != pugi::node_element) {
-                if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty())
-                    return std::nullopt;
-                continue;
-            }
-            auto v = fromXml(c, depth + 1);
-            if (!v) return std::nullopt;
-            a.push_back(std::move(*v));
-        }
-        return PropertyList(std::move(a));
+    pugi::xml_node next = c.next_sibling();
+    pugi::xml_node_type type = c.type();
+    if (!next && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+        view = c.value();
+        return true;
     }
-    if (tag == "true" || tag == "false") {
-        const auto inner = textOf(n);
-        if (!inner || !trimmed(*inner).empty()) return std::nullopt;
-        return PropertyList(tag == "true");
+    storage.clear();
+    for (; c; c = c.next_sibling()) {
+        type = c.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            storage += c.value();
+        else if (type == pugi::node_element)
+            return false;
     }
-    auto text = textOf(n);
-    if (!text) return std::nullopt;
-    if (tag == "string") return PropertyList(std::move(*text));
-    if (tag == "integer") return parseInteger(*text);
-    if (tag == "real") {
-        if (auto r = parseReal(*text)) return PropertyList(*r);
-        return std::nullopt;
-    }
-    if (tag == "date") {
-        if (auto d = parseDate(*text)) return PropertyList(*d);
-        return std::nullopt;
-    }
-    if (tag == "data") {
-        if (auto d = parseBase64(*text)) return PropertyList(std::move(*d));
-        return std::nullopt;
-    }
-    return std::nullopt;
+    view = storage;
+    return true;
 }
+
+// The element at or after c, skipping white space; false (damage) for other text between.
+bool nextElement(pugi::xml_node& c) {
+    for (; c; c = c.next_sibling()) {
+        const pugi::xml_node_type type = c.type();
+        if (type == pugi::node_element) return true;
+        if (type == pugi::node_pcdata && !isBlank(c.value())) return false;
+        if (type == pugi::node_cdata) return false;
+    }
+    return true;
+}
+
+class XmlReader {
+  public:
+    bool read(const pugi::xml_node& n, int depth, PropertyList& out) {
+        if (depth > kMaxDepth) return false;
+        const char* tag = n.name();
+        switch (tag[0]) {
+            case 'd':
+                if (std::strcmp(tag, "dict") == 0) return dictionary(n, depth, out);
+                if (std::strcmp(tag, "date") == 0) {
+                    auto d = scalarText(n) ? parseDate(_view) : std::nullopt;
+                    if (!d) return false;
+                    out.value().emplace<NSDate>(*d);
+                    return true;
+                }
+                if (std::strcmp(tag, "data") == 0) {
+                    auto d = scalarText(n) ? parseBase64(_view) : std::nullopt;
+                    if (!d) return false;
+                    out.value().emplace<NSData>(std::move(*d));
+                    return true;
+                }
+                return false;
+            case 'a':
+                if (std::strcmp(tag, "array") == 0) return array(n, depth, out);
+                return false;
+            case 's':
+                if (std::strcmp(tag, "string") != 0 || !scalarText(n)) return false;
+                out.value().emplace<std::string>(_view);
+                return true;
+            case 'i': {
+                if (std::strcmp(tag, "integer") != 0 || !scalarText(n)) return false;
+                auto i = parseInteger(_view);
+                if (!i) return false;
+                out = std::move(*i);
+                return true;
+            }
+            case 'r': {
+                if (std::strcmp(tag, "real") != 0 || !scalarText(n)) return false;
+                auto r = parseReal(_view);
+                if (!r) return false;
+                out.value().emplace<double>(*r);
+                return true;
+            }
+            case 't':
+            case 'f': {
+                const bool value = std::strcmp(tag, "true") == 0;
+                if (!value && std::strcmp(tag, "false") != 0) return false;
+                if (!scalarText(n) || !trimmed(_view).empty()) return false;
+                out.value().emplace<bool>(value);
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+  private:
+    bool scalarText(const pugi::xml_node& n) { return textOf(n, _view, _storage); }
+
+    bool dictionary(const pugi::xml_node& n, int depth, PropertyList& out) {
+        NSDictionary& d = out.value().emplace<NSDictionary>();
+        pugi::xml_node c = n.first_child();
+        for (;;) {
+            if (!nextElement(c)) return false;
+            if (!c) return true;
+            if (std::strcmp(c.name(), "key") != 0 || !scalarText(c)) return false;
+            pugi::xml_node value = c.next_sibling();
+            if (!nextElement(value) || !value) return false;  // a key without its value
+            // The last of keys written twice wins, as the platform's readers have it.
+            auto [it, inserted] = d.try_emplace(std::string(_view));
+            if (!inserted) it->second = PropertyList();
+            if (!read(value, depth + 1, it->second)) return false;
+            c = value.next_sibling();
+        }
+    }
+
+    bool array(const pugi::xml_node& n, int depth, PropertyList& out) {
+        NSArray& a = out.value().emplace<NSArray>();
+        pugi::xml_node c = n.first_child();
+        for (;;) {
+            if (!nextElement(c)) return false;
+            if (!c) return true;
+            if (!read(c, depth + 1, a.emplace_back())) return false;
+            c = c.next_sibling();
+        }
+    }
+
+    std::string_view _view;
+    std::string _storage;
+};
 
 std::optional<PropertyList> readXml(const void* bytes, std::size_t length) {
     pugi::xml_document doc;
     // Text of white space alone is kept where it is an element's only text: "<string> </string>"
-    // is a space, "<key> </key>" a key of its own.
-    const auto res = doc.load_buffer(bytes, length, pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                     pugi::encoding_auto);
+    // is a space, "<key> </key>" a key of its own. Attributes are never read, so their white
+    // space is left as it is.
+    constexpr unsigned kOptions = (pugi::parse_default & ~pugi::parse_wconv_attribute) |
+                                  pugi::parse_ws_pcdata_single;
+    const auto res = doc.load_buffer(bytes, length, kOptions, pugi::encoding_auto);
     if (!res) return std::nullopt;
     pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) == "plist") {
-        pugi::xml_node value;
-        for (const auto& c : root.children()) {
-            if (c.type() == pugi::node_element) {
-                if (value) return std::nullopt;  // one value only
-                value = c;
-            } else if (c.type() == pugi::node_pcdata && !trimmed(c.value()).empty()) {
-                return std::nullopt;
-            }
-        }
-        if (!value) return std::nullopt;
+    if (std::strcmp(root.name(), "plist") == 0) {
+        pugi::xml_node value = root.first_child();
+        if (!nextElement(value) || !value) return std::nullopt;
+        pugi::xml_node after = value.next_sibling();
+        if (!nextElement(after) || after) return std::nullopt;  // one value only
         root = value;
     }
     if (!root) return std::nullopt;
-    return fromXml(root, 0);
+    PropertyList out;
+    if (!XmlReader().read(root, 0, out)) return std::nullopt;
+    return out;
 }
+
+// ---- XML property lists read directly ----------------------------------------------------
+//
+// Walking the XML library's tree costs as much again as building it, so the plain form that
+// writers produce (UTF-8, the XML declaration, a DOCTYPE without an internal subset, elements
+// without attributes other than the root's, the five named entities and numeric character
+// references) is read straight from the bytes into values. Anything else (comments, CDATA,
+// processing instructions, other encodings, and every kind of damage) is left to the reader
+// above, which then decides: this reader never refuses a list, it only declines to read it,
+// so the two can differ at most in what this one reads. The property-list fuzz target checks
+// that they agree.
+class DirectXmlReader {
+  public:
+    DirectXmlReader(const char* p, std::size_t n) : _p(p), _end(p + n) {}
+
+    // Nothing when the text is not of the plain form, or is damaged.
+    std::optional<PropertyList> read() {
+        if (std::memchr(_p, '\0', static_cast<std::size_t>(_end - _p))) return std::nullopt;
+        if (_end - _p >= 3 && std::memcmp(_p, "\xEF\xBB\xBF", 3) == 0) _p += 3;
+        if (startsWith("<?xml") && !declaration()) return std::nullopt;
+        skipSpace();
+        if (startsWith("<!DOCTYPE") && !doctype()) return std::nullopt;
+        skipSpace();
+        PropertyList out;
+        std::string_view name;
+        bool empty = false;
+        if (!startTag(name, empty, true)) return std::nullopt;
+        if (is(name, "plist")) {
+            if (empty) return std::nullopt;
+            skipSpace();
+            if (!value(0, out)) return std::nullopt;
+            skipSpace();
+            if (!endTag("plist")) return std::nullopt;
+        } else if (!valueAfterTag(name, empty, 0, out)) {
+            return std::nullopt;
+        }
+        skipSpace();
+        if (_p != _end) return std::nullopt;
+        return out;
+    }
+
+  private:
+    // A name against a literal: of a size known here, so compared without a call.
+    template <std::size_t N>
+    static bool is(std::string_view name, const char (&literal)[N]) {
+        return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+    }
+
+    // "<?xml version="…" encoding="UTF-8" standalone="…"?>", the last two optional; only UTF-8
+    // is read here.
+    bool declaration() {
+        _p += 5;
+        static constexpr std::string_view kNames[] = {"version", "encoding", "standalone"};
+        std::size_t next = 0;
+        for (;;) {
+            const char* before = _p;
+            skipSpace();
+            if (startsWith("?>")) {
+                _p += 2;
+                return next > 0;
+            }
+            if (before == _p || next == 3) return false;
+            const char* name = _p;
+            skipName();
+            const std::string_view n(name, static_cast<std::size_t>(_p - name));
+            // The version comes first; the others follow in their order, each once.
+            if (next == 0 && n != kNames[0]) return false;
+            while (next < 3 && kNames[next] != n) ++next;
+            if (next == 3) return false;
+            skipSpace();
+            if (_p == _end || *_p != '=') return false;
+            ++_p;
+            skipSpace();
+            if (_p == _end || (*_p != '"' && *_p != '\'')) return false;
+            const char quote = *_p++;
+            const char* value = _p;
+            while (_p != _end && *_p != quote && *_p != '<' && *_p != '>') ++_p;
+            if (_p == _end || *_p != quote) return false;
+            const std::string_view v(value, static_cast<std::size_t>(_p - value));
+            ++_p;
+            if (kNames[next] == "encoding" &&
+                (v.size() != 5 || !caseInsensitiveEqual(v, "utf-8")))
+                return false;
+            if (v.empty()) return false;
+            ++next;
+        }
+    }
+
+    // "<!DOCTYPE name>", with "PUBLIC" and two quoted texts or "SYSTEM" and one; an internal
+    // subset, or anything else, is the tree's.
+    bool doctype() {
+        _p += 9;
+        if (_p == _end || !isSpace(*_p)) return false;
+        skipSpace();
+        const char* name = _p;
+        skipName();
+        if (_p == name) return false;
+        auto quoted = [this] {
+            if (_p == _end || (*_p != '"' && *_p != '\'')) return false;
+            const char quote = *_p++;
+            while (_p != _end && *_p != quote) ++_p;
+            if (_p == _end) return false;
+            ++_p;
+            return true;
+        };
+        auto space = [this] {
+            if (_p == _end || !isSpace(*_p)) return false;
+            skipSpace();
+            return true;
+        };
+        const char* before = _p;
+        skipSpace();
+        if (startsWith("PUBLIC")) {
+            if (before == _p) return false;
+            _p += 6;
+            if (!space() || !quoted() || !space() || !quoted()) return false;
+        } else if (startsWith("SYSTEM")) {
+            if (before == _p) return false;
+            _p += 6;
+            if (!space() || !quoted()) return false;
+        }
+        skipSpace();
+        if (_p == _end || *_p != '>') return false;
+        ++_p;
+        return true;
+    }
+
+    static bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+        return true;
+    }
+    bool startsWith(std::string_view s) const {
+        return static_cast<std::size_t>(_end - _p) >= s.size() &&
+               std::memcmp(_p, s.data(), s.size()) == 0;
+    }
+    const char* find(std::string_view s) const {
+        const std::string_view rest(_p, static_cast<std::size_t>(_end - _p));
+        const auto at = rest.find(s);
+        return at == std::string_view::npos ? nullptr : _p + at;
+    }
+    // The scanning loops step a local pointer: the member would be stored at every step, since
+    // a char may alias it.
+    void skipSpace() {
+        const char* p = _p;
+        while (p != _end && isSpace(*p)) ++p;
+        _p = p;
+    }
+    void skipName() {
+        const char* p = _p;
+        while (p != _end && isNameChar(*p)) ++p;
+        _p = p;
+    }
+    // Characters by what they are to this reader: 1 of a name, 2 ending a run of text.
+    static const std::array<std::uint8_t, 256>& classes() {
+        static const std::array<std::uint8_t, 256> table = [] {
+            std::array<std::uint8_t, 256> t{};
+            for (int c = 0; c < 256; ++c) {
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == '.' || c == ':')
+                    t[static_cast<std::size_t>(c)] = 1;
+                if (c == '<' || c == '&' || c == '\r') t[static_cast<std::size_t>(c)] = 2;
+            }
+            return t;
+        }();
+        return table;
+    }
+    static bool isNameChar(char c) { return classes()[static_cast<unsigned char>(c)] == 1; }
+    static bool isNameStart(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    }
+    bool atEndTag() const { return _end - _p >= 2 && _p[0] == '<' && _p[1] == '/'; }
+
+    // "<name>" or "<name/>"; attributes only where allowed (the root), and only plain ones.
+    bool startTag(std::string_view& name, bool& empty, bool attributes) {
+        if (_p == _end || *_p != '<') return false;
+        const char* start = ++_p;
+        if (_p == _end || !isNameStart(*_p)) return false;
+        skipName();
+        name = std::string_view(start, static_cast<std::size_t>(_p - start));
+        for (;;) {
+            skipSpace();
+            if (_p == _end) return false;
+            if (*_p == '>') {
+                ++_p;
+                empty = false;
+                return true;
+            }
+            if (*_p == '/') {
+                if (_end - _p < 2 || _p[1] != '>') return false;
+                _p += 2;
+                empty = true;
+                return true;
+            }
+            if (!attributes || !isSpace(_p[-1])) return false;
+            if (!isNameStart(*_p)) return false;
+            skipName();
+            if (_p == _end || *_p != '=') return false;
+            ++_p;
+            if (_p == _end || (*_p != '"' && *_p != '\'')) return false;
+            const char quote = *_p++;
+            while (_p != _end && *_p != quote) {
+                if (*_p == '<' || *_p == '&') return false;
+                ++_p;
+            }
+            if (_p == _end) return false;
+            ++_p;
+        }
+    }
+
+    bool endTag(std::string_view name) {
+        if (!atEndTag()) return false;
+        _p += 2;
+        if (static_cast<std::size_t>(_end - _p) < name.size()) return false;
+        for (char c : name)
+            if (*_p++ != c) return false;
+        skipSpace();
+        if (_p == _end || *_p != '>') return false;
+        ++_p;
+        return true;
+    }
+
+    // The text up to the next '<', entities decoded and line ends made line feeds; false for
+    // what is not plain (an entity other than the five, a reference to what the tree reads
+    // otherwise).
+    bool text(std::string_view& view) {
+        const auto& cls = classes();
+        const char* run = _p;
+        const char* p = _p;
+        while (p != _end && cls[static_cast<unsigned char>(*p)] != 2) ++p;
+        _p = p;
+        if (_p != _end && *_p == '<') {
+            // Most text is plain: it is read where it lies.
+            view = std::string_view(run, static_cast<std::size_t>(_p - run));
+            return true;
+        }
+        std::string& out = _storage;
+        out.assign(run, static_cast<std::size_t>(_p - run));
+        view = out;
+        run = _p;
+        auto flush = [&] { out.append(run, static_cast<std::size_t>(_p - run)); };
+        while (_p != _end && *_p != '<') {
+            const char c = *_p;
+            if (c == '&') {
+                flush();
+                if (!entity(out)) return false;
+                run = _p;
+            } else if (c == '\r') {
+                flush();
+                out += '\n';
+                ++_p;
+                if (_p != _end && *_p == '\n') ++_p;
+                run = _p;
+            } else {
+                ++_p;
+            }
+        }
+        flush();
+        view = out;
+        return _p != _end;
+    }
+
+    bool entity(std::string& out) {
+        static constexpr std::pair<std::string_view, char> kNamed[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (const auto& [name, c] : kNamed) {
+            if (startsWith(name)) {
+                out += c;
+                _p += name.size();
+                return true;
+            }
+        }
+        if (!startsWith("&#")) return false;
+        _p += 2;
+        const bool hex = _p != _end && *_p == 'x';
+        if (hex) ++_p;
+        std::uint32_t cp = 0;
+        const char* digits = _p;
+        auto res = std::from_chars(_p, _end, cp, hex ? 16 : 10);
+        if (res.ec != std::errc() || res.ptr == digits || res.ptr == _end || *res.ptr != ';')
+            return false;
+        // NUL, surrogates and values past U+10FFFF are the tree's to judge.
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        _p = res.ptr + 1;
+        detail::appendUtf8(out, cp);
+        return true;
+    }
+
+    // One value element: its start tag, content and end tag.
+    bool value(int depth, PropertyList& out) {
+        std::string_view name;
+        bool empty = false;
+        if (!startTag(name, empty, false)) return false;
+        return valueAfterTag(name, empty, depth, out);
+    }
+
+    // The text of a scalar element whose start tag has been read, and its end tag.
+    bool scalarText(std::string_view name, bool empty) {
+        if (empty) {
+            _text = {};
+            return true;
+        }
+        return text(_text) && endTag(name);
+    }
+
+    bool valueAfterTag(std::string_view name, bool empty, int depth, PropertyList& out) {
+        if (depth > kMaxDepth) return false;
+        if (is(name, "string")) {
+            if (!scalarText(name, empty)) return false;
+            out.value().emplace<std::string>(_text);
+            return true;
+        }
+        if (is(name, "dict")) {
+            NSDictionary& d = out.value().emplace<NSDictionary>();
+            if (empty) return true;
+            for (;;) {
+                skipSpace();
+                if (atEndTag()) return endTag(name);
+                std::string_view key;
+                bool keyEmpty = false;
+                if (!startTag(key, keyEmpty, false) || !is(key, "key") ||
+                    !scalarText(key, keyEmpty))
+                    return false;
+                auto [it, inserted] = d.try_emplace(std::string(_text));
+                if (!inserted) it->second = PropertyList();
+                skipSpace();
+                if (!value(depth + 1, it->second)) return false;
+            }
+        }
+        if (is(name, "array")) {
+            NSArray& a = out.value().emplace<NSArray>();
+            if (empty) return true;
+            for (;;) {
+                skipSpace();
+                if (atEndTag()) return endTag(name);
+                if (!value(depth + 1, a.emplace_back())) return false;
+            }
+        }
+        if (is(name, "true") || is(name, "false")) {
+            if (!scalarText(name, empty) || !trimmed(_text).empty()) return false;
+            out.value().emplace<bool>(is(name, "true"));
+            return true;
+        }
+        if (!scalarText(name, empty)) return false;
+        if (is(name, "integer")) {
+            auto i = parseInteger(_text);
+            if (!i) return false;
+            out = std::move(*i);
+            return true;
+        }
+        if (is(name, "real")) {
+            auto r = parseReal(_text);
+            if (!r) return false;
+            out.value().emplace<double>(*r);
+            return true;
+        }
+        if (is(name, "date")) {
+            auto d = parseDate(_text);
+            if (!d) return false;
+            out.value().emplace<NSDate>(*d);
+            return true;
+        }
+        if (is(name, "data")) {
+            auto d = parseBase64(_text);
+            if (!d) return false;
+            out.value().emplace<NSData>(std::move(*d));
+            return true;
+        }
+        return false;
+    }
+
+    const char* _p;
+    const char* _end;
+    std::string_view _text;  // the text of the scalar element just read
+    std::string _storage;    // where text with entities or line ends is decoded
+};
 
 // ---- Binary property lists ("bplist00") -----------------------------------------------------
 
@@ -656,8 +1094,23 @@ std::optional<PropertyList> propertyListWithData(const void* bytes, std::size_t 
     if (!bytes || length == 0 || length > kMaxFileSize) return std::nullopt;
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     if (length >= 7 && std::memcmp(p, "bplist0", 7) == 0) return BinaryReader(p, length).read();
+    if (auto direct = DirectXmlReader(static_cast<const char*>(bytes), length).read())
+        return direct;
     return readXml(bytes, length);
 }
+
+namespace detail {
+
+std::optional<PropertyList> xmlPropertyListReadDirectly(const void* bytes, std::size_t length) {
+    return DirectXmlReader(static_cast<const char*>(bytes), length).read();
+}
+
+std::optional<PropertyList> xmlPropertyListReadThroughTree(const void* bytes,
+                                                           std::size_t length) {
+    return readXml(bytes, length);
+}
+
+}  // namespace detail
 
 std::optional<PropertyList> propertyListWithContentsOfFile(const std::string& path,
                                                            std::string* error) {

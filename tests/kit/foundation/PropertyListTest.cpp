@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "kit/foundation/PropertyList.h"
+#include "kit/foundation/PropertyListReaders.h"
 #include "tests/kit/foundation/TempDir.h"
 
 using namespace kit;
@@ -430,6 +431,51 @@ TEST(PropertyList, FilesThatAreNoRegularFilesAreRefusedWithTheReason) {
         std::filesystem::permissions(dir.path("list.plist"), std::filesystem::perms::none);
         EXPECT_FALSE(propertyListWithContentsOfFile(dir.path("list.plist"), &error));
         EXPECT_EQ(error, "Permission denied");
+    }
+}
+
+// Plain lists are read straight from their bytes; everything else through the XML library's
+// tree. Both must give the same values wherever the direct reader reads at all.
+TEST(PropertyList, TheDirectReaderAgreesWithTheTreeOrDeclines) {
+    const struct {
+        const char* what;
+        std::string xml;
+        bool direct;  // whether the direct reader reads it
+    } cases[] = {
+        {"every kind", kXml, true},
+        {"a bare root", "<dict><key>a</key><string>b</string></dict>", true},
+        {"entities and references", "<plist><string>&lt;&amp;&gt;&quot;&apos;&#233;&#x1F3A8;</string></plist>", true},
+        {"line ends", "<plist><string>a\r\nb\rc&#13;</string></plist>", true},
+        {"white space kept", "<plist><dict><key> </key><string>\t</string></dict></plist>", true},
+        {"empty elements", "<plist><array><string/><dict/><array/><false/></array></plist>", true},
+        {"a key in an array", "<plist><array><key/></array></plist>", false},
+        {"a byte order mark", "\xEF\xBB\xBF<plist><true/></plist>", true},
+        {"spaces in tags", "<plist version='1.0' ><array ><integer >1</integer ></array></plist >", true},
+        {"a comment", "<plist><!-- c --><true/></plist>", false},
+        {"CDATA", "<plist><string><![CDATA[<a>]]></string></plist>", false},
+        {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>\xE9</string></plist>", false},
+        {"a NUL reference", "<plist><string>a&#0;b</string></plist>", false},
+        {"an unknown entity", "<plist><string>&nbsp;</string></plist>", false},
+        {"an internal subset", "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>", false},
+        {"an attribute inside", "<plist><string a=\"1\">x</string></plist>", false},
+        {"a mismatched end", "<plist><string>x</strin></plist>", false},
+        {"text between elements", "<plist><array>x<true/></array></plist>", false},
+        {"two roots", "<plist><true/></plist><plist/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto direct = detail::xmlPropertyListReadDirectly(c.xml.data(), c.xml.size());
+        const auto tree = detail::xmlPropertyListReadThroughTree(c.xml.data(), c.xml.size());
+        EXPECT_EQ(direct.has_value(), c.direct);
+        if (direct) {
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(*direct, *tree);
+        }
+        const auto read = propertyListWithData(c.xml.data(), c.xml.size());
+        ASSERT_EQ(read.has_value(), tree.has_value());
+        if (read) {
+            EXPECT_EQ(*read, *tree);
+        }
     }
 }
 
