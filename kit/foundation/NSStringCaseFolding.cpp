@@ -8,13 +8,13 @@
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kit/foundation/NSString.h"
+#include "kit/foundation/TextSupport.h"
 
 namespace kit {
 
@@ -83,18 +83,16 @@ std::string caselessFormOfValidRun(std::string_view run) {
 std::string caselessForm(std::string_view s) {
     std::string out;
     std::size_t runStart = 0;
-    int32_t i = 0;
-    const auto length = static_cast<int32_t>(s.size());
-    while (i < length) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(s.data(), i, length, c);
-        if (c < 0) {
-            out += caselessFormOfValidRun(
-                s.substr(runStart, static_cast<std::size_t>(start) - runStart));
-            out.append(
-                s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
-            runStart = static_cast<std::size_t>(i);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t start = i;
+        const std::size_t length = detail::utf8CharacterLength(s, i);
+        i += length;
+        // A damaged byte, by the kit's one rule (foundation/TextSupport.h).
+        if (length == 1 && static_cast<unsigned char>(s[start]) >= 0x80) {
+            out += caselessFormOfValidRun(s.substr(runStart, start - runStart));
+            out += s[start];
+            runStart = i;
         }
     }
     out += caselessFormOfValidRun(s.substr(runStart));
