@@ -40,6 +40,14 @@ NSAttributedString::NSAttributedString(std::string text, SharedAttributes attrib
     append(std::move(text), std::move(attributes));
 }
 
+NSAttributedString::NSAttributedString(std::vector<Run> runs) {
+    std::erase_if(runs, [](const Run& r) { return r.text.empty(); });
+    if (runs.empty()) return;
+    for (Run& r : runs)
+        if (r.sharedAttributes && *r.sharedAttributes == noAttributes()) r.sharedAttributes = nullptr;
+    _runs = std::make_shared<const std::vector<Run>>(std::move(runs));
+}
+
 const std::vector<NSAttributedString::Run>& NSAttributedString::runs() const {
     return _runs ? *_runs : noRuns();
 }

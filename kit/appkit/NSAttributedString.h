@@ -44,6 +44,8 @@ class NSAttributedString {
     NSAttributedString() = default;
     explicit NSAttributedString(std::string text, NSTextAttributes attributes = {});
     NSAttributedString(std::string text, SharedAttributes attributes);
+    // The runs as given (runs with empty text are dropped).
+    explicit NSAttributedString(std::vector<Run> runs);
 
     // The plain text: the runs' texts joined.
     std::string string() const;

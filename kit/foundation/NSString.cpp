@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -166,46 +167,20 @@ constexpr int kStackDecimals = 64;
 
 __extension__ using u128 = unsigned __int128;  // g++ and clang both have it
 
-// "%.<d>f" of a finite double below 2^63 in magnitude with at most 17 decimals, in integer
-// arithmetic: the value is m * 2^e exactly, so m * 10^d / 2^-e rounded half to even is the
-// decimal the C library writes. Nothing (null) for any other value; the caller then takes the
-// general way. `first` has room for 1 + 19 + 1 + 17 characters.
-char* writeFixedShort(char* first, double v, int decimals) {
-    if (decimals > 17) return nullptr;
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0x7FF) return nullptr;  // NaN and infinities
-    int exponent = 0;
-    if (biased == 0) {
-        exponent = -1074;  // subnormal (or zero)
-    } else {
-        mantissa |= std::uint64_t{1} << 52;
-        exponent = biased - 1075;
-    }
-    if (exponent > 10) return nullptr;  // 2^63 or more
+constexpr std::uint64_t power10(int n) {
+    std::uint64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
 
-    static constexpr std::uint64_t kPowers[] = {1ull,
-                                                10ull,
-                                                100ull,
-                                                1000ull,
-                                                10000ull,
-                                                100000ull,
-                                                1000000ull,
-                                                10000000ull,
-                                                100000000ull,
-                                                1000000000ull,
-                                                10000000000ull,
-                                                100000000000ull,
-                                                1000000000000ull,
-                                                10000000000000ull,
-                                                100000000000000ull,
-                                                1000000000000000ull,
-                                                10000000000000000ull,
-                                                100000000000000000ull};
-    const std::uint64_t scale = kPowers[decimals];
-    u128 scaled = 0;  // the value times 10^decimals, rounded
+// "%.<Decimals>f" of the finite value (-1)^negative * mantissa * 2^exponent, below 2^63 in
+// magnitude, in integer arithmetic: mantissa * 10^Decimals / 2^-exponent rounded half to even
+// is the decimal the C library writes. The precision is a constant, so that every division by
+// its power of ten is a multiplication.
+template <int Decimals>
+char* writeFixedShort(char* first, bool negative, std::uint64_t mantissa, int exponent) {
+    constexpr std::uint64_t scale = power10(Decimals);
+    u128 scaled = 0;  // the value times 10^Decimals, rounded
     if (exponent >= 0) {
         scaled = (u128{mantissa} << exponent) * scale;
     } else {
@@ -218,20 +193,60 @@ char* writeFixedShort(char* first, double v, int decimals) {
             scaled = (r > half || (r == half && (q & 1) != 0)) ? q + 1 : q;
         }  // else far below half of the last decimal: 0
     }
-    const auto integral = static_cast<std::uint64_t>(scaled / scale);
-    std::uint64_t fraction = static_cast<std::uint64_t>(scaled % scale);
+    std::uint64_t integral = 0, fraction = 0;
+    if (scaled >> 64 == 0) {
+        const auto s64 = static_cast<std::uint64_t>(scaled);
+        integral = s64 / scale;
+        fraction = s64 % scale;
+    } else {
+        integral = static_cast<std::uint64_t>(scaled / scale);
+        fraction = static_cast<std::uint64_t>(scaled % scale);
+    }
     char* p = first;
     if (negative) *p++ = '-';
     p = std::to_chars(p, p + 20, integral).ptr;
-    if (decimals > 0) {
+    if constexpr (Decimals > 0) {
         *p++ = '.';
-        for (int i = decimals - 1; i >= 0; --i) {
+        for (int i = Decimals - 1; i >= 0; --i) {
             p[i] = static_cast<char>('0' + fraction % 10);
             fraction /= 10;
         }
-        p += decimals;
+        p += Decimals;
     }
     return p;
+}
+
+template <int... D>
+char* writeFixedShort(char* first, bool negative, std::uint64_t mantissa, int exponent,
+                      int decimals, std::integer_sequence<int, D...>) {
+    char* end = nullptr;
+    ((decimals == D ? (end = writeFixedShort<D>(first, negative, mantissa, exponent), true)
+                    : false) ||
+     ...);
+    return end;
+}
+
+// "%.<d>f" of a finite double below 2^63 in magnitude with at most 17 decimals; nothing (null)
+// for any other value, which then takes the general way. `first` has room for 1 + 19 + 1 + 17
+// characters.
+char* writeFixedShort(char* first, double v, int decimals) {
+    if (decimals > 17) return nullptr;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF) return nullptr;  // NaN and infinities
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // subnormal (or zero)
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    if (exponent > 10) return nullptr;  // 2^63 or more
+    const bool negative = (bits >> 63) != 0;
+    // The system's two forms first: "%f" and "%.2lf".
+    if (decimals == 6) return writeFixedShort<6>(first, negative, mantissa, exponent);
+    if (decimals == 2) return writeFixedShort<2>(first, negative, mantissa, exponent);
+    return writeFixedShort(first, negative, mantissa, exponent, decimals,
+                           std::make_integer_sequence<int, 18>{});
 }
 
 template <typename Sink>

@@ -48,6 +48,14 @@ TEST(AttributedString, CopiesShareUntilChanged) {
     EXPECT_EQ(two.string(), "abab");
     EXPECT_EQ(two.runs()[3].sharedAttributes, shared);
     EXPECT_EQ(NSAttributedString::share(NSTextAttributes{}), nullptr);
+    // Made from runs at once: the same rules as appending them.
+    const NSAttributedString fromRuns(std::vector<NSAttributedString::Run>{
+        {"    ", std::make_shared<const NSTextAttributes>(swatch(0.5))},
+        {"", shared},
+        {" DIC 1", std::make_shared<const NSTextAttributes>()}});
+    EXPECT_EQ(fromRuns, item);
+    EXPECT_EQ(fromRuns.runs().size(), 2u);
+    EXPECT_EQ(fromRuns.runs()[1].sharedAttributes, nullptr);
     EXPECT_EQ(NSAttributedString().runs().size(), 0u);
     EXPECT_EQ(NSAttributedString(), NSAttributedString(""));
 }
