@@ -128,6 +128,9 @@ void BM_LoadingPass(benchmark::State& state) {
     const std::string list = libs.name(coding, records);
     SpotColorTable::shared().resetForTesting();
     LookingSink sink;
+    // As the editor does at every new set of options after the first: the table holds the
+    // colours of the pass before. One untimed pass fills it.
+    loadSpotColorLibraries(libs.folder(), list, LibraryLoadTarget{kSpotPlateKey, &sink});
     std::int32_t result = 0;
     for (auto _ : state) {
         const auto results =
