@@ -220,9 +220,9 @@ template <int... D>
 char* writeFixedShort(char* first, bool negative, std::uint64_t mantissa, int exponent,
                       int decimals, std::integer_sequence<int, D...>) {
     char* end = nullptr;
-    ((decimals == D ? (end = writeFixedShort<D>(first, negative, mantissa, exponent), true)
-                    : false) ||
-     ...);
+    (void)((decimals == D ? (end = writeFixedShort<D>(first, negative, mantissa, exponent), true)
+                          : false) ||
+           ...);
     return end;
 }
 
