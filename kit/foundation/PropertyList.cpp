@@ -9,10 +9,12 @@
 
 #include "kit/foundation/FileContents.h"
 #include "kit/foundation/PropertyListReaders.h"
+#include "kit/foundation/FileReplacement.h"
 #include "kit/foundation/TextSupport.h"
 
 #include <pugixml.hpp>
 
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1162,31 +1164,37 @@ bool writePropertyListToFile(const PropertyList& value, const std::string& path,
     }
     const std::string& text = *xml;
     if (!atomically) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return false;
-        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        return (std::fclose(f) == 0) && ok;
+        // Written in place, and likewise only into a regular file: opened without blocking and
+        // checked before anything is cut, so a FIFO or a device named as the file never hangs
+        // the writer or loses what it holds.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            const int why = ::fstat(fd, &info) != 0 ? errno : EINVAL;
+            ::close(fd);
+            errno = why;
+            return false;
+        }
+        bool ok = ::ftruncate(fd, 0) == 0;
+        std::size_t done = 0;
+        while (ok && done < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                ok = false;
+            } else {
+                done += static_cast<std::size_t>(n);
+            }
+        }
+        const int why = errno;
+        if (::close(fd) != 0) return false;
+        errno = why;
+        return ok;
     }
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    // mkstemp makes the file private; a property list is an ordinary file.
-    ok = ok && ::chmod(tmp.c_str(), 0644) == 0;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    // errno tells callers why, as for the plain write.
+    return replaceFileContents(path, text).empty();
 }
 
 }  // namespace kit

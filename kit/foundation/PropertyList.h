@@ -112,8 +112,9 @@ std::optional<NSArray> arrayWithContentsOfFile(const std::string& path,
 std::optional<std::string> xmlPropertyList(const PropertyList& value, std::string* error = nullptr);
 
 // Writes an XML property list; false when the value has no XML form (see xmlPropertyList) or
-// the file cannot be written. With atomically, the text goes to a temporary file beside the
-// target that is then renamed over it, so a failed write never damages the old file.
+// the file cannot be written (errno tells why). With atomically, the file is saved as
+// replaceFileContents saves it: whole or not at all, through symbolic links, only over a regular
+// file, keeping the old file's permissions.
 bool writePropertyListToFile(const PropertyList& value, const std::string& path, bool atomically);
 
 }  // namespace kit
