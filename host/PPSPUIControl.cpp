@@ -162,6 +162,10 @@ void PPSPUIControl::apply(const host::ControlDescription& description, bool hasD
         case Kind::Text: {
             auto field = std::make_unique<kit::NSTextField>();
             field->setEditable(_description.editable);
+            // A value the user cannot edit (a chosen profile's name) may be longer than its row
+            // has room for: it shows shortened in the middle, so both the start and the end of
+            // a name tell profiles apart, and the whole name is the field's tool tip.
+            if (!_description.editable) field->setLineBreakMode(kit::NSLineBreakByTruncatingMiddle);
             field->setSendsActionOnEndEditing(true);
             field->setTarget(this);
             field->setAction(kit::Selector::make("textAction:", &PPSPUIControl::textAction));
@@ -269,7 +273,16 @@ void PPSPUIControl::layOut() {
         y -= child->frame().size.height;
         child->setFrameOrigin(kit::NSMakePoint(kChildIndent, y));
     }
+    updateTextToolTip();
     flowSiblingsBelow(before);
+}
+
+void PPSPUIControl::updateTextToolTip() {
+    if (_textField == nullptr) {
+        return;
+    }
+    const bool fits = neededWidth(_textField) <= _textField->frame().size.width;
+    _textField->setToolTip(fits ? toolTip() : _textField->stringValue());
 }
 
 void PPSPUIControl::flowSiblingsBelow(const kit::NSRect& before) {
@@ -380,6 +393,7 @@ void PPSPUIControl::showValue() {
     }
     if (_textField != nullptr && !_textField->isEditing()) {
         _textField->setStringValue(value.value_or(""));
+        updateTextToolTip();
     }
 }
 
@@ -518,6 +532,7 @@ void PPSPUIControl::setToolTip(const std::string& toolTip) {
             part->setToolTip(toolTip);
         }
     }
+    updateTextToolTip();
 }
 
 // --- The user's actions.
@@ -570,7 +585,10 @@ void PPSPUIControl::sliderAction(kit::NSObject*) {
     userChanged(sliderText(_slider->doubleValue()));
 }
 
-void PPSPUIControl::textAction(kit::NSObject*) { userChanged(_textField->stringValue()); }
+void PPSPUIControl::textAction(kit::NSObject*) {
+    userChanged(_textField->stringValue());
+    updateTextToolTip();
+}
 
 void PPSPUIControl::buttonAction(kit::NSObject*) {
     if (!_mainKeyword.empty()) {

@@ -112,6 +112,9 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     // Moves the views below the control by as much as its bottom edge moved.
     void flowSiblingsBelow(const kit::NSRect& before);
     void showValue();
+    // The text part's tool tip: its whole text while the text is wider than the part, else the
+    // control's own.
+    void updateTextToolTip();
     void writeValue(const std::string& value);
     // The user's change: writes the value and posts the keyword when it differs.
     void userChanged(const std::string& value);

@@ -51,6 +51,11 @@ void NSTextField::drawRect(const NSRect& /*dirtyRect*/) {
     NSTextAttributes attributes;
     attributes.font = font();
     attributes.foregroundColor = _textColor;
+    if (!_wraps && _lineBreakMode != NSLineBreakByClipping) {
+        NSParagraphStyle style = NSParagraphStyle::defaultParagraphStyle();
+        style.setLineBreakMode(_lineBreakMode);
+        attributes.paragraphStyle = style;
+    }
     drawInRect(value.stringValue(), bounds(), attributes);
 }
 

@@ -5,6 +5,7 @@
 
 #include "kit/appkit/NSColor.h"
 #include "kit/appkit/NSControl.h"
+#include "kit/appkit/NSParagraphStyle.h"
 
 namespace kit {
 
@@ -78,6 +79,11 @@ class NSTextField : public NSControl {
     // a field that does not wrap shows one line.
     bool wraps() const { return _wraps; }
     void setWraps(bool wraps) { _wraps = wraps; }
+    // How a line wider than the field shows when it does not wrap: cut off at the field's edge
+    // (clipping, the default), or shortened with an ellipsis at its head, middle or tail, so
+    // that a person sees that more is there.
+    NSLineBreakMode lineBreakMode() const { return _lineBreakMode; }
+    void setLineBreakMode(NSLineBreakMode mode) { _lineBreakMode = mode; }
 
     // One line of the text (or of the placeholder, when there is no text) with the cell's
     // margins, and the bezel's when the field is bezeled. A wrapping field has no intrinsic
@@ -103,6 +109,7 @@ class NSTextField : public NSControl {
     bool _sendsActionOnEndEditing = false;
     bool _editing = false;
     bool _wraps = false;
+    NSLineBreakMode _lineBreakMode = NSLineBreakByClipping;
 };
 
 }  // namespace kit

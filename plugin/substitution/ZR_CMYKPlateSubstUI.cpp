@@ -156,6 +156,12 @@ void ZR_CMYKPlateSubstUI::awakeFromNib() {
             }
         }
     }
+    if (editField != nullptr) {
+        // A spot plate's string grows with every entry and soon outgrows its one line: its end,
+        // where Add puts the newest entry, stays in view behind an ellipsis, and the whole
+        // string is the field's tool tip.
+        editField->setLineBreakMode(kit::NSLineBreakByTruncatingHead);
+    }
     if (colorSpaceButton != nullptr) {
         colorSpaceButton->removeAllItems();
         colorSpaceButton->addItemWithTitle(localized("LABEL_CMYK"));
@@ -185,6 +191,7 @@ void ZR_CMYKPlateSubstUI::setPrintOptions(const EditorOptions& options) {
     _printOptionStringOrg = _printOptionString;
     if (editField != nullptr) {
         editField->setStringValue(_printOptionString);
+        editField->setToolTip(_printOptionString);
     }
     _spot_replace_data.clear();
     _entryInBoxes.reset();
@@ -222,6 +229,7 @@ void ZR_CMYKPlateSubstUI::setPrintOptionString() {
         _printOptionString = text;
         if (editField != nullptr) {
             editField->setStringValue(_printOptionString);
+        editField->setToolTip(_printOptionString);
         }
     } catch (const kit::Exception&) {
         // The string keeps what it held.

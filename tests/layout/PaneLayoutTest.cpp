@@ -24,7 +24,9 @@
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/NSUserDefaults.h"
+#include "kit/appkit/NSStringDrawing.h"
 #include "kit/scripting/ScriptedUser.h"
+#include "plugin/pane/BuiltInProfileLists.h"
 #include "tests/plugin/pane/PaneTestSupport.h"
 #include "tests/support/LayoutCheck.h"
 
@@ -117,6 +119,58 @@ TEST_P(PaneLayout, EveryPageOfThePaneAndTheHostsPane) {
         }
     }
     EXPECT_TRUE(problems.empty()) << layout_check::describe(problems);
+}
+
+// A chosen file's name may be longer than its row has room for: the longest name of the
+// built-in profile lists, a long name from a printer's list, a long plate string. Each still
+// reads whole (shortened with an ellipsis, the whole text as the field's tool tip); a name that
+// fits shows as it is, with the control's own tool tip.
+TEST_P(PaneLayout, LongNamesInTheValueFieldsReadWhole) {
+    const bool dom = ComNORVESTAX4MORAV1ProductionPress_Plugin::isDOMVariant(GetParam().isPOD);
+    const kit::NSFont font = kit::NSFont::systemFontOfSize(0);
+    std::string longest;
+    for (const auto& rows :
+         {ComNORVESTAX4MORAV1ProductionPress_Plugin::builtInDeviceLinkList(dom),
+          ComNORVESTAX4MORAV1ProductionPress_Plugin::builtInCMYKInputList(dom)}) {
+        for (const auto& row : rows) {
+            if (kit::NSStringDrawing::sizeWithFont(row.at(0), font).width >
+                kit::NSStringDrawing::sizeWithFont(longest, font).width) {
+                longest = row.at(0);
+            }
+        }
+    }
+    const char* keywords[] = {
+        "CmykDeviceLinkProfile", "CmykImageProfileName",           "RgbImageCcModeCustomName",
+        "ImageUserAdjustName",   "ImageTonerCurveName",            "TextUserAdjustName",
+        "TextTonerCurveName",    "SpotColorCorrectionProfileName", "RenderingProfileName",
+        "TwoColorPressSimulationSpotSpotName"};
+    const std::string names[] = {longest, "Customer Coated, press 3, calibrated 2026-12-01.icc",
+                                 "DIC 101=TOYO 0101,DIC 102==C0.00M50.00Y100.00K0.00,DIC 103"};
+    // The value field of a control: its one text that is not its label.
+    auto valueField = [](PPSPUIControl& c, const std::string& value) -> kit::NSTextField* {
+        for (kit::NSView* part : c.subviews()) {
+            auto* f = dynamic_cast<kit::NSTextField*>(part);
+            if (f != nullptr && f->stringValue() == value && f->frame().origin.x > 0) return f;
+        }
+        return nullptr;
+    };
+    for (const std::string& name : names) {
+        for (const char* keyword : keywords) control(keyword)->setStringValue(name);
+        const std::vector<std::string> found =
+            layout_check::layoutProblemsOnEveryPage(*panel->paneView(), "pane");
+        problems.insert(problems.end(), found.begin(), found.end());
+        for (const char* keyword : keywords) {
+            kit::NSTextField* field = valueField(*control(keyword), name);
+            ASSERT_NE(field, nullptr) << keyword;
+            EXPECT_EQ(field->toolTip(), name) << keyword;
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << "longest built-in name: " << longest << "\n"
+                                  << layout_check::describe(problems);
+    control("CmykImageProfileName")->setStringValue("ISO Coated v2");
+    kit::NSTextField* shortName = valueField(*control("CmykImageProfileName"), "ISO Coated v2");
+    ASSERT_NE(shortName, nullptr);
+    EXPECT_EQ(shortName->toolTip(), control("CmykImageProfileName")->toolTip());
 }
 
 // A slider's end labels stand right under its two ends; a page without a slider shows none.

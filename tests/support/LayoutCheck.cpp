@@ -136,14 +136,15 @@ class Checker {
     }
 
     void checkText(const NSView& view, const std::string& path, const NSRect& inRoot) {
-        if (const auto* field = dynamic_cast<const kit::NSTextField*>(&view);
-            field != nullptr && dynamic_cast<const kit::NSComboBox*>(&view) == nullptr &&
-            (field->isEditable() || (field->isSelectable() && field->isBezeled()))) {
+        const auto* field = dynamic_cast<const kit::NSTextField*>(&view);
+        if (field != nullptr && dynamic_cast<const kit::NSComboBox*>(&view) == nullptr &&
+            field->isEditable()) {
             return;  // the user's text scrolls in the field
         }
         const kit::NSSize needed = view.intrinsicContentSize();
         const kit::NSSize room = view.frame().size;
-        if (needed.width != kit::NSViewNoIntrinsicMetric && needed.width > room.width + kTolerance) {
+        if (needed.width != kit::NSViewNoIntrinsicMetric && needed.width > room.width + kTolerance &&
+            !(field != nullptr && showsShortenedWithWholeText(*field))) {
             tooNarrow(path, inRoot, widestText(view), needed.width, room.width);
         }
         if (needed.height != kit::NSViewNoIntrinsicMetric &&
@@ -163,6 +164,16 @@ class Checker {
         if (const auto* table = dynamic_cast<const kit::NSTableView*>(&view)) {
             checkTable(*table, path, inRoot);
         }
+    }
+
+    // A text that cannot be edited and is wider than its field may show shortened, when the
+    // field says so with an ellipsis and the whole text can still be read as its tool tip.
+    static bool showsShortenedWithWholeText(const kit::NSTextField& field) {
+        const kit::NSLineBreakMode mode = field.lineBreakMode();
+        const bool ellipsis = mode == kit::NSLineBreakByTruncatingHead ||
+                              mode == kit::NSLineBreakByTruncatingMiddle ||
+                              mode == kit::NSLineBreakByTruncatingTail;
+        return ellipsis && !field.wraps() && field.toolTip() == field.shownText();
     }
 
     // The text of a view that asks for the most room, for the message.

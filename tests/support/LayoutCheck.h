@@ -25,8 +25,10 @@ namespace layout_check {
 //   texts, button titles, every item of a pop-up or combo box, the wrapped lines of a wrapping
 //   field), a tab view's labels need more than its width, a box's title more than the box, a
 //   table column's title more than the column, or a table cell's text more than its cell (every
-//   row is drawn, scrolled or not). Texts in fields the user types into, or that can be selected
-//   in a bezel, scroll there and are not looked at.
+//   row is drawn, scrolled or not). Texts in fields the user types into scroll there and are
+//   not looked at. A field the user cannot edit may show a longer text shortened, when it does
+//   so with an ellipsis (its line break mode truncates) and its tool tip is the whole text;
+//   else its text must fit as a label's does.
 //
 // Text is measured through kit::NSStringDrawing, so a front end that installs its fonts'
 // measure checks the same windows with its own fonts.

@@ -137,4 +137,20 @@ TEST(Drawing, TextCellsDrawTheirValueWithTheirLineBreakMode) {
     EXPECT_EQ(ctx.texts()[0].visibleText, "a lo\u2026");
 }
 
+// A text field clips a line that does not fit unless it is told to shorten it with an ellipsis.
+TEST(Drawing, TextFieldsClipOrShortenALongLine) {
+    RecordingGraphicsContext ctx;
+    NSGraphicsContext::setCurrentContext(&ctx);
+    NSTextField field(NSMakeRect(0, 0, 30, 17));
+    field.setFont(NSFont::systemFontOfSize(10));
+    field.setStringValue("a long name");
+    field.drawRect(field.bounds());
+    field.setLineBreakMode(NSLineBreakByTruncatingMiddle);
+    field.drawRect(field.bounds());
+    NSGraphicsContext::setCurrentContext(nullptr);
+    ASSERT_EQ(ctx.texts().size(), 2u);
+    EXPECT_EQ(ctx.texts()[0].visibleText, "a lon");
+    EXPECT_EQ(ctx.texts()[1].visibleText, "a \u2026me");
+}
+
 }  // namespace
