@@ -25,7 +25,8 @@ bool PictureTaker::takePictures() {
         auto it = _last.find(w);
         if (it != _last.end() && it->second == image) continue;
         _last[w] = image;
-        QString name = w->windowTitle();
+        // A window's name (the kit window's identifier) reads the same in every language.
+        QString name = w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
         if (name.isEmpty()) name = QStringLiteral("window");
         QString file = QStringLiteral("%1/%2-%3.png").arg(_folder).arg(++_count, 3, 10, QChar('0')).arg(name);

@@ -12,7 +12,8 @@ namespace frontend {
 
 // Writes a PNG of every window on the screen whose picture changed since the last one taken:
 // `<folder>/<number>-<window>.png`, the number counting the pictures from 001, the window
-// named by its title (letters, digits and dashes). Windows are Qt's top-level widgets that
+// named by its object name (a kit window's identifier), else its title (letters, digits and
+// dashes). Windows are Qt's top-level widgets that
 // show.
 class PictureTaker {
   public:

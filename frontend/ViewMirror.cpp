@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "frontend/AccessibleNames.h"
 #include "frontend/Geometry.h"
 #include "frontend/Screen.h"
 #include "kit/appkit/NSControl.h"
@@ -36,6 +37,12 @@ void ViewMirror::sync() {
         _widget->setEnabled(control->isEnabled());
     }
     syncOwn();
+    // What a person reads beside the control names it; a class that knows better (its own
+    // title) has set its name in syncOwn.
+    if (_widget->focusPolicy() != Qt::NoFocus) {
+        QString name = QString::fromStdString(accessibleNameOf(*_view));
+        if (!name.isEmpty() && _widget->accessibleName() != name) _widget->setAccessibleName(name);
+    }
     // Hidden last: a widget shows once it is in place. A view its superview does not show (a
     // tab view's other pages) stays hidden too.
     bool shown = !_view->isHidden();

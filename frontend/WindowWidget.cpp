@@ -31,6 +31,7 @@ void WindowWidget::syncWindow() {
     if (_window == nullptr) return;
     setWindowTitle(QString::fromStdString(_window->title()));
     setAccessibleName(QString::fromStdString(_window->title()));
+    setObjectName(QString::fromStdString(_window->identifier()));
     const kit::NSRect& f = _window->frame();
     QSize size(static_cast<int>(std::lround(f.size.width)), static_cast<int>(std::lround(f.size.height)));
     if (this->size() != size) setFixedSize(size);

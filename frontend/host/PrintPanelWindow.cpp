@@ -16,6 +16,7 @@ namespace frontend {
 PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
     : QWidget(nullptr, Qt::Window), _screen(screen), _panel(panel) {
     setWindowTitle(tr("Print"));
+    setObjectName(QStringLiteral("PrintPanel"));
     setAccessibleName(tr("Print"));
     auto* top = new QVBoxLayout(this);
 
