@@ -268,6 +268,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A window's fonts measure the pane's texts as it is laid out: the window program starts
+    // before the panel opens.
+    if (args.window && !frontend::startWindowApplication(argc, argv, args.script.has_value())) {
+        std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+        return kBadInput;
+    }
     host::PrintPanel::OpenResult opened =
         host::PrintPanel::open(args.bundle, std::move(printer), startOptions);
     if (!opened.panel) {

@@ -6,6 +6,7 @@
 
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
+#include "frontend/FontMeasure.h"
 #include "frontend/PictureTaker.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
@@ -32,20 +33,27 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 }  // namespace
 
-WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& panel,
-                                  WindowProgramOptions options, std::ostream& report) {
+bool startWindowApplication(int& argc, char** argv, bool script) {
+    if (QApplication::instance() != nullptr) return true;
     // Without a display a session still plays, on Qt's offscreen screen; a person's window
     // needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        if (!options.script) return WindowOutcome::NoDisplay;
+        if (!script) return false;
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     earlierHandler = qInstallMessageHandler(quietHandler);
-    std::unique_ptr<QApplication> ownApplication;
-    if (QApplication::instance() == nullptr) ownApplication = std::make_unique<QApplication>(argc, argv);
-    auto* application = static_cast<QApplication*>(QApplication::instance());
+    // The application lives as long as the program: the kit's windows may go after it.
+    auto* application = new QApplication(argc, argv);
     prepareApplication(*application);
+    installFontMeasure();
+    return true;
+}
+
+WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& panel,
+                                  WindowProgramOptions options, std::ostream& report) {
+    if (QApplication::instance() == nullptr && !startWindowApplication(argc, argv, options.script.has_value()))
+        return WindowOutcome::NoDisplay;
 
     Screen screen;
     addHostWidgets(screen);

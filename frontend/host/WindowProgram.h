@@ -23,6 +23,11 @@ struct WindowProgramOptions {
 // NoDisplay: there is no screen to show a window on, and no script to play without one.
 enum class WindowOutcome { Printed, Cancelled, NoDisplay };
 
+// Makes the Qt application of a window program and hands the kit the screen's font measure,
+// before anything is laid out (open the print panel after it). False when there is no display
+// and no script to play without one (a session then plays on Qt's offscreen screen).
+bool startWindowApplication(int& argc, char** argv, bool script);
+
 // Shows the print panel as a print dialog's window and runs until Print or Cancel (closing the
 // window is Cancel; dialogs still open are cancelled first, each through its own Cancel).
 // With a script the lines are played through the windows, reported to `report` as a headless
