@@ -36,7 +36,7 @@ kit::NSRect inAncestor(const kit::NSView& of, const kit::NSView* ancestor) {
     return r;
 }
 
-std::string labelNear(const kit::NSView& control) {
+const kit::NSTextField* labelNear(const kit::NSView& control) {
     for (const kit::NSView* scope = control.superview(); scope != nullptr; scope = scope->superview()) {
         kit::NSRect c = inAncestor(control, scope);
         const kit::NSTextField* best = nullptr;
@@ -60,9 +60,9 @@ std::string labelNear(const kit::NSView& control) {
                 bestLeft = left;
             }
         }
-        if (best != nullptr) return withoutColon(best->stringValue());
+        if (best != nullptr) return best;
     }
-    return std::string();
+    return nullptr;
 }
 }  // namespace
 
@@ -75,10 +75,18 @@ std::string accessibleNameOf(const kit::NSView& view) {
         return box->title();
     }
     if (isLabel(view)) return static_cast<const kit::NSTextField&>(view).stringValue();
-    std::string near = labelNear(view);
-    if (!near.empty()) return near;
+    if (const kit::NSTextField* near = labelNear(view)) return withoutColon(near->stringValue());
     if (!view.toolTip().empty()) return view.toolTip();
     return std::string();
+}
+
+const kit::NSView* namingLabelOf(const kit::NSView& view) {
+    if (auto* b = dynamic_cast<const kit::NSButton*>(&view);
+        b != nullptr && dynamic_cast<const kit::NSPopUpButton*>(&view) == nullptr && !b->title().empty()) {
+        return nullptr;
+    }
+    if (isLabel(view)) return nullptr;
+    return labelNear(view);
 }
 
 }  // namespace frontend

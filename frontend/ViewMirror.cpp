@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include <QLabel>
+
 #include "frontend/AccessibleNames.h"
 #include "frontend/Geometry.h"
 #include "frontend/Screen.h"
@@ -42,6 +44,12 @@ void ViewMirror::sync() {
     if (_widget->focusPolicy() != Qt::NoFocus) {
         QString name = QString::fromStdString(accessibleNameOf(*_view));
         if (!name.isEmpty() && _widget->accessibleName() != name) _widget->setAccessibleName(name);
+        // On this system assistive technology reads a control's label through the label's
+        // relation to it (its buddy).
+        if (const kit::NSView* label = namingLabelOf(*_view)) {
+            if (auto* l = qobject_cast<QLabel*>(_screen.widgetOf(label)); l != nullptr && l->buddy() != _widget)
+                l->setBuddy(_widget);
+        }
     }
     // Hidden last: a widget shows once it is in place. A view its superview does not show (a
     // tab view's other pages) stays hidden too.
