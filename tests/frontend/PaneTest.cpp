@@ -222,12 +222,14 @@ TEST_F(PaneWindow, TabReachesEveryControlInTheNibsOrderAndTheKeysWork) {
     ASSERT_GT(expected.size(), 10u);
 
     window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window.get(), 200);
     window->panePopUp()->setFocus(Qt::TabFocusReason);
     std::vector<kit::NSView*> reached;
     for (std::size_t i = 0; i < expected.size() + 8 && reached.size() < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // The window's focus moves whether or not the offscreen screen made it active.
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         kit::NSView* v = nullptr;
-        for (QWidget* w = QApplication::focusWidget(); w != nullptr && v == nullptr; w = w->parentWidget())
+        for (QWidget* w = window->focusWidget(); w != nullptr && v == nullptr; w = w->parentWidget())
             v = frontend::Screen::viewOf(w);
         if (v != nullptr && (reached.empty() || reached.back() != v)) reached.push_back(v);
     }
