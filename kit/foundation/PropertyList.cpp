@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <iterator>
 #include <limits>
@@ -376,7 +377,8 @@ class DirectXmlReader {
 
     // Nothing when the text is not of the plain form, or is damaged.
     std::optional<PropertyList> read() {
-        if (std::memchr(_p, '\0', static_cast<std::size_t>(_end - _p))) return std::nullopt;
+        // A NUL byte ends the tree's strings early, so the tree reads it, wherever it stands:
+        // every scan here stops at one and declines.
         if (_end - _p >= 3 && std::memcmp(_p, "\xEF\xBB\xBF", 3) == 0) _p += 3;
         if (startsWith("<?xml") && !declaration()) return std::nullopt;
         skipSpace();
@@ -404,7 +406,10 @@ class DirectXmlReader {
     // A name against a literal: of a size known here, so compared without a call.
     template <std::size_t N>
     static bool is(std::string_view name, const char (&literal)[N]) {
-        return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+        if (name.size() != N - 1) return false;
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            if (name[i] != literal[i]) return false;
+        return true;
     }
 
     // "<?xml version="…" encoding="UTF-8" standalone="…"?>", the last two optional; only UTF-8
@@ -435,7 +440,7 @@ class DirectXmlReader {
             if (_p == _end || (*_p != '"' && *_p != '\'')) return false;
             const char quote = *_p++;
             const char* value = _p;
-            while (_p != _end && *_p != quote && *_p != '<' && *_p != '>') ++_p;
+            while (_p != _end && *_p != quote && *_p != '<' && *_p != '>' && *_p != '\0') ++_p;
             if (_p == _end || *_p != quote) return false;
             const std::string_view v(value, static_cast<std::size_t>(_p - value));
             ++_p;
@@ -459,7 +464,7 @@ class DirectXmlReader {
         auto quoted = [this] {
             if (_p == _end || (*_p != '"' && *_p != '\'')) return false;
             const char quote = *_p++;
-            while (_p != _end && *_p != quote) ++_p;
+            while (_p != _end && *_p != quote && *_p != '\0') ++_p;
             if (_p == _end) return false;
             ++_p;
             return true;
@@ -495,11 +500,6 @@ class DirectXmlReader {
         return static_cast<std::size_t>(_end - _p) >= s.size() &&
                std::memcmp(_p, s.data(), s.size()) == 0;
     }
-    const char* find(std::string_view s) const {
-        const std::string_view rest(_p, static_cast<std::size_t>(_end - _p));
-        const auto at = rest.find(s);
-        return at == std::string_view::npos ? nullptr : _p + at;
-    }
     // The scanning loops step a local pointer: the member would be stored at every step, since
     // a char may alias it.
     void skipSpace() {
@@ -520,7 +520,7 @@ class DirectXmlReader {
                 if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                     c == '_' || c == '-' || c == '.' || c == ':')
                     t[static_cast<std::size_t>(c)] = 1;
-                if (c == '<' || c == '&' || c == '\r') t[static_cast<std::size_t>(c)] = 2;
+                if (c == '<' || c == '&' || c == '\r' || c == 0) t[static_cast<std::size_t>(c)] = 2;
             }
             return t;
         }();
@@ -561,7 +561,7 @@ class DirectXmlReader {
             if (_p == _end || (*_p != '"' && *_p != '\'')) return false;
             const char quote = *_p++;
             while (_p != _end && *_p != quote) {
-                if (*_p == '<' || *_p == '&') return false;
+                if (*_p == '<' || *_p == '&' || *_p == '\0') return false;
                 ++_p;
             }
             if (_p == _end) return false;
@@ -602,7 +602,9 @@ class DirectXmlReader {
         auto flush = [&] { out.append(run, static_cast<std::size_t>(_p - run)); };
         while (_p != _end && *_p != '<') {
             const char c = *_p;
-            if (c == '&') {
+            if (c == '\0') {
+                return false;
+            } else if (c == '&') {
                 flush();
                 if (!entity(out)) return false;
                 run = _p;
@@ -691,10 +693,20 @@ class DirectXmlReader {
         if (is(name, "array")) {
             NSArray& a = out.value().emplace<NSArray>();
             if (empty) return true;
+            // The items gather in a vector kept for this depth, and move into the array once
+            // their number is known: one allocation for the array instead of one per doubling.
+            if (_items.size() <= static_cast<std::size_t>(depth)) _items.resize(depth + 1);
+            NSArray& items = _items[static_cast<std::size_t>(depth)];
+            items.clear();
             for (;;) {
                 skipSpace();
-                if (atEndTag()) return endTag(name);
-                if (!value(depth + 1, a.emplace_back())) return false;
+                if (atEndTag()) {
+                    a.reserve(items.size());
+                    std::move(items.begin(), items.end(), std::back_inserter(a));
+                    items.clear();
+                    return endTag(name);
+                }
+                if (!value(depth + 1, items.emplace_back())) return false;
             }
         }
         if (is(name, "true") || is(name, "false")) {
@@ -734,6 +746,9 @@ class DirectXmlReader {
     const char* _end;
     std::string_view _text;  // the text of the scalar element just read
     std::string _storage;    // where text with entities or line ends is decoded
+    // By depth, the items of the array being read there; a deque, since a deeper array grows it
+    // while the shallower ones hold on to theirs.
+    std::deque<NSArray> _items;
 };
 
 // ---- Binary property lists ("bplist00") -----------------------------------------------------

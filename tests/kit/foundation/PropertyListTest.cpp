@@ -461,6 +461,10 @@ TEST(PropertyList, TheDirectReaderAgreesWithTheTreeOrDeclines) {
         {"a mismatched end", "<plist><string>x</strin></plist>", false},
         {"text between elements", "<plist><array>x<true/></array></plist>", false},
         {"two roots", "<plist><true/></plist><plist/>", false},
+        {"a NUL byte", std::string("<plist><string>a\0b</string></plist>", 34), false},
+        {"arrays in arrays", "<plist><array><array><integer>1</integer><array><true/></array>"
+                             "<integer>2</integer></array><string>x</string></array></plist>",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
