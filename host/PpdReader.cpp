@@ -1,6 +1,9 @@
 #include "host/PpdReader.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -73,12 +76,23 @@ const PpdOption* PpdPrinter::option(const std::string& mainKeyword) const {
 
 PpdReadResult readPpdFile(const std::string& path) {
     PpdReadResult result;
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (probe == nullptr) {
+    // Only a regular file is a PPD: a FIFO or a device named as one would hang the reader or
+    // feed it without end. The probe opens without blocking and looks before anything is read.
+    const int probe = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) {
         result.error = path + ": " + std::strerror(errno);
         return result;
     }
-    std::fclose(probe);
+    struct stat info {};
+    const bool statted = ::fstat(probe, &info) == 0;
+    const int why = errno;
+    ::close(probe);
+    if (!statted || !S_ISREG(info.st_mode)) {
+        result.error = path + ": " +
+                       (!statted ? std::strerror(why)
+                                 : S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
+        return result;
+    }
     std::unique_ptr<ppd_file_t, PpdCloser> ppd(ppdOpenFile(path.c_str()));
     if (!ppd) {
         int line = 0;

@@ -14,6 +14,7 @@
 
 #include "host/JobOptions.h"
 #include "host/PrintPanel.h"
+#include "kit/foundation/FileReplacement.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "kit/foundation/PropertyList.h"
@@ -515,14 +516,8 @@ std::string Writer::text(const std::vector<Group>& groups) const {
 }
 
 std::map<std::string, std::string> stringsTable(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        return {};
-    }
-    std::optional<std::map<std::string, std::string>> table =
-        kit::parseStringsTable(bytes.data(), bytes.size());
-    return table ? *table : std::map<std::string, std::string>();
+    // Read as the bundle reads its tables: a regular file only, without blocking.
+    return kit::stringsTableWithContentsOfFile(path).value_or(std::map<std::string, std::string>());
 }
 
 }  // namespace
@@ -552,44 +547,11 @@ std::string ppdKeywordFor(const std::string& mainKeyword, bool custom) {
 std::string ppdText(const PpdSource& source) { return Writer(source).run(); }
 
 std::string writePpdFile(const std::string& path, const std::string& text) {
-    auto failed = [&](const std::string& why) {
+    // Saved as the options are: only over a regular file, through links, whole or not at all,
+    // keeping the old file's permissions (a new file gets what the umask allows, which is what
+    // the scheduler and every user's print dialog can read under the usual umask).
+    if (std::string why = kit::replaceFileContents(path, text); !why.empty()) {
         return path + ": the PPD file could not be written (" + why + ")";
-    };
-    const std::string::size_type slash = path.rfind('/');
-    std::string temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                            "." + path.substr(slash == std::string::npos ? 0 : slash + 1) +
-                            ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return failed(std::strerror(errno));
-    }
-    // A PPD is read by the scheduler and by every user's print dialog.
-    ::fchmod(fd, 0644);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return failed(why);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const std::string syncError = synced ? std::string() : std::strerror(errno);
-    if (::close(fd) != 0 || !synced) {
-        std::string why = synced ? std::strerror(errno) : syncError;
-        ::unlink(temporary.c_str());
-        return failed(why);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return failed(why);
     }
     return {};
 }

@@ -33,8 +33,9 @@ struct PpdSource {
 // combination become constraints.
 std::string ppdText(const PpdSource& source);
 
-// Writes the text to a temporary file beside the target and renames it over the target, so a
-// failed write leaves the old file as it was. Empty on success, else the system's reason.
+// Writes the text as kit::replaceFileContents saves a file: only over a regular file (a link is
+// written through), whole or not at all, keeping the old file's permissions. Empty on success,
+// else the path and the reason.
 std::string writePpdFile(const std::string& path, const std::string& text);
 
 // The PPD option keyword of a main keyword: the keyword itself when the PPD's 40-character
