@@ -1,7 +1,9 @@
 #include "kit/appkit/CMYKProfileTransform.h"
 
 #include <lcms2.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,9 +26,13 @@ void keepFirstError(cmsContext context, cmsUInt32Number /*code*/, const char* te
 }
 
 bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Opened without blocking, so a FIFO named as the profile is refused below instead of
+    // hanging the pane; a regular file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
         reason = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return false;
     }
     struct stat status {};

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "kit/appkit/CMYKDisplayMatching.h"
 #include "kit/appkit/CMYKProfileTransform.h"
 #include "kit/appkit/NSColor.h"
@@ -153,6 +155,9 @@ TEST_F(ColorManagement, WithoutAUsableProfileTheNaiveFormulaStandsIn) {
          "cannot convert"},
         {"an empty file", PropertyList(dir.write("empty.icc", "")), "no ICC profile"},
         {"a folder", PropertyList(dir.path()), "names no file"},
+        // Without a writer a blocking open would hang the pane.
+        {"a FIFO", PropertyList(::mkfifo(dir.file("fifo").c_str(), 0600) == 0 ? dir.file("fifo") : ""),
+         "names no file"},
         {"an RGB profile", PropertyList(std::string("/usr/share/color/icc/ghostscript/srgb.icc")),
          "not for CMYK"},
         {"no path", PropertyList(NSArray{}), "no file path"},
