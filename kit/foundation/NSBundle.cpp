@@ -33,6 +33,8 @@ NSBundle::NSBundle(std::string path)
     : _path(std::move(path)), _resourcePath(_path + "/Contents/Resources") {
     if (auto info = dictionaryWithContentsOfFile(_path + "/Contents/Info.plist"))
         _info = std::move(*info);
+    auto region = objectForInfoDictionaryKey("CFBundleDevelopmentRegion");
+    _developmentLocalization = region && !region->empty() ? *region : "en";
 }
 
 std::unique_ptr<NSBundle> NSBundle::bundleWithPath(const std::string& path) {
@@ -51,10 +53,7 @@ std::optional<std::string> NSBundle::objectForInfoDictionaryKey(const std::strin
     return *it->second.string();
 }
 
-std::string NSBundle::developmentLocalization() const {
-    auto region = objectForInfoDictionaryKey("CFBundleDevelopmentRegion");
-    return region && !region->empty() ? *region : "en";
-}
+std::string NSBundle::developmentLocalization() const { return _developmentLocalization; }
 
 namespace {
 
@@ -98,14 +97,16 @@ std::vector<std::string> NSBundle::localizations() const {
 // alone ("de-CH" falls back to "de"). The preferred languages can change at any time, so they
 // are read at every lookup; the order is made again only when they did.
 const std::vector<std::string>& NSBundle::searchOrder() const {
+    static const std::string kAppleLanguages = "AppleLanguages";
+    auto langs = NSUserDefaults::standardUserDefaults().objectForKey(kAppleLanguages);
+    if (_orderMade && langs == _orderLanguages) return _order;
     std::vector<std::string> wanted;
-    if (auto langs = NSUserDefaults::standardUserDefaults().objectForKey("AppleLanguages")) {
+    if (langs) {
         if (const NSArray* a = langs->array())
             for (const auto& l : *a)
                 if (const auto* s = l.string()) wanted.push_back(*s);
     }
-    wanted.push_back(developmentLocalization());
-    if (_orderWanted && *_orderWanted == wanted) return _order;
+    wanted.push_back(_developmentLocalization);
 
     const auto& have = contents().lprojs;
     std::vector<std::string> order;
@@ -123,7 +124,8 @@ const std::vector<std::string>& NSBundle::searchOrder() const {
             if (normalise(h) == base) add(h);
     }
     _order = std::move(order);
-    _orderWanted = std::move(wanted);
+    _orderLanguages = std::move(langs);
+    _orderMade = true;
     return _order;
 }
 

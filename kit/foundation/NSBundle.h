@@ -61,8 +61,10 @@ class NSBundle : public NSObject {
     std::string _resourcePath;
     NSDictionary _info;
     mutable std::optional<Contents> _contents;
-    // The last search order with the preferred languages it was made for.
-    mutable std::optional<std::vector<std::string>> _orderWanted;
+    std::string _developmentLocalization;
+    // The last search order with the "AppleLanguages" value it was made for.
+    mutable bool _orderMade = false;
+    mutable std::optional<PropertyList> _orderLanguages;
     mutable std::vector<std::string> _order;
     // Tables read on first use, by "<language>/<table>"; a missing table is cached as empty.
     mutable std::map<std::string, std::map<std::string, std::string>> _tables;
