@@ -88,6 +88,10 @@ void PainterContext::drawTextIn(const kit::NSAttributedString& text, const QRect
             flags |= Qt::AlignVCenter | Qt::TextSingleLine;
             if (lineBreak == kit::NSLineBreakByTruncatingTail)
                 s = metrics.elidedText(s, Qt::ElideRight, rect.width());
+            else if (lineBreak == kit::NSLineBreakByTruncatingMiddle)
+                s = metrics.elidedText(s, Qt::ElideMiddle, rect.width());
+            else if (lineBreak == kit::NSLineBreakByTruncatingHead)
+                s = metrics.elidedText(s, Qt::ElideLeft, rect.width());
         } else {
             flags |= Qt::AlignTop | Qt::TextWordWrap;
         }
