@@ -73,20 +73,29 @@ void NSStringDecoder::decode(const std::uint8_t* bytes, std::size_t length,
     if (_latin1) {
         std::size_t wide = 0;
         for (std::size_t i = 0; i < length; ++i) wide += bytes[i] >> 7;
-        out.resize(length + wide);
-        char* o = out.data();
         if (wide == 0) {
-            std::memcpy(o, bytes, length);
+            out.assign(reinterpret_cast<const char*>(bytes), length);
             return;
         }
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::uint8_t b = bytes[i];
-            if (b < 0x80) {
-                *o++ = static_cast<char>(b);
-            } else {
-                *o++ = static_cast<char>(0xC0 | (b >> 6));
-                *o++ = static_cast<char>(0x80 | (b & 0x3F));
+        // By runs: a run of ASCII is copied as it is, a run of wide characters is widened in a
+        // loop without branches that the compiler can vectorise.
+        out.resize(length + wide);
+        auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+        std::size_t i = 0;
+        while (i < length) {
+            std::size_t j = i;
+            while (j < length && bytes[j] < 0x80) ++j;
+            std::memcpy(o, bytes + i, j - i);
+            o += j - i;
+            std::size_t k = j;
+            while (k < length && bytes[k] >= 0x80) ++k;
+            for (std::size_t n = 0; n < k - j; ++n) {
+                const std::uint8_t b = bytes[j + n];
+                o[2 * n] = static_cast<std::uint8_t>(0xC0 | (b >> 6));
+                o[2 * n + 1] = static_cast<std::uint8_t>(0x80 | (b & 0x3F));
             }
+            o += 2 * (k - j);
+            i = k;
         }
         return;
     }
