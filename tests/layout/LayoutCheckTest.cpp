@@ -90,6 +90,33 @@ TEST(LayoutCheck, FindsWhatAPersonWouldSeeWrongAndNothingElse) {
              p.addSubview(std::move(f));
          },
          nullptr},
+        {"a long value in a bezeled field the user cannot edit is cut off",
+         [](NSView& p) {
+             auto f = std::make_unique<NSTextField>(NSMakeRect(0, 0, 60, 22));
+             f->setEditable(false);
+             f->setStringValue("a profile name longer than the field");
+             p.addSubview(std::move(f));
+         },
+         "text \"a profile name longer than the field\" needs"},
+        {"shortened with an ellipsis but without the whole text to read, it is still cut off",
+         [](NSView& p) {
+             auto f = std::make_unique<NSTextField>(NSMakeRect(0, 0, 60, 22));
+             f->setEditable(false);
+             f->setLineBreakMode(NSLineBreakByTruncatingMiddle);
+             f->setStringValue("a profile name longer than the field");
+             p.addSubview(std::move(f));
+         },
+         "needs"},
+        {"shortened with an ellipsis and the whole text as its tool tip, it reads whole",
+         [](NSView& p) {
+             auto f = std::make_unique<NSTextField>(NSMakeRect(0, 0, 60, 22));
+             f->setEditable(false);
+             f->setLineBreakMode(NSLineBreakByTruncatingMiddle);
+             f->setStringValue("a profile name longer than the field");
+             f->setToolTip("a profile name longer than the field");
+             p.addSubview(std::move(f));
+         },
+         nullptr},
         {"a table cell too narrow for a name further down",
          [&names](NSView& p) {
              auto scroll = std::make_unique<NSScrollView>(NSMakeRect(0, 0, 200, 20));
