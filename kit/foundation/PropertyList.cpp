@@ -504,7 +504,7 @@ class DirectXmlReader {
     // a char may alias it.
     void skipSpace() {
         const char* p = _p;
-        while (p != _end && isSpace(*p)) ++p;
+        while (p != _end && (classOf(*p) & 4) != 0) ++p;
         _p = p;
     }
     void skipName() {
@@ -513,20 +513,22 @@ class DirectXmlReader {
         _p = p;
     }
     // Characters by what they are to this reader: 1 of a name, 2 ending a run of text.
-    static const std::array<std::uint8_t, 256>& classes() {
-        static const std::array<std::uint8_t, 256> table = [] {
-            std::array<std::uint8_t, 256> t{};
-            for (int c = 0; c < 256; ++c) {
-                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-' || c == '.' || c == ':')
-                    t[static_cast<std::size_t>(c)] = 1;
-                if (c == '<' || c == '&' || c == '\r' || c == 0) t[static_cast<std::size_t>(c)] = 2;
-            }
-            return t;
-        }();
-        return table;
-    }
-    static bool isNameChar(char c) { return classes()[static_cast<unsigned char>(c)] == 1; }
+    // Characters by what they are to this reader: 1 of a name, 2 ending a run of text, 4 white
+    // space. A table made at compile time: these are asked of every byte.
+    static constexpr std::array<std::uint8_t, 256> kClasses = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            auto& k = t[static_cast<std::size_t>(c)];
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '-' || c == '.' || c == ':')
+                k = 1;
+            if (c == '<' || c == '&' || c == '\r' || c == 0) k = 2;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') k |= 4;
+        }
+        return t;
+    }();
+    static std::uint8_t classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+    static bool isNameChar(char c) { return classOf(c) == 1; }
     static bool isNameStart(char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
     }
@@ -585,10 +587,9 @@ class DirectXmlReader {
     // what is not plain (an entity other than the five, a reference to what the tree reads
     // otherwise).
     bool text(std::string_view& view) {
-        const auto& cls = classes();
         const char* run = _p;
         const char* p = _p;
-        while (p != _end && cls[static_cast<unsigned char>(*p)] != 2) ++p;
+        while (p != _end && (classOf(*p) & 2) == 0) ++p;
         _p = p;
         if (_p != _end && *_p == '<') {
             // Most text is plain: it is read where it lies.
