@@ -1,6 +1,7 @@
 #include "frontend/PainterContext.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 
 #include "frontend/Colors.h"
 #include "frontend/Fonts.h"
@@ -34,7 +35,15 @@ void PainterContext::compositeImage(const kit::NSImage& image, const kit::NSPoin
     kit::NSRect covered = isFlipped() ? kit::NSMakeRect(point.x, point.y - size.height,
                                                         size.width, size.height)
                                       : kit::NSMakeRect(point.x, point.y, size.width, size.height);
-    replay(image.contents(), toQt(covered), size.height);
+    QRectF target = toQt(covered);
+    if (const auto& bitmap = image.bitmap()) {
+        // An image read from a file shows its pixels at the image's size.
+        QImage pixels(bitmap->rgba.data(), bitmap->width, bitmap->height, bitmap->width * 4,
+                      QImage::Format_RGBA8888);
+        _painter.drawImage(target, pixels);
+        return;
+    }
+    replay(image.contents(), target, size.height);
 }
 
 void PainterContext::replay(const std::vector<kit::RecordingGraphicsContext::Operation>& ops,

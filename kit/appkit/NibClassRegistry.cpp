@@ -173,9 +173,7 @@ void registerKitProperties(NibClassRegistry& r) {
         return true;
     });
     r.registerProperty<NSButton>("image", [](NSButton& b, const std::string& s) {
-        auto image = std::make_shared<NSImage>(b.frame().size);
-        image->setName(s);
-        b.setImage(std::move(image));
+        b.setImage(NSImage::imageNamed(s, b.frame().size));
         return true;
     });
 
@@ -227,9 +225,7 @@ void registerKitProperties(NibClassRegistry& r) {
     text<NSBox>(r, "title", &NSBox::setTitle);
     color<NSBox>(r, "fillColor", &NSBox::setFillColor);
     r.registerProperty<NSImageView>("image", [](NSImageView& v, const std::string& s) {
-        auto image = std::make_shared<NSImage>(v.frame().size);
-        image->setName(s);
-        v.setImage(std::move(image));
+        v.setImage(NSImage::imageNamed(s, v.frame().size));
         return true;
     });
     flag<NSScrollView>(r, "hasVerticalScroller", &NSScrollView::setHasVerticalScroller);

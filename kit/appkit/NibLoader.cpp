@@ -1,5 +1,7 @@
 #include "kit/appkit/NibLoader.h"
 
+#include "kit/appkit/NSImage.h"
+
 #include <map>
 #include <set>
 
@@ -486,6 +488,8 @@ NibLoadResult loadNibNamed(const NSBundle& bundle, const std::string& name, NSOb
         return NibLoadResult::failure(name + ".nib: no such nib in the bundle " +
                                       bundle.bundlePath());
     }
+    // Images the nib names are the bundle's.
+    NSImage::NamedImageScope images(bundle.resourcePath());
     return loadNibFile(*path, owner);
 }
 

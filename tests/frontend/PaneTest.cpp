@@ -9,6 +9,7 @@
 
 #include "FrontendFixture.h"
 #include "frontend/Colors.h"
+
 #include "frontend/host/HostWidgets.h"
 #include "frontend/host/PrintPanelWindow.h"
 #include "frontend/host/WindowInput.h"
@@ -109,6 +110,12 @@ TEST_F(PaneWindow, ASwatchsPixelsAreItsColour) {
                  QImage picture = rows->grab(rows->rowRect(1)).toImage();
                  EXPECT_GE(pixelsOf(picture, orange), 50) << "the swatch of row 2";
                  EXPECT_EQ(pixelsOf(rows->grab(rows->rowRect(0)).toImage(), orange), 0);
+                 // The arrow between source and destination: the bundle's image, its pixels.
+                 QWidget* arrow = screen->widgetOf(dialog.window()->contentView()->viewWithIdentifier("imageArrow"));
+                 ASSERT_NE(arrow, nullptr);
+                 auto* arrowView = static_cast<kit::NSImageView*>(dialog.window()->contentView()->viewWithIdentifier("imageArrow"));
+                 ASSERT_TRUE(arrowView->image() && arrowView->image()->bitmap()) << "the image has its pixels";
+                 EXPECT_GE(pixelsOf(arrow->grab().toImage(), QColor(80, 80, 80)), 200);
              });
 }
 
