@@ -21,10 +21,11 @@ struct HostRun {
     std::string err;
 };
 
-HostRun host(const test_support::CupsScheduler& s, std::vector<std::string> args) {
+HostRun host(const test_support::CupsScheduler& s, std::vector<std::string> args,
+             const std::vector<std::string>& environment = {}) {
     args.insert(args.begin(), kHost);
     HostRun r;
-    r.status = s.run(args, &r.out, &r.err);
+    r.status = s.run(args, &r.out, &r.err, environment);
     return r;
 }
 
@@ -119,6 +120,32 @@ TEST_F(HostPrint, ASessionsOptionsArriveOnTheJobExactly) {
         ASSERT_TRUE(it->second.isString()) << "not one text value";
         EXPECT_EQ(*it->second.string(), value);
     }
+}
+
+TEST_F(HostPrint, TheWindowsPrintSendsTheJobAFailedSessionNothing) {
+    std::string script = scheduler.folder() + "/session";
+    std::ofstream(script) << "set ColorMode Gray\n";
+    const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
+    // The end of a session in the window is its Print.
+    HostRun printed = host(scheduler, {"--window", "--script", script, "--print", document,
+                                       "--queue", "press", "--format", "application/vnd.cups-raw"},
+                           offscreen);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    std::string id = lastLine(printed.out);
+    ASSERT_EQ(id.rfind("press-", 0), 0u) << printed.out;
+    std::string error;
+    auto attributes = scheduler.jobAttributes("press", std::stoi(id.substr(6)), error);
+    ASSERT_TRUE(attributes) << error;
+    EXPECT_EQ(*attributes->at("ColorMode").string(), "Gray");
+
+    std::vector<int> before = jobs();
+    std::ofstream(script, std::ios::trunc) << "set ColorMode Gray\nset ColorMode Sepia\n";
+    HostRun failed = host(scheduler, {"--window", "--script", script, "--print", document,
+                                      "--queue", "press"},
+                          offscreen);
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_EQ(jobs(), before) << failed.err;
+    EXPECT_EQ(failed.out, "");
 }
 
 TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {

@@ -261,10 +261,12 @@ std::string CupsScheduler::errorLogTail(std::size_t lines) const {
 }
 
 int CupsScheduler::run(const std::vector<std::string>& argv, std::string* out,
-                       std::string* err) const {
+                       std::string* err, const std::vector<std::string>& environment) const {
     static int counter = 0;
     std::string base = _folder + "/run/" + std::to_string(++counter);
-    pid_t pid = spawn(argv, base + ".out", base + ".err", {"CUPS_SERVER=" + server()});
+    std::vector<std::string> settings = environment;
+    settings.push_back("CUPS_SERVER=" + server());
+    pid_t pid = spawn(argv, base + ".out", base + ".err", settings);
     if (pid < 0) {
         if (err != nullptr) {
             *err = argv[0] + ": cannot be run";

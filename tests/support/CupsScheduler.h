@@ -46,8 +46,9 @@ class CupsScheduler {
 
     // Runs a program (no shell) with the scheduler named in CUPS_SERVER; its exit status, or
     // -1 when it could not be run. Standard output and error go to the strings when given.
+    // `environment` adds or replaces settings ("QT_QPA_PLATFORM=offscreen").
     int run(const std::vector<std::string>& argv, std::string* out = nullptr,
-            std::string* err = nullptr) const;
+            std::string* err = nullptr, const std::vector<std::string>& environment = {}) const;
 
     // The end of the scheduler's error log, for failure messages.
     std::string errorLogTail(std::size_t lines = 30) const;
