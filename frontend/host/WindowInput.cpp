@@ -39,7 +39,9 @@ void typeKeys(QWidget* widget, const QString& text) {
 }
 
 WindowInput::WindowInput(Screen& screen, PrintPanelWindow& window)
-    : _screen(screen), _window(window) {}
+    : _screen(screen), _window(&window) {}
+
+WindowInput::WindowInput(Screen& screen) : _screen(screen), _window(nullptr) {}
 
 QWidget* WindowInput::reachable(const kit::NSView& view) {
     _screen.flush();
@@ -181,8 +183,12 @@ bool WindowInput::moveSlider(host::SliderControl& slider, double value) {
     return true;
 }
 
-void WindowInput::choosePane(int index, const std::function<void()>& /*show*/) {
-    QComboBox* combo = _window.panePopUp();
+void WindowInput::choosePane(int index, const std::function<void()>& show) {
+    if (_window == nullptr) {
+        show();
+        return;
+    }
+    QComboBox* combo = _window->panePopUp();
     combo->setFocus(Qt::MouseFocusReason);
     chooseFromList(*combo, index);
 }

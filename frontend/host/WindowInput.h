@@ -26,6 +26,9 @@ class Screen;
 class WindowInput : public host::ScriptInput {
   public:
     WindowInput(Screen& screen, PrintPanelWindow& window);
+    // Input to a pane shown inside another program's dialog: there is no pane pop-up, and
+    // choosing a pane only shows it.
+    explicit WindowInput(Screen& screen);
 
     bool click(kit::NSButton& button) override;
     bool pick(kit::NSPopUpButton& popUp, kit::NSInteger index) override;
@@ -44,7 +47,7 @@ class WindowInput : public host::ScriptInput {
     bool chooseFromList(QComboBox& combo, int index);
 
     Screen& _screen;
-    PrintPanelWindow& _window;
+    PrintPanelWindow* _window;
 };
 
 }  // namespace frontend

@@ -1,0 +1,135 @@
+#include "printdialog/PaneOptionTab.h"
+
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "frontend/Screen.h"
+#include "kit/appkit/NSView.h"
+#include "kit/foundation/NSBundle.h"
+#include "kit/foundation/PropertyList.h"
+
+namespace printdialog {
+
+PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent)
+    : QWidget(parent), _screen(screen), _settings(std::move(settings)) {
+    auto* layout = new QVBoxLayout(this);
+    _reasonLabel = new QLabel(this);
+    _reasonLabel->setObjectName(QStringLiteral("paneReason"));
+    _reasonLabel->setWordWrap(false);
+    layout->addWidget(_reasonLabel);
+    layout->addStretch(1);
+    _reasonLabel->hide();
+}
+
+PaneOptionTab::~PaneOptionTab() { clear(); }
+
+void PaneOptionTab::clear() {
+    // The pane goes first: its views' end notices take their widgets away.
+    _panel.reset();
+    _ppdFiles.reset();
+    if (_paneWidget != nullptr) {
+        _paneWidget->hide();
+        _paneWidget = nullptr;
+    }
+    _screen.flush();
+}
+
+void PaneOptionTab::showPrinter(const QString& queue) {
+    if (queue == _queue && (_panel || !_reason.isEmpty())) {
+        return;
+    }
+    _queue = queue;
+    build();
+}
+
+void PaneOptionTab::build() {
+    clear();
+    _reason.clear();
+    auto fail = [this](const std::string& why) {
+        _reason = QString::fromStdString(why);
+        _reasonLabel->setText(_reason);
+        _reasonLabel->show();
+        setEnabled(false);
+    };
+    const std::string queue = _queue.toStdString();
+    host::QueuePpd ppd;
+    if (std::string why = ppd.fetch(_settings.server, queue); !why.empty()) {
+        return fail(why);
+    }
+    host::PpdReadResult read = host::readPpdFile(ppd.path());
+    if (!read.ok()) {
+        return fail("the PPD file of \"" + queue + "\" cannot be read: " + read.error);
+    }
+    auto bundle = kit::NSBundle::bundleWithPath(_settings.bundle);
+    std::optional<std::string> uiPath;
+    if (bundle) {
+        uiPath = bundle->pathForResource("UI", "plist");
+    }
+    std::optional<kit::NSDictionary> descriptions;
+    if (uiPath) {
+        descriptions = kit::dictionaryWithContentsOfFile(*uiPath);
+    }
+    if (!descriptions) {
+        return fail("the colour options pane cannot be loaded from " + _settings.bundle);
+    }
+    if (std::string why = host::pressOptionsProblem(queue, read.ppd, *descriptions); !why.empty()) {
+        return fail(why);
+    }
+
+    host::PrinterDescription printer;
+    std::string described = _settings.printerDescriptions.empty()
+                                ? std::string()
+                                : _settings.printerDescriptions + "/" + queue + ".plist";
+    if (!described.empty() && std::filesystem::exists(described)) {
+        host::PrinterReadResult r = host::PrinterDescription::readFile(described);
+        if (!r.ok()) {
+            return fail(r.error);
+        }
+        printer = std::move(r.printer);
+    }
+    printer.name = queue;
+    _ppdFiles = std::make_unique<host::PpdPrinterFiles>();
+    if (std::string why = _ppdFiles->apply(printer, ppd.path(), _settings.bundle); !why.empty()) {
+        return fail(why);
+    }
+    std::map<std::string, std::string> start;
+    if (auto it = _kept.find(queue); it != _kept.end()) {
+        start = it->second;
+    }
+    host::PrintPanel::OpenResult opened =
+        host::PrintPanel::open(_settings.bundle, std::move(printer), start);
+    if (!opened.panel) {
+        return fail(opened.error);
+    }
+    _panel = std::move(opened.panel);
+    _reasonLabel->hide();
+    setEnabled(true);
+    // The plug-in's pane is the one this tab shows (the host's "Job" pane has no place here).
+    _panel->showPane(_panel->paneView());
+    _paneWidget = _screen.viewWidget(*_panel->paneView(), this);
+    const kit::NSRect frame = _panel->paneView()->frame();
+    _paneWidget->setMinimumSize(static_cast<int>(frame.size.width),
+                                static_cast<int>(frame.size.height));
+    _paneWidget->setObjectName(QStringLiteral("pane"));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, _paneWidget);
+    _paneWidget->show();
+    _screen.flush();
+}
+
+std::map<std::string, std::string> PaneOptionTab::options() const {
+    return _panel ? _panel->store().values() : std::map<std::string, std::string>();
+}
+
+void PaneOptionTab::keep() {
+    if (_panel) {
+        _kept[_queue.toStdString()] = _panel->store().values();
+    }
+}
+
+void PaneOptionTab::revert() {
+    if (!_queue.isEmpty()) {
+        build();
+    }
+}
+
+}  // namespace printdialog

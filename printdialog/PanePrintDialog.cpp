@@ -1,0 +1,140 @@
+#include "printdialog/PanePrintDialog.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPageSize>
+
+#include "host/CupsJob.h"
+
+namespace printdialog {
+
+PanePrintDialog::PanePrintDialog(frontend::Screen& screen, QPrinter& printer,
+                                 PaneSettings settings, QWidget* parent)
+    : _screen(screen), _printer(printer), _settings(std::move(settings)) {
+    _dialog = std::make_unique<QPrintDialog>(&_printer, parent);
+    _tab = new PaneOptionTab(_screen, _settings);
+    _tab->setWindowTitle(QStringLiteral("Color"));
+    // Qt's dialog names its list of printers "printers"; it is how the dialog tells which
+    // printer is chosen before it is accepted.
+    _printers = _dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    _tab->showPrinter(_printers != nullptr ? _printers->currentText() : _printer.printerName());
+    retitle();
+    _dialog->setOptionTabs({_tab});
+    if (_printers != nullptr) {
+        QObject::connect(_printers, &QComboBox::currentIndexChanged, _tab, [this](int) {
+            _tab->showPrinter(_printers->currentText());
+            retitle();
+        });
+    }
+}
+
+// The tab is titled by the pane's name, in the session's language.
+void PanePrintDialog::retitle() {
+    if (host::PrintPanel* panel = _tab->panel(); panel != nullptr && !panel->paneName().empty()) {
+        _tab->setWindowTitle(QString::fromStdString(panel->paneName()));
+    }
+    for (QTabWidget* tabs : _dialog->findChildren<QTabWidget*>()) {
+        if (int index = tabs->indexOf(_tab); index >= 0) {
+            tabs->setTabText(index, _tab->windowTitle());
+        }
+    }
+}
+
+PanePrintDialog::~PanePrintDialog() {
+    _dialog.reset();  // the tab is the dialog's child
+}
+
+void PanePrintDialog::showPaneTab() {
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* t : _dialog->findChildren<QTabWidget*>()) {
+        if (t->indexOf(_tab) >= 0) {
+            tabs = t;
+        }
+    }
+    if (tabs == nullptr) {
+        return;
+    }
+    if (!tabs->isVisibleTo(_dialog.get())) {
+        for (QPushButton* b : _dialog->findChildren<QPushButton*>()) {
+            if (b->text().contains(QStringLiteral("Options"))) {
+                b->click();
+                break;
+            }
+        }
+    }
+    tabs->setCurrentWidget(_tab);
+}
+
+int PanePrintDialog::exec() {
+    int result = _dialog->exec();
+    if (result != QDialog::Accepted) {
+        _tab->revert();
+    }
+    return result;
+}
+
+PanePrintDialog::PrintResult PanePrintDialog::print(const std::string& file,
+                                                    const std::string& format) {
+    PrintResult result;
+    result.queue = _printer.printerName().toStdString();
+    if (_tab->printer() != _printer.printerName()) {
+        _tab->showPrinter(_printer.printerName());
+    }
+    host::PrintJob job;
+    job.queue = result.queue;
+    job.server = _settings.server;
+    job.file = file;
+    job.format = format;
+    job.systemOptions = printerJobOptions(_printer);
+    job.options = _tab->options();
+    host::PrintJobResult sent = host::submitPrintJob(job);
+    result.jobId = sent.jobId;
+    result.error = sent.error;
+    if (sent.ok()) {
+        _tab->keep();
+    }
+    return result;
+}
+
+std::map<std::string, std::string> printerJobOptions(const QPrinter& printer) {
+    std::map<std::string, std::string> o;
+    if (printer.copyCount() > 1) {
+        o["copies"] = std::to_string(printer.copyCount());
+        o["collate"] = printer.collateCopies() ? "true" : "false";
+    }
+    QPageRanges ranges = printer.pageRanges();
+    if (!ranges.isEmpty()) {
+        std::string text;
+        for (const QPageRanges::Range& r : ranges.toRangeList()) {
+            text += (text.empty() ? "" : ",") + std::to_string(r.from) +
+                    (r.to != r.from ? "-" + std::to_string(r.to) : "");
+        }
+        o["page-ranges"] = text;
+    }
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    switch (printer.duplex()) {
+        case QPrinter::DuplexNone:
+            o["sides"] = "one-sided";
+            break;
+        case QPrinter::DuplexLongSide:
+            o["sides"] = "two-sided-long-edge";
+            break;
+        case QPrinter::DuplexShortSide:
+            o["sides"] = "two-sided-short-edge";
+            break;
+        case QPrinter::DuplexAuto:
+            o["sides"] = landscape ? "two-sided-short-edge" : "two-sided-long-edge";
+            break;
+    }
+    o["orientation-requested"] = landscape ? "4" : "3";
+    QString media = printer.pageLayout().pageSize().key();
+    if (!media.isEmpty()) {
+        o["media"] = media.toStdString();
+    }
+    return o;
+}
+
+}  // namespace printdialog

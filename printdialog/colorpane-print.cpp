@@ -1,0 +1,179 @@
+// colorpane-print: opens the desktop's print dialog for a file, the way a desktop program
+// would, with the colour options pane as an option tab for the selected printer, and prints
+// the file with the dialog's settings and the pane's options. With --script a session is
+// played as real input to the pane's tab and the end of its lines is Print.
+
+#include <QApplication>
+#include <QPrinter>
+#include <QTimer>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "frontend/Application.h"
+#include "frontend/EventLoopDriver.h"
+#include "frontend/PictureTaker.h"
+#include "frontend/Screen.h"
+#include "frontend/host/HostWidgets.h"
+#include "frontend/host/WindowInput.h"
+#include "frontend/host/WindowSession.h"
+#include "host/CommandLine.h"
+#include "host/ScriptSession.h"
+#include "host/StandardOutput.h"
+#include "host/script/ScriptReader.h"
+#include "printdialog/PanePrintDialog.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+const char* const kProgram = "colorpane-print";
+
+const std::vector<host::ProgramOption>& programOptions() {
+    static const std::vector<host::ProgramOption> table = {
+        {"script", "FILE", "play a session as input to the pane's tab; its end is Print"},
+        {"queue", "NAME", "the printer the dialog selects first (default: Qt's choice)"},
+        {"bundle", "DIR", "the plug-in bundle (default: the build's ColorOptionsPane.plugin)"},
+        {"printers", "DIR", "printer descriptions, <queue>.plist each, for what a PPD lacks"},
+        {"format", "TYPE", "the file's MIME type (default: the print server finds out)"},
+        {"pictures", "DIR", "a PNG of every window after each step of the session"},
+        {"help", nullptr, "show this help", 'h'},
+    };
+    return table;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, programOptions());
+    if (parsed.ok() && parsed.has("help")) {
+        std::cout << "usage: " << kProgram << " FILE [OPTION]...\n\n"
+                  << host::optionHelp(programOptions());
+        return 0;
+    }
+    if (parsed.ok() && parsed.operands.size() != 1) {
+        parsed.error = parsed.operands.empty() ? "which file to print?"
+                                               : "one file at a time: " + parsed.operands[1];
+    }
+    if (!parsed.ok()) {
+        std::cerr << kProgram << ": " << parsed.error << "\n"
+                  << "Try '" << kProgram << " --help' for more information.\n";
+        return kBadInput;
+    }
+    const std::string file = parsed.operands.front();
+    std::optional<std::vector<host::ScriptLine>> lines;
+    if (auto script = parsed.value("script")) {
+        std::optional<std::string> text = readFile(*script);
+        if (!text) {
+            std::cerr << kProgram << ": " << *script << ": cannot read the script\n";
+            return kBadInput;
+        }
+        try {
+            lines = host::parseScript(*text);
+        } catch (const host::ScriptError& e) {
+            std::cerr << kProgram << ": " << *script << " " << e.what() << "\n";
+            return kFailed;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        if (!lines) {
+            std::cerr << kProgram << ": the print dialog needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+            return kBadInput;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    frontend::prepareApplication(application);
+    frontend::Screen screen;
+    frontend::addHostWidgets(screen);
+    frontend::EventLoopDriver driver(screen);
+
+    QPrinter printer;
+    if (auto queue = parsed.value("queue")) {
+        printer.setPrinterName(QString::fromStdString(*queue));
+    }
+    printdialog::PaneSettings settings;
+    settings.bundle = parsed.value("bundle").value_or(COLORPANE_DEFAULT_BUNDLE);
+    settings.printerDescriptions = parsed.value("printers").value_or("");
+    printdialog::PanePrintDialog dialog(screen, printer, settings);
+
+    std::unique_ptr<frontend::PictureTaker> pictures;
+    if (auto folder = parsed.value("pictures")) {
+        pictures = std::make_unique<frontend::PictureTaker>(QString::fromStdString(*folder));
+    }
+    auto takePictures = [&] {
+        if (pictures && !pictures->takePictures()) {
+            std::cerr << kProgram << ": pictures: " << pictures->error().toStdString() << "\n";
+            pictures.reset();
+        }
+    };
+
+    std::unique_ptr<host::ScriptSession> session;
+    std::unique_ptr<frontend::WindowInput> input;
+    std::unique_ptr<frontend::WindowSession> player;
+    if (lines) {
+        host::PrintPanel* panel = dialog.tab().panel();
+        if (panel == nullptr) {
+            std::cerr << kProgram << ": the session cannot be played: "
+                      << dialog.tab().reason().toStdString() << "; nothing was printed\n";
+            return kFailed;
+        }
+        session = std::make_unique<host::ScriptSession>(*panel, std::move(*lines), std::cerr);
+        input = std::make_unique<frontend::WindowInput>(screen);
+        session->setInput(input.get());
+        session->setWaitingDriver(&driver);
+        player = std::make_unique<frontend::WindowSession>(screen, driver, *session);
+        player->beforeLine = takePictures;
+        player->finished = [&] { driver.quit([&] { dialog.dialog().accept(); }); };
+        driver.failedOutsideRuns = [&] { dialog.dialog().reject(); };
+        QTimer::singleShot(0, &dialog.dialog(), [&] {
+            dialog.showPaneTab();
+            screen.flush();
+            player->start();
+        });
+    } else {
+        driver.install();
+        QTimer::singleShot(0, &dialog.dialog(), [&] { takePictures(); });
+    }
+    int result = dialog.exec();
+    driver.uninstall();
+    if (std::exception_ptr failure = screen.takeFailure()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const host::ScriptError& e) {
+            std::cerr << kProgram << ": " << parsed.value("script").value_or("") << " " << e.what()
+                      << "\n"
+                      << kProgram << ": the session stopped; nothing was printed\n";
+        } catch (const std::exception& e) {
+            std::cerr << kProgram << ": " << e.what() << "; nothing was printed\n";
+        }
+        return kFailed;
+    }
+    if (result != QDialog::Accepted) {
+        std::cerr << kProgram << ": cancelled; nothing was printed\n";
+        return 0;
+    }
+    printdialog::PanePrintDialog::PrintResult sent =
+        dialog.print(file, parsed.value("format").value_or(""));
+    if (!sent.ok()) {
+        std::cerr << kProgram << ": " << sent.queue << ": " << sent.error << "\n";
+        return kFailed;
+    }
+    std::string id = sent.queue + "-" + std::to_string(sent.jobId) + "\n";
+    if (std::string why = host::writeStandardOutput(id); !why.empty()) {
+        std::cerr << kProgram << ": standard output: " << why << " (the job was sent)\n";
+        return kFailed;
+    }
+    return 0;
+}

@@ -1,0 +1,250 @@
+// The pane as an option tab of Qt's print dialog, against the tests' own print scheduler with
+// two queues: "press" with the press's PPD file, and "plain" without one.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdlib>
+#include <sstream>
+#include <filesystem>
+#include <fstream>
+
+#include "frontend/Application.h"
+#include "frontend/EventLoopDriver.h"
+#include "frontend/PictureTaker.h"
+#include "frontend/Screen.h"
+#include "frontend/host/HostWidgets.h"
+#include "host/ScriptSession.h"
+#include "host/script/ScriptReader.h"
+#include "kit/appkit/NSApplication.h"
+#include "kit/foundation/NSUserDefaults.h"
+#include "printdialog/PanePrintDialog.h"
+#include "tests/cups/PressQueue.h"
+
+namespace {
+
+QApplication& application() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "printdialog_tests";
+        static char* argv[] = {name, nullptr};
+        auto* a = new QApplication(argc, argv);
+        frontend::prepareApplication(*a);
+        return a;
+    }();
+    return *app;
+}
+
+class PrintDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(press.ready()) << press.problem();
+        ASSERT_EQ(press.scheduler().addQueue("plain", std::nullopt), "");
+        // Qt's dialog asks the print system named by CUPS_SERVER for its queues.
+        ::setenv("CUPS_SERVER", press.scheduler().server().c_str(), 1);
+        cupsServerSet();
+        application();
+        screen = std::make_unique<frontend::Screen>();
+        frontend::addHostWidgets(*screen);
+        driver = std::make_unique<frontend::EventLoopDriver>(*screen);
+        driver->install();
+        printerOwner = std::make_unique<QPrinter>();
+        settings.bundle = COLORPANE_BUNDLE_DIR;
+        settings.server = press.scheduler().server();
+    }
+    void TearDown() override {
+        dialog.reset();
+        printerOwner.reset();
+        // Widgets the kit's end notices handed to the event loop go before their screen does.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        driver.reset();
+        screen.reset();
+        kit::NSApplication::sharedApplication().resetForTesting();
+        kit::NSUserDefaults::standardUserDefaults().resetForTesting();
+    }
+    static void cupsServerSet();
+
+    void open() {
+        dialog = std::make_unique<printdialog::PanePrintDialog>(*screen, printer(), settings);
+    }
+    void choose(const QString& queue) {
+        QComboBox* list = dialog->printerList();
+        ASSERT_NE(list, nullptr);
+        int index = list->findText(queue);
+        ASSERT_GE(index, 0) << queue.toStdString();
+        list->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    std::vector<int> jobs() {
+        std::string error;
+        auto ids = press.scheduler().jobIds("press", error);
+        EXPECT_TRUE(ids) << error;
+        return ids ? *ids : std::vector<int>();
+    }
+    void play(const std::string& script) {
+        host::ScriptSession session(*dialog->tab().panel(), host::parseScript(script), report);
+        session.run();
+    }
+
+    cups_test::PressQueue press;
+    std::unique_ptr<frontend::Screen> screen;
+    std::unique_ptr<frontend::EventLoopDriver> driver;
+    printdialog::PaneSettings settings;
+    std::unique_ptr<QPrinter> printerOwner;
+    QPrinter& printer() { return *printerOwner; }
+    std::unique_ptr<printdialog::PanePrintDialog> dialog;
+    std::ostringstream report;
+};
+
+}  // namespace
+
+#include <cups/cups.h>
+
+namespace {
+
+void PrintDialogTest::cupsServerSet() { cupsSetServer(std::getenv("CUPS_SERVER")); }
+
+TEST_F(PrintDialogTest, ListsBothQueuesAndTheTabFollowsThePrinter) {
+    open();
+    QComboBox* list = dialog->printerList();
+    ASSERT_NE(list, nullptr) << "Qt's dialog has no list of printers";
+    EXPECT_GE(list->findText("press"), 0);
+    EXPECT_GE(list->findText("plain"), 0);
+
+    choose("press");
+    EXPECT_TRUE(dialog->tab().isEnabled());
+    ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+    EXPECT_NE(dialog->tab().paneWidget(), nullptr);
+    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Color"));
+
+    choose("plain");
+    EXPECT_FALSE(dialog->tab().isEnabled());
+    EXPECT_EQ(dialog->tab().panel(), nullptr);
+    EXPECT_EQ(dialog->tab().reason().toStdString(),
+              "the printer \"plain\" has no PPD file, so none of the press's colour options");
+    EXPECT_TRUE(dialog->tab().reasonLabel()->isVisibleTo(&dialog->tab()));
+
+    choose("press");
+    EXPECT_TRUE(dialog->tab().isEnabled());
+    EXPECT_NE(dialog->tab().panel(), nullptr);
+    EXPECT_FALSE(dialog->tab().reasonLabel()->isVisibleTo(&dialog->tab()));
+}
+
+TEST_F(PrintDialogTest, PrintSendsTheDialogsSettingsAndEveryOptionOfThePane) {
+    open();
+    choose("press");
+    ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+    play("set ColorMode Gray\ntab @tabColorAdjustment\nset ShadowTonePriority On\n");
+    printer().setPrinterName("press");
+    printer().setCopyCount(2);
+    printer().setPageOrientation(QPageLayout::Landscape);
+    auto sent = dialog->print(press.document(), "application/vnd.cups-raw");
+    ASSERT_TRUE(sent.ok()) << sent.error;
+
+    std::string error;
+    auto attributes = press.scheduler().jobAttributes("press", sent.jobId, error);
+    ASSERT_TRUE(attributes) << error;
+    for (const auto& [key, value] : dialog->tab().options()) {
+        SCOPED_TRACE(key);
+        ASSERT_NE(attributes->find(key), attributes->end());
+        ASSERT_TRUE(attributes->at(key).isString());
+        EXPECT_EQ(*attributes->at(key).string(), value);
+    }
+    EXPECT_EQ(*attributes->at("ColorMode").string(), "Gray");
+    EXPECT_EQ(*attributes->at("copies").integer(), 2);
+    EXPECT_EQ(*attributes->at("orientation-requested").integer(), 4);  // landscape
+    // The press's PPD offers no duplex: Qt keeps the job one-sided.
+    EXPECT_EQ(*attributes->at("sides").string(), "one-sided");
+}
+
+TEST_F(PrintDialogTest, CancelSendsNothingAndLeavesTheOptionsAsTheyWere) {
+    open();
+    choose("press");
+    ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+    std::vector<int> before = jobs();
+    play("set ColorMode Gray\n");
+    QTimer::singleShot(0, &dialog->dialog(), [this] { dialog->dialog().reject(); });
+    EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+    EXPECT_EQ(jobs(), before);
+    ASSERT_NE(dialog->tab().panel(), nullptr);
+    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Color"));
+
+    // A printed job's options are the printer's next time; a cancel after it keeps them.
+    play("set ColorMode Gray\n");
+    printer().setPrinterName("press");
+    ASSERT_TRUE(dialog->print(press.document(), "application/vnd.cups-raw").ok());
+    play("set ColorMode Color\n");
+    QTimer::singleShot(0, &dialog->dialog(), [this] { dialog->dialog().reject(); });
+    dialog->exec();
+    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Gray"));
+}
+
+TEST_F(PrintDialogTest, PicturesOfTheDialogWithThePaneTabInBothLanguages) {
+    std::filesystem::create_directories(COLORPANE_PICTURES_DIR);
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        kit::NSUserDefaults::standardUserDefaults().setObject(
+            kit::PropertyList(kit::NSArray{kit::PropertyList(language)}), "AppleLanguages");
+        open();
+        choose("press");
+        ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+        dialog->dialog().show();
+        dialog->showPaneTab();
+        screen->flush();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->tab().isVisible());
+        QImage picture = frontend::PictureTaker::picture(dialog->dialog());
+        std::string path = std::string(COLORPANE_PICTURES_DIR) + "/print-dialog-" + language + ".png";
+        EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
+        dialog->dialog().hide();
+        dialog.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// colorpane-print as a desktop program runs it: the dialog, a session as real input to the
+// pane's tab, Print at its end.
+TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    ASSERT_EQ(press.scheduler().addQueue("plain", std::nullopt), "");
+    const std::string program = std::string(COLORPANE_BIN_DIR) + "/colorpane-print";
+    const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
+    std::string script = press.scheduler().folder() + "/session";
+    std::ofstream(script) << "set ColorMode Gray\ntab @tabTwoColorPrint\nset TwoColorPressSimulation On\n";
+
+    std::string out, err;
+    int status = press.scheduler().run({program, press.document(), "--queue", "press", "--script",
+                                        script, "--format", "application/vnd.cups-raw"},
+                                       &out, &err, offscreen);
+    ASSERT_EQ(status, 0) << err;
+    ASSERT_EQ(out.rfind("press-", 0), 0u) << out;
+    std::string error;
+    auto attributes = press.scheduler().jobAttributes("press", std::stoi(out.substr(6)), error);
+    ASSERT_TRUE(attributes) << error;
+    EXPECT_EQ(*attributes->at("ColorMode").string(), "Gray");
+    EXPECT_EQ(*attributes->at("TwoColorPressSimulation").string(), "On");
+    EXPECT_EQ(*attributes->at("CmykColorCorrection").string(), "True");
+
+    auto before = press.scheduler().jobIds("press", error);
+    status = press.scheduler().run({program, press.document(), "--queue", "plain", "--script", script},
+                                   &out, &err, offscreen);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("\"plain\" has no PPD file"), std::string::npos) << err;
+    std::ofstream(script, std::ios::trunc) << "set ColorMode Sepia\n";
+    status = press.scheduler().run({program, press.document(), "--queue", "press", "--script", script},
+                                   &out, &err, offscreen);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("nothing was printed"), std::string::npos) << err;
+    EXPECT_EQ(press.scheduler().jobIds("press", error), before);
+}
+
+}  // namespace
