@@ -16,6 +16,7 @@
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
 #include "frontend/PictureTaker.h"
+#include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
 #include "host/ScriptSession.h"
