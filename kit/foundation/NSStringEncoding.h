@@ -18,7 +18,8 @@ inline constexpr std::string_view kFallbackCStringEncoding = "ISO-8859-1";
 std::string defaultCStringEncoding();
 
 // Turns 8-bit strings of one encoding into UTF-8. Made once for a run of strings (all the
-// names of a library pass, say), so that every string of the run is read alike.
+// names of a library pass, say), so that every string of the run is read alike. One decoder
+// serves one thread at a time: the converter keeps its state between calls.
 class NSStringDecoder {
   public:
     // The default 8-bit encoding now in effect.

@@ -272,51 +272,81 @@ std::int32_t DeCompressLine(std::uint8_t* destination, const std::uint8_t* sourc
     }
 }
 
-std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uint32_t width,
-                            bool isCompressed, const LibraryLoadTarget& target) {
-    if (width > kMaxRecordWidth) {
-        return -1;
-    }
-    if (data == nullptr) {
-        size = 0;
-    }
-    // One record buffer serves every record of the file, and one name buffer every name; both
-    // are written whole before they are read.
-    const auto record = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(width, 1));
-    std::string name;
-    name.reserve(kRecordNameSize * 2);
-    char value[kRecordStringBuffer];
-    SpotColorTable& table = SpotColorTable::shared();
-    const bool spotPlate = target.uniqueName == kSpotPlateKey;
-    std::optional<kit::NSStringDecoder> ownDecoder;
-    const kit::NSStringDecoder* names = target.names;
-    if (names == nullptr) {
-        names = &ownDecoder.emplace();
+namespace {
+
+// Loads the records of one library as its bytes come in: every complete unit of what it is
+// given, in order, into the shared table and the target's sink.
+class RecordLoader {
+public:
+    RecordLoader(std::uint32_t width, bool isCompressed, const LibraryLoadTarget& target)
+        : _width(width),
+          _isCompressed(isCompressed),
+          _target(target),
+          // One record buffer serves every record of the file, and one name buffer every name;
+          // both are written whole before they are read.
+          _record(std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(width, 1))),
+          _table(SpotColorTable::shared()),
+          _spotPlate(target.uniqueName == kSpotPlateKey) {
+        _name.reserve(kRecordNameSize * 2);
+        _names = target.names;
+        if (_names == nullptr) {
+            _names = &_ownDecoder.emplace();
+        }
     }
 
-    std::size_t position = kLibraryHeaderSize;
-    std::int64_t count = 0;
-    while (position < size) {
-        const std::size_t remaining = size - position;
-        std::int64_t length = 0;
-        const std::uint8_t* r = record.get();
-        if (isCompressed) {
-            const auto available = static_cast<std::int32_t>(
-                std::min<std::size_t>(remaining, std::numeric_limits<std::int32_t>::max()));
-            length = DeCompressLine(record.get(), data + position,
-                                    static_cast<std::int32_t>(width), available);
-        } else {
-            if (remaining < width) {
-                return -1;
+    // Loads the units that [data, data + size) holds whole and answers how many bytes they
+    // took. A unit cut off by the end waits for more bytes, unless `final` says there are none:
+    // then, as for a unit that cannot be decoded at all, the load has failed.
+    std::size_t load(const std::uint8_t* data, std::size_t size, bool final) {
+        std::size_t position = 0;
+        while (position < size && !_failed) {
+            const std::size_t remaining = size - position;
+            std::int64_t length = 0;
+            const std::uint8_t* r = _record.get();
+            if (_isCompressed) {
+                const auto available = static_cast<std::int32_t>(
+                    std::min<std::size_t>(remaining, std::numeric_limits<std::int32_t>::max()));
+                length = DeCompressLine(_record.get(), data + position,
+                                        static_cast<std::int32_t>(_width), available);
+                if (length == 0 && !final) {
+                    break;
+                }
+            } else {
+                if (remaining < _width) {
+                    if (!final) {
+                        break;
+                    }
+                    length = -1;
+                } else {
+                    r = data + position;  // a raw record is read where it lies
+                    length = _width;
+                }
             }
-            r = data + position;  // a raw record is read where it lies
-            length = width;
+            if (length <= 0) {
+                _failed = true;
+                break;
+            }
+            loadRecord(r);
+            position += static_cast<std::size_t>(length);
         }
-        if (length <= 0) {
+        return position;
+    }
+
+    // count × width + 256, saturating; -1 after a failure.
+    std::int32_t result() const {
+        if (_failed) {
             return -1;
         }
+        const std::int64_t result = _count * static_cast<std::int64_t>(_width) + kLibraryHeaderSize;
+        return static_cast<std::int32_t>(
+            std::min<std::int64_t>(result, std::numeric_limits<std::int32_t>::max()));
+    }
+    bool failed() const { return _failed; }
 
-        names->decode(r, nameLength(r, width), name);
+private:
+    void loadRecord(const std::uint8_t* r) {
+        const std::size_t width = _width;
+        _names->decode(r, nameLength(r, width), _name);
         const float floats[] = {readFloat(r, width, kRecordFurtherFloatsOffset),
                                 readFloat(r, width, kRecordFurtherFloatsOffset + 4),
                                 readFloat(r, width, kRecordFurtherFloatsOffset + 8),
@@ -328,28 +358,59 @@ std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uin
                                          readInt(r, width, kRecordIntegersOffset + 4),
                                          readInt(r, width, kRecordIntegersOffset + 8)};
         const std::size_t valueLength =
-            writeSpotRecordString(value, floats, integers, table.takeListIndex());
-        table.setRecordString(name, std::string_view(value, valueLength));
-        if (target.sink != nullptr) {
-            const LibraryItem item{name, floats[3], floats[4], floats[5], floats[6],
-                                   std::string_view(value, valueLength)};
-            if (spotPlate) {
-                target.sink->addSourceItem(item);
+            writeSpotRecordString(_value, floats, integers, _table.takeListIndex());
+        const std::string_view value(_value, valueLength);
+        _table.setRecordString(_name, value);
+        if (_target.sink != nullptr) {
+            const LibraryItem item{_name, floats[3], floats[4], floats[5], floats[6], value};
+            if (_spotPlate) {
+                _target.sink->addSourceItem(item);
             }
-            target.sink->addDestinationItem(item);
+            _target.sink->addDestinationItem(item);
         }
-
-        position += static_cast<std::size_t>(length);
-        ++count;
+        ++_count;
     }
-    const std::int64_t result = count * static_cast<std::int64_t>(width) + kLibraryHeaderSize;
-    return static_cast<std::int32_t>(
-        std::min<std::int64_t>(result, std::numeric_limits<std::int32_t>::max()));
+
+    const std::uint32_t _width;
+    const bool _isCompressed;
+    const LibraryLoadTarget& _target;
+    const std::unique_ptr<std::uint8_t[]> _record;
+    SpotColorTable& _table;
+    const bool _spotPlate;
+    std::optional<kit::NSStringDecoder> _ownDecoder;
+    const kit::NSStringDecoder* _names = nullptr;
+    std::string _name;
+    char _value[kRecordStringBuffer];
+    std::int64_t _count = 0;
+    bool _failed = false;
+};
+
+}  // namespace
+
+std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uint32_t width,
+                            bool isCompressed, const LibraryLoadTarget& target) {
+    if (width > kMaxRecordWidth) {
+        return -1;
+    }
+    if (data == nullptr) {
+        size = 0;
+    }
+    RecordLoader loader(width, isCompressed, target);
+    if (size > kLibraryHeaderSize) {
+        loader.load(data + kLibraryHeaderSize, size - kLibraryHeaderSize, true);
+    }
+    return loader.result();
 }
 
 std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint32_t dataSize,
                         const std::string& /*pOutputFileName*/, bool isCompressed,
                         const LibraryLoadTarget& target) {
+    return DeCompress(path, width, dataSize, isCompressed, target, kLibraryReadSize);
+}
+
+std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint32_t dataSize,
+                        bool isCompressed, const LibraryLoadTarget& target,
+                        std::size_t readSize) {
     // Non-blocking, so that a FIFO named as a library cannot hang the dialog; only regular
     // files are read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -361,24 +422,66 @@ std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint3
         ::close(fd);
         return 0;
     }
+    if (width > kMaxRecordWidth) {
+        ::close(fd);
+        return -1;
+    }
     // A file shorter than the size handed in is decoded from what it holds.
     const std::size_t wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(dataSize, static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0))));
-    // Read into memory that is not filled first: only the bytes read are ever looked at.
-    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(wanted, 1));
-    std::size_t got = 0;
-    while (got < wanted) {
-        const ssize_t n = ::read(fd, bytes.get() + got, wanted - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
+
+    // The file is read in pieces into one buffer that is not filled first (only the bytes read
+    // are ever looked at); a unit that does not fit the buffer makes it grow.
+    std::size_t capacity = std::max<std::size_t>(std::min(wanted, std::max<std::size_t>(readSize, 1)), 1);
+    auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::size_t start = 0, filled = 0, readTotal = 0, header = kLibraryHeaderSize;
+    bool atEnd = wanted == 0;
+    RecordLoader loader(width, isCompressed, target);
+    for (;;) {
+        if (!atEnd) {
+            if (start > 0) {
+                std::memmove(buffer.get(), buffer.get() + start, filled - start);
+                filled -= start;
+                start = 0;
+            }
+            if (filled == capacity) {
+                const std::size_t grown = std::min(wanted, capacity * 2);
+                auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
+                std::memcpy(bigger.get(), buffer.get(), filled);
+                buffer = std::move(bigger);
+                capacity = grown;
+            }
+            while (filled < capacity && readTotal < wanted) {
+                const ssize_t n = ::read(fd, buffer.get() + filled,
+                                         std::min(capacity - filled, wanted - readTotal));
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    atEnd = true;
+                    break;
+                }
+                filled += static_cast<std::size_t>(n);
+                readTotal += static_cast<std::size_t>(n);
+            }
+            if (readTotal >= wanted) {
+                atEnd = true;
+            }
         }
-        if (n <= 0) {
+        if (header > 0) {  // the header is not interpreted
+            const std::size_t skipped = std::min(header, filled - start);
+            start += skipped;
+            header -= skipped;
+        }
+        if (header == 0) {
+            start += loader.load(buffer.get() + start, filled - start, atEnd);
+        }
+        if (atEnd || loader.failed()) {
             break;
         }
-        got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return DeCompressData(bytes.get(), got, width, isCompressed, target);
+    return loader.result();
 }
 
 std::optional<std::int32_t> getSpotColorDataFromFile(const std::optional<std::string>& path,

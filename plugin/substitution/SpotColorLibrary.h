@@ -198,8 +198,10 @@ std::int32_t DeCompressLine(std::uint8_t* destination, const std::uint8_t* sourc
 std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uint32_t width,
                             bool isCompressed, const LibraryLoadTarget& target);
 
-// Loads one library file: reads up to `dataSize` bytes from its start with one read (a file
-// shorter than that is decoded from the bytes actually read), then decodes from offset 256 on.
+// Loads one library file: reads up to `dataSize` bytes from its start (a file shorter than that
+// is decoded from the bytes actually read) and decodes from offset 256 on. The file is read in
+// pieces of kLibraryReadSize bytes as the decoding goes, so a pass over a large library never
+// holds the whole file; the results are those of decoding all its bytes at once.
 // With isCompressed every record is a record unit; without, records are stored raw, `width`
 // bytes each. Returns count × width + 256 after the last record (saturating at INT32_MAX);
 // -1 when a record fails to decode (the records before it stay loaded) or when width is above
@@ -208,6 +210,10 @@ std::int32_t DeCompressData(const std::uint8_t* data, std::size_t size, std::uin
 std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint32_t dataSize,
                         const std::string& pOutputFileName, bool isCompressed,
                         const LibraryLoadTarget& target);
+// The same reading pieces of `readSize` bytes (tests choose small ones).
+std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint32_t dataSize,
+                        bool isCompressed, const LibraryLoadTarget& target, std::size_t readSize);
+inline constexpr std::size_t kLibraryReadSize = 1u << 20;
 
 // Loads one library when the path names an existing regular file below 2 GiB: DeCompress with
 // width 296, the file's size and an empty output name. A null path, a missing file, a directory

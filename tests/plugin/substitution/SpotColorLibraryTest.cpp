@@ -331,6 +331,63 @@ TEST_F(LibraryFolder, ReportedSizeAgainstTheBytesInTheFile) {
     EXPECT_EQ(DeCompress(path, kMaxRecordWidth + 1, 100000, "", true, target), -1);
 }
 
+// A file read in pieces gives what decoding all its bytes at once gives, whatever the size of
+// the pieces: units across the pieces' edges, a run-pair unit longer than a piece, the header
+// split, a short reported size, a unit cut off at the end, uncoded records.
+TEST_F(LibraryFolder, ReadingInPiecesGivesTheWholeFilesAnswer) {
+    std::vector<Bytes> units;
+    for (int i = 0; i < 40; ++i) {
+        Record r = named("C" + std::to_string(i), static_cast<float>(i));
+        switch (i % 3) {
+            case 0: units.push_back(rawUnit(recordBytes(r))); break;
+            case 1: units.push_back(runPairUnit(recordBytes(r))); break;
+            default: units.push_back(fillUnit(static_cast<std::uint8_t>(0x41 + i))); break;
+        }
+    }
+    // Pairs of count 0 add nothing: this unit is far longer than a small piece.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> slow(600, {0x5A, 0});
+    slow.push_back({0x4C, 255});
+    slow.push_back({0, 41});
+    units.push_back(runPairUnit(slow));
+    const Bytes whole = libraryFile(units);
+    Bytes cutOff = whole;
+    cutOff.resize(whole.size() - 3);
+    const Bytes plain = libraryFile({recordOf("P1"), recordOf("P2"), cut(recordOf("P3"), 10)});
+
+    struct Case {
+        const char* what;
+        const Bytes* bytes;
+        std::uint32_t dataSize;
+        bool compressed;
+    } cases[] = {
+        {"whole", &whole, static_cast<std::uint32_t>(whole.size()), true},
+        {"reported size cuts a unit", &whole, 256 + 3000, true},
+        {"only the header", &whole, 200, true},
+        {"last unit cut off", &cutOff, static_cast<std::uint32_t>(cutOff.size()), true},
+        {"uncoded, the last record short", &plain, static_cast<std::uint32_t>(plain.size()), false},
+    };
+    for (const Case& c : cases) {
+        SpotColorTable::shared().resetForTesting();
+        RecordingSink once;
+        const std::int32_t expected =
+            DeCompressData(c.bytes->data(), std::min<std::size_t>(c.bytes->size(), c.dataSize),
+                           296, c.compressed, LibraryLoadTarget{kSpotPlateKey, &once});
+        const auto table = SpotColorTable::shared().dictionary();
+        const std::string path = write("pieces.dat", *c.bytes);
+        for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{300},
+                                  std::size_t{4096}, kLibraryReadSize}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+            SpotColorTable::shared().resetForTesting();
+            sink = {};
+            EXPECT_EQ(DeCompress(path, 296, c.dataSize, c.compressed,
+                                 LibraryLoadTarget{kSpotPlateKey, &sink}, piece),
+                      expected);
+            EXPECT_EQ(sink.destinationNames(), once.destinationNames());
+            EXPECT_EQ(SpotColorTable::shared().dictionary(), table);
+        }
+    }
+}
+
 TEST_F(LibraryFolder, AResultBeyondTheLargestNumberStopsThere) {
     // 2,048 fill units of the widest record the loader takes hold 2 GiB of records: more than
     // the result can count, so it stays at the largest number instead of turning negative.
