@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTimer>
@@ -68,6 +71,7 @@ class PrintDialogTest : public ::testing::Test {
         kit::NSApplication::sharedApplication().resetForTesting();
         kit::NSUserDefaults::standardUserDefaults().resetForTesting();
     }
+    // The library keeps the server it first used; a test's scheduler is a new one.
     static void cupsServerSet();
 
     void open() {
@@ -102,12 +106,6 @@ class PrintDialogTest : public ::testing::Test {
     std::ostringstream report;
 };
 
-}  // namespace
-
-#include <cups/cups.h>
-
-namespace {
-
 void PrintDialogTest::cupsServerSet() { cupsSetServer(std::getenv("CUPS_SERVER")); }
 
 TEST_F(PrintDialogTest, ListsBothQueuesAndTheTabFollowsThePrinter) {
@@ -121,6 +119,12 @@ TEST_F(PrintDialogTest, ListsBothQueuesAndTheTabFollowsThePrinter) {
     EXPECT_TRUE(dialog->tab().isEnabled());
     ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
     EXPECT_NE(dialog->tab().paneWidget(), nullptr);
+    // Qt's dialog shows the queue's model, from its PPD.
+    bool model = false;
+    for (QLabel* label : dialog->dialog().findChildren<QLabel*>()) {
+        model = model || label->text() == QStringLiteral("Sample production press");
+    }
+    EXPECT_TRUE(model);
     EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Color"));
 
     choose("plain");
@@ -134,6 +138,25 @@ TEST_F(PrintDialogTest, ListsBothQueuesAndTheTabFollowsThePrinter) {
     EXPECT_TRUE(dialog->tab().isEnabled());
     EXPECT_NE(dialog->tab().panel(), nullptr);
     EXPECT_FALSE(dialog->tab().reasonLabel()->isVisibleTo(&dialog->tab()));
+}
+
+TEST_F(PrintDialogTest, WhatThePpdCannotHoldComesFromThePrintersDescription) {
+    settings.printerDescriptions = press.scheduler().folder() + "/printers";
+    std::filesystem::create_directories(settings.printerDescriptions);
+    std::ofstream(settings.printerDescriptions + "/press.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>DestinationAddress</key><string>192.0.2.7</string>"
+           "<key>Options</key><dict><key>CmykImageProfileName</key><string>Coated.icc</string>"
+           "<key>ColorMode</key><string>Gray</string></dict>"
+           "</dict></plist>\n";
+    open();
+    choose("press");
+    host::PrintPanel* panel = dialog->tab().panel();
+    ASSERT_NE(panel, nullptr) << dialog->tab().reason().toStdString();
+    EXPECT_EQ(panel->printer().destinationAddress, std::optional<std::string>("192.0.2.7"));
+    EXPECT_EQ(panel->store().value("CmykImageProfileName"), std::optional<std::string>("Coated.icc"));
+    // The queue's PPD decides its defaults.
+    EXPECT_EQ(panel->store().value("ColorMode"), std::optional<std::string>("Color"));
 }
 
 TEST_F(PrintDialogTest, PrintSendsTheDialogsSettingsAndEveryOptionOfThePane) {
