@@ -103,14 +103,23 @@ std::map<std::string, std::string> printerJobOptions(const QPrinter& printer) {
     std::map<std::string, std::string> o;
     if (printer.copyCount() > 1) {
         o["copies"] = std::to_string(printer.copyCount());
-        o["collate"] = printer.collateCopies() ? "true" : "false";
+        o["collate"] = std::string(printer.collateCopies() ? "true" : "false");
     }
     QPageRanges ranges = printer.pageRanges();
     if (!ranges.isEmpty()) {
         std::string text;
+        // Appended piece by piece, and the texts below assigned as strings: g++ 12 at -O3 takes a
+        // chain of temporaries, or a chosen literal, for an overlapping copy and stops the
+        // release build.
         for (const QPageRanges::Range& r : ranges.toRangeList()) {
-            text += (text.empty() ? "" : ",") + std::to_string(r.from) +
-                    (r.to != r.from ? "-" + std::to_string(r.to) : "");
+            if (!text.empty()) {
+                text += ',';
+            }
+            text += std::to_string(r.from);
+            if (r.to != r.from) {
+                text += '-';
+                text += std::to_string(r.to);
+            }
         }
         o["page-ranges"] = text;
     }
@@ -126,10 +135,10 @@ std::map<std::string, std::string> printerJobOptions(const QPrinter& printer) {
             o["sides"] = "two-sided-short-edge";
             break;
         case QPrinter::DuplexAuto:
-            o["sides"] = landscape ? "two-sided-short-edge" : "two-sided-long-edge";
+            o["sides"] = std::string(landscape ? "two-sided-short-edge" : "two-sided-long-edge");
             break;
     }
-    o["orientation-requested"] = landscape ? "4" : "3";
+    o["orientation-requested"] = std::string(landscape ? "4" : "3");
     QString media = printer.pageLayout().pageSize().key();
     if (!media.isEmpty()) {
         o["media"] = media.toStdString();
