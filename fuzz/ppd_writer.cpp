@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char pattern[] = "/tmp/fuzz-ppd-XXXXXX";
         int fd = ::mkstemp(pattern);
         if (fd >= 0) ::close(fd);
-        return std::string(pattern);
+        static std::string made = pattern;
+        std::atexit([] { ::unlink(made.c_str()); });
+        return made;
     }();
     const auto plist = kit::propertyListWithData(data, size);
     if (!plist || plist->dictionary() == nullptr) return 0;
