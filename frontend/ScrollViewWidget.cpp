@@ -50,6 +50,11 @@ void ScrollViewWidget::syncChildren() {
 
 void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
     if (event != nullptr) QScrollArea::resizeEvent(event);
+    // The document's room follows the area's.
+    if (kitView() != nullptr) {
+        if (ViewMirror* document = frontScreen().mirrorOf(static_cast<kit::NSScrollView&>(*kitView()).documentView()))
+            document->sync();
+    }
     if (_header != nullptr) {
         QRect v = viewport()->geometry();
         _header->setGeometry(v.left(), v.top() - TableHeaderWidget::kHeight, v.width(),

@@ -74,6 +74,12 @@ void ViewMirror::syncGeometry() {
         // The scroll area places its document; only the size is the kit's.
         QSize size(static_cast<int>(std::lround(_view->frame().size.width)),
                    static_cast<int>(std::lround(_view->frame().size.height)));
+        // A document the kit made as high as its scroll view only to fill it (a table of few
+        // rows) fills the area Qt shows, which is a little less: it does not scroll.
+        if (_view->frame().size.height <= scroll->contentSize().height + 0.5 &&
+            _widget->parentWidget() != nullptr) {
+            size.setHeight(std::min(size.height(), _widget->parentWidget()->height()));
+        }
         if (_widget->size() != size) _widget->resize(size);
         return;
     } else {

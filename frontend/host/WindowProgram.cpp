@@ -1,6 +1,11 @@
 #include "frontend/host/WindowProgram.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <QEventLoop>
 #include <memory>
 
@@ -21,6 +26,14 @@ namespace frontend {
 
 namespace {
 QtMessageHandler earlierHandler = nullptr;
+
+// Quitting from outside (an interrupt, a terminate) is a request the event loop answers, so
+// that open dialogs end through their own Cancel: the signal only writes a byte.
+int gQuitPipe[2] = {-1, -1};
+void quitSignal(int) {
+    const char byte = 'q';
+    if (gQuitPipe[1] >= 0) (void)!::write(gQuitPipe[1], &byte, 1);
+}
 
 // The offscreen screen says what it cannot do (raise a window, grab the keyboard); that is no
 // news to a person reading a session's report.
@@ -96,6 +109,24 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
         driver.install();
     }
 
+    std::unique_ptr<QSocketNotifier> quitNotifier;
+    if (gQuitPipe[0] < 0 && ::pipe2(gQuitPipe, O_CLOEXEC | O_NONBLOCK) != 0) gQuitPipe[0] = gQuitPipe[1] = -1;
+    if (gQuitPipe[0] >= 0) {
+        quitNotifier = std::make_unique<QSocketNotifier>(gQuitPipe[0], QSocketNotifier::Read);
+        QObject::connect(quitNotifier.get(), &QSocketNotifier::activated, [&] {
+            char drained[16];
+            while (::read(gQuitPipe[0], drained, sizeof drained) > 0) {
+            }
+            report << "quitting: the open dialogs are cancelled\n";
+            end(WindowOutcome::Cancelled);
+        });
+        struct sigaction action {};
+        action.sa_handler = quitSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
+
     window.show();
     screen.flush();
     if (player) {
@@ -104,6 +135,9 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
         takePictures();
     }
     loop.exec();
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    quitNotifier.reset();
     window.hide();
     driver.uninstall();
     if (std::exception_ptr failure = screen.takeFailure()) std::rethrow_exception(failure);
