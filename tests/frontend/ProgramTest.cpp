@@ -1,4 +1,5 @@
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,12 @@ struct ProgramRun {
 // it the shell waits for the program.
 ProgramRun host(const std::string& environment, const std::string& arguments,
                 const std::string& then = "") {
-    const std::string err = (std::filesystem::temp_directory_path() / "window-program.err").string();
+    // Tests run side by side: each run has a file of its own.
+    static int runs = 0;
+    const std::string err = (std::filesystem::temp_directory_path() /
+                             ("window-program-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(++runs) + ".err"))
+                                .string();
     std::string command = "env " + environment + " '" + COLORPANE_BIN_DIR + "/colorpane-host' " +
                           arguments + " >/dev/null 2>'" + err + "'";
     if (!then.empty()) command += " & pid=$!; " + then + "; wait $pid";
@@ -31,6 +37,7 @@ ProgramRun host(const std::string& environment, const std::string& arguments,
     std::ostringstream text;
     text << in.rdbuf();
     r.err = text.str();
+    std::filesystem::remove(err);
     return r;
 }
 
@@ -47,7 +54,9 @@ TEST(WindowProgram, AWindowNeedsADisplayAndPicturesNeedAWindow) {
 // Quitting the program from outside is its Cancel: nothing is printed, the status is 0.
 TEST(WindowProgram, AnInterruptIsTheDialogsCancel) {
     // The window's first picture says it is up (and listening).
-    const std::string shown = (std::filesystem::temp_directory_path() / "window-program-up").string();
+    const std::string shown = (std::filesystem::temp_directory_path() /
+                               ("window-program-up-" + std::to_string(::getpid())))
+                                  .string();
     std::filesystem::remove_all(shown);
     ProgramRun r = host("QT_QPA_PLATFORM=offscreen", "--window --pictures '" + shown + "'",
                         "for i in $(seq 200); do [ -n \"$(ls '" + shown +
