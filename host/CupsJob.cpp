@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <cups/cups.h>
 
 #include "host/JobOptions.h"
@@ -119,6 +121,19 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
         result.error = job.file + ": " + std::strerror(errno) + "; nothing was sent";
         return result;
     }
+    // A folder opens like a file but reads as nothing, and an empty file is refused by the
+    // print system only after it made the job: both are told before anything is sent.
+    struct stat fileInfo {};
+    if (::fstat(::fileno(file.get()), &fileInfo) == 0) {
+        if (S_ISDIR(fileInfo.st_mode)) {
+            result.error = job.file + ": is a folder; nothing was sent";
+            return result;
+        }
+        if (S_ISREG(fileInfo.st_mode) && fileInfo.st_size == 0) {
+            result.error = job.file + ": is empty; nothing was sent";
+            return result;
+        }
+    }
     ServerAddress address = parseServer(job.server);
     if (!address.error.empty()) {
         result.error = address.error;
@@ -147,6 +162,19 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
     if (!dest) {
         result.error = "the print system at " + where + " has no queue \"" + job.queue +
                        "\" (" + lastError() + ")";
+        return result;
+    }
+    // A stopped queue takes a job and keeps it without printing it; the user would be given a
+    // job id for a print that does not come. The job is not sent, and the user is told why.
+    if (const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+        state != nullptr && std::strcmp(state, "5") == 0) {
+        const char* reasons =
+            cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+        result.error = "the queue \"" + job.queue + "\" is stopped" +
+                       (reasons != nullptr && *reasons != '\0' && std::strcmp(reasons, "none") != 0
+                            ? " (" + std::string(reasons) + ")"
+                            : std::string()) +
+                       "; nothing was sent";
         return result;
     }
     std::unique_ptr<cups_dinfo_t, DinfoFreer> info(cupsCopyDestInfo(http.get(), dest.get()));

@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -177,6 +178,43 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
                                    scheduler.server(), "--format", "application/postscript"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("refused the document: "), std::string::npos) << refused.err;
+
+    // Refusals that are known before a job is made: none of them leaves a job behind.
+    std::filesystem::create_directory(scheduler.folder() + "/folder");
+    std::ofstream(scheduler.folder() + "/empty.txt").flush();
+    struct Refusal {
+        std::string file;
+        std::string queue;
+        std::string server;
+        std::string reason;
+    };
+    const Refusal refusals[] = {
+        {scheduler.folder() + "/missing.txt", "press", scheduler.server(),
+         "missing.txt: No such file or directory; nothing was sent"},
+        {scheduler.folder() + "/folder", "press", scheduler.server(), "folder: is a folder; nothing was sent"},
+        {scheduler.folder() + "/empty.txt", "press", scheduler.server(), "empty.txt: is empty; nothing was sent"},
+        {document, "press", "127.0.0.1:1", "cannot reach the print system at 127.0.0.1:1"},
+    };
+    for (const Refusal& r : refusals) {
+        HostRun refusal = host(scheduler, {"--print", r.file, "--queue", r.queue, "--server", r.server,
+                                       "--format", "application/vnd.cups-raw"});
+        EXPECT_EQ(refusal.status, 1) << r.reason;
+        EXPECT_NE(refusal.err.find(r.reason), std::string::npos) << refusal.err;
+        EXPECT_EQ(refusal.out.find("press-"), std::string::npos) << refusal.out;
+    }
+    // A queue that rejects jobs, and one that is stopped (it would keep the job unprinted).
+    const std::pair<const char*, const char*> states[] = {
+        {"cupsreject", "is not accepting jobs"}, {"cupsdisable", "the queue \"press\" is stopped"}};
+    for (const auto& [command, reason] : states) {
+        ASSERT_EQ(scheduler.run({command, "-h", scheduler.server(), "press"}), 0) << command;
+        HostRun refusal = host(scheduler, {"--print", document, "--queue", "press", "--server",
+                                       scheduler.server(), "--format", "application/vnd.cups-raw"});
+        EXPECT_EQ(refusal.status, 1) << command;
+        EXPECT_NE(refusal.err.find(reason), std::string::npos) << refusal.err;
+        ASSERT_EQ(scheduler.run({std::string(command) == "cupsreject" ? "cupsaccept" : "cupsenable",
+                                 "-h", scheduler.server(), "press"}),
+                  0);
+    }
 
     HostRun halfCommand = host(scheduler, {"--print", document});
     EXPECT_EQ(halfCommand.status, 2);
