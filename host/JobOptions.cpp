@@ -125,4 +125,13 @@ LpOptionsResult lpOptionsString(const std::map<std::string, std::string>& option
     return result;
 }
 
+std::string lpLosesValue(const std::string& key, const std::string& value) {
+    if (!value.empty() && value[0] == '{') {
+        return "lp sends the value of " + key +
+               " as a collection, since it starts with '{', and the option is lost; "
+               "--print sends it as it is";
+    }
+    return {};
+}
+
 }  // namespace host

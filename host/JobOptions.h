@@ -34,4 +34,9 @@ struct LpOptionsResult {
 };
 LpOptionsResult lpOptionsString(const std::map<std::string, std::string>& options);
 
+// Why `lp` would not deliver the value as this text, or empty. Its parser reads the value back
+// exactly, but its encoder then sends a value starting with '{' as a collection, which the
+// scheduler drops, so the option is lost.
+std::string lpLosesValue(const std::string& key, const std::string& value);
+
 }  // namespace host

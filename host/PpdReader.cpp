@@ -101,6 +101,29 @@ PpdReadResult readPpdFile(const std::string& path) {
                        ppdErrorString(status) + ")";
         return result;
     }
+    // The lenient reader takes a file cut short for a whole one (an option or group never
+    // closed, a last line without its value), and the printer would lose the options that
+    // were cut off without a word. Read strictly, such a file fails; only those faults count
+    // here, not the spaces and control characters that leniency is for.
+    ppdSetConformance(PPD_CONFORM_STRICT);
+    std::unique_ptr<ppd_file_t, PpdCloser> strict(ppdOpenFile(path.c_str()));
+    int strictLine = 0;
+    const ppd_status_t strictStatus = strict ? PPD_OK : ppdLastError(&strictLine);
+    ppdSetConformance(PPD_CONFORM_RELAXED);
+    switch (strictStatus) {
+        case PPD_MISSING_VALUE:
+        case PPD_MISSING_CLOSE_UI:
+        case PPD_MISSING_CLOSE_GROUP:
+        case PPD_NESTED_OPEN_UI:
+        case PPD_NESTED_OPEN_GROUP:
+        case PPD_BAD_CLOSE_UI:
+            result.error = path + " line " + kit::formatInt(strictLine) +
+                           ": the PPD file is damaged or cut short (" +
+                           ppdErrorString(strictStatus) + ")";
+            return result;
+        default:
+            break;
+    }
     result.ppd.modelName = ppd->modelname != nullptr ? ppd->modelname : "";
     for (int g = 0; g < ppd->num_groups; ++g) {
         ppd_group_t& group = ppd->groups[g];

@@ -344,6 +344,11 @@ int main(int argc, char** argv) {
             std::cerr << kProgram << ": " << lp.error << "; nothing was printed or saved\n";
             return kFailed;
         }
+        for (const auto& [key, value] : panel.store().values()) {
+            if (std::string lost = host::lpLosesValue(key, value); !lost.empty()) {
+                std::cerr << kProgram << ": warning: " << lost << "\n";
+            }
+        }
         output += lp.text + "\n";
     }
     // Cut output must not pass for an answer: the program fails, and saves nothing.

@@ -234,6 +234,7 @@ TEST_F(HostPrint, TheLpArgumentReadsBackAsTheSessionsOptions) {
         {"CmykImageProfileName", "Customer Coated.icc"},
         {"TwoColorPressSimulationSpotSpotName", "DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00"},
         {"RgbImageCcModeCustomName", "it's \"quoted\" \\ back"},
+        {"TextUserAdjustName", "{Studio} sRGB"},
     });
     std::string script = scheduler.folder() + "/session";
     std::ofstream(script) << "set ColorMode Gray\n";
@@ -252,6 +253,11 @@ TEST_F(HostPrint, TheLpArgumentReadsBackAsTheSessionsOptions) {
     cupsFreeOptions(count, parsed);
     EXPECT_EQ(back, keyValueLines(lines.out));
     EXPECT_EQ(back["ColorMode"], "Gray");
+    // lp's encoder would send the braced value as a collection and lose it: the user is told.
+    EXPECT_NE(lp.err.find("warning: lp sends the value of TextUserAdjustName as a collection"),
+              std::string::npos)
+        << lp.err;
+    EXPECT_EQ(lp.err.find("CmykImageProfileName as a collection"), std::string::npos);
 }
 
 TEST_F(HostPrint, APpdFileIsThePrintersOptions) {

@@ -188,6 +188,13 @@ TEST(PpdReader, DamagedFilesGiveAClearError) {
         {"binary", std::string("*PPD-Adobe: \"4.3\"\n\x01\x02\xff\xfe*OpenUI", 30),
          "not a PPD file"},
         {"no options", "*PPD-Adobe: \"4.3\"\n*ModelName: \"X\"\n", "describes no options"},
+        // Cut short: the lenient reader takes what is there, so a lost end would pass for a
+        // printer with fewer options.
+        {"cut inside a line", good.substr(0, good.find("*CloseUI")) + "*A Y", "cut short"},
+        {"cut before the option's end", good.substr(0, good.find("*CloseUI")), "cut short"},
+        {"cut before the group's end",
+         "*PPD-Adobe: \"4.3\"\n*OpenGroup: G/G\n" + good.substr(good.find("*OpenUI")),
+         "cut short"},
     };
     for (const Case& c : cases) {
         std::string path = tools.folder() + "/damaged.ppd";
