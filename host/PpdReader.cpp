@@ -97,8 +97,9 @@ PpdReadResult readPpdFile(const std::string& path) {
     if (!ppd) {
         int line = 0;
         ppd_status_t status = ppdLastError(&line);
-        result.error = path + " line " + kit::formatInt(line) + ": not a PPD file (" +
-                       ppdErrorString(status) + ")";
+        // An empty file has no line to name.
+        result.error = path + (line > 0 ? " line " + kit::formatInt(line) : std::string()) +
+                       ": not a PPD file (" + ppdErrorString(status) + ")";
         return result;
     }
     // The lenient reader takes a file cut short for a whole one (an option or group never
@@ -116,7 +117,6 @@ PpdReadResult readPpdFile(const std::string& path) {
         case PPD_MISSING_CLOSE_GROUP:
         case PPD_NESTED_OPEN_UI:
         case PPD_NESTED_OPEN_GROUP:
-        case PPD_BAD_CLOSE_UI:
             result.error = path + " line " + kit::formatInt(strictLine) +
                            ": the PPD file is damaged or cut short (" +
                            ppdErrorString(strictStatus) + ")";

@@ -203,6 +203,7 @@ TEST(PpdReader, DamagedFilesGiveAClearError) {
         EXPECT_FALSE(read.ok()) << c.name;
         EXPECT_NE(read.error.find(path), std::string::npos) << c.name << ": " << read.error;
         EXPECT_NE(read.error.find(c.expected), std::string::npos) << c.name << ": " << read.error;
+        EXPECT_EQ(read.error.find("line 0"), std::string::npos) << c.name << ": " << read.error;
     }
     host::PpdReadResult missing = host::readPpdFile(tools.folder() + "/none.ppd");
     EXPECT_NE(missing.error.find("No such file"), std::string::npos) << missing.error;
