@@ -260,6 +260,23 @@ TEST_F(HostPrint, TheLpArgumentReadsBackAsTheSessionsOptions) {
     EXPECT_EQ(lp.err.find("CmykImageProfileName as a collection"), std::string::npos);
 }
 
+TEST_F(HostPrint, ThePpdIsOneFileForEverySessionLanguage) {
+    // The PPD holds English and Japanese alike; the session's language must not change it.
+    std::string japanese = scheduler.folder() + "/ja.ppd";
+    std::string out, err;
+    ASSERT_EQ(scheduler.run({"env", "LANGUAGE=ja", "LANG=ja_JP.UTF-8", kHost, "--write-ppd", japanese},
+                            &out, &err),
+              0)
+        << err;
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(slurp(japanese), slurp(ppd));
+    EXPECT_EQ(scheduler.run({"cupstestppd", japanese}, &out, &err), 0) << out << err;
+    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+}
+
 TEST_F(HostPrint, APpdFileIsThePrintersOptions) {
     // The queue's PPD as an administrator changed it: another default and a further choice.
     std::ifstream in(ppd);
