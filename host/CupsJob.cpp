@@ -165,16 +165,36 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
         return result;
     }
     // A stopped queue takes a job and keeps it without printing it; the user would be given a
-    // job id for a print that does not come. The job is not sent, and the user is told why.
-    if (const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-        state != nullptr && std::strcmp(state, "5") == 0) {
-        const char* reasons =
-            cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-        result.error = "the queue \"" + job.queue + "\" is stopped" +
-                       (reasons != nullptr && *reasons != '\0' && std::strcmp(reasons, "none") != 0
-                            ? " (" + std::string(reasons) + ")"
-                            : std::string()) +
-                       "; nothing was sent";
+    // job id for a print that does not come. A queue that rejects jobs would refuse it. Either
+    // way the job is not sent, and the user is told why.
+    auto destOption = [&dest](const char* name) {
+        const char* value = cupsGetOption(name, dest->num_options, dest->options);
+        return std::string(value != nullptr ? value : "");
+    };
+    const bool stopped = destOption("printer-state") == "5";
+    if (stopped || destOption("printer-is-accepting-jobs") == "false") {
+        std::string reasons = destOption("printer-state-reasons");
+        std::string why = reasons == "none" ? "" : reasons;
+        // The reason an administrator gave is only in the printer's own attributes, not among
+        // the queue's details.
+        if (std::string printerUri = destOption("printer-uri-supported"); !printerUri.empty()) {
+            ipp_t* ask = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+            ippAddString(ask, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         printerUri.c_str());
+            ippAddString(ask, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                         "printer-state-message");
+            std::unique_ptr<ipp_t, IppFreer> answer(cupsDoRequest(http.get(), ask, "/"));
+            ipp_attribute_t* message =
+                answer ? ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT)
+                       : nullptr;
+            const char* text = message != nullptr ? ippGetString(message, 0, nullptr) : nullptr;
+            if (text != nullptr && *text != '\0') {
+                why += (why.empty() ? "" : ": ") + std::string(text);
+            }
+        }
+        result.error = "the queue \"" + job.queue + "\" " +
+                       (stopped ? "is stopped" : "does not accept jobs") +
+                       (why.empty() ? std::string() : " (" + why + ")") + "; nothing was sent";
         return result;
     }
     std::unique_ptr<cups_dinfo_t, DinfoFreer> info(cupsCopyDestInfo(http.get(), dest.get()));

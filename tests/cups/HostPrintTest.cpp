@@ -204,13 +204,17 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
     }
     // A queue that rejects jobs, and one that is stopped (it would keep the job unprinted).
     const std::pair<const char*, const char*> states[] = {
-        {"cupsreject", "is not accepting jobs"}, {"cupsdisable", "the queue \"press\" is stopped"}};
+        {"cupsreject", "the queue \"press\" does not accept jobs ("},
+        {"cupsdisable", "the queue \"press\" is stopped ("}};
     for (const auto& [command, reason] : states) {
-        ASSERT_EQ(scheduler.run({command, "-h", scheduler.server(), "press"}), 0) << command;
+        ASSERT_EQ(scheduler.run({command, "-h", scheduler.server(), "-r", "toner change", "press"}), 0)
+            << command;
         HostRun refusal = host(scheduler, {"--print", document, "--queue", "press", "--server",
                                        scheduler.server(), "--format", "application/vnd.cups-raw"});
         EXPECT_EQ(refusal.status, 1) << command;
-        EXPECT_NE(refusal.err.find(reason), std::string::npos) << refusal.err;
+        EXPECT_NE(refusal.err.find(reason), std::string::npos) << refusal.err << command;
+        EXPECT_NE(refusal.err.find("toner change); nothing was sent"), std::string::npos)
+            << refusal.err;
         ASSERT_EQ(scheduler.run({std::string(command) == "cupsreject" ? "cupsaccept" : "cupsenable",
                                  "-h", scheduler.server(), "press"}),
                   0);
