@@ -1,6 +1,7 @@
 #include "kit/appkit/NSColor.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "kit/appkit/CMYKDisplayMatching.h"
 #include "kit/appkit/NSColorSpace.h"
@@ -12,21 +13,53 @@ namespace kit {
 
 NSColor::NSColor() = default;
 
-NSColor::NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha, std::string catalogName)
-    : _space(space), _c(c), _alpha(alpha), _catalogName(std::move(catalogName)) {}
+namespace {
+
+// The catalogue: its names and the device CMYK value each is drawn and converted with. Index 0
+// is no catalogue colour (the name of a device colour is empty).
+struct CatalogEntry {
+    std::string name;
+    std::array<CGFloat, 4> cmyk;
+};
+const CatalogEntry& catalogEntry(std::uint8_t index) {
+    static const CatalogEntry entries[] = {
+        {"", {0, 0, 0, 0}},
+        {"secondarySelectedControlColor", {0, 0, 0, 0.17}},
+        {"alternateSelectedControlColor", {0.9, 0.45, 0, 0.15}},
+        {"selectedControlColor", {0.3, 0.12, 0, 0}},
+        {"controlBackgroundColor", {0, 0, 0, 0}},
+        {"textColor", {0, 0, 0, 1}},
+        {"alternateSelectedControlTextColor", {0, 0, 0, 0}},
+    };
+    return entries[index < std::size(entries) ? index : 0];
+}
+
+}  // namespace
+
+NSColor::NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha,
+                 std::uint8_t catalogIndex)
+    : _c(c), _alpha(alpha), _space(space), _catalogIndex(catalogIndex) {}
+
+NSColor NSColor::catalogColor(std::uint8_t index) {
+    return NSColor(ColorSpace::Catalog, catalogEntry(index).cmyk, 1, index);
+}
+
+const std::string& NSColor::catalogName() const {
+    return catalogEntry(_space == ColorSpace::Catalog ? _catalogIndex : 0).name;
+}
 
 NSColor NSColor::colorWithDeviceCyan(CGFloat c, CGFloat m, CGFloat y, CGFloat k, CGFloat alpha) {
-    return NSColor(ColorSpace::DeviceCMYK, {c, m, y, k}, alpha, "");
+    return NSColor(ColorSpace::DeviceCMYK, {c, m, y, k}, alpha, 0);
 }
 NSColor NSColor::colorWithDeviceWhite(CGFloat white, CGFloat alpha) {
-    return NSColor(ColorSpace::DeviceWhite, {white, 0, 0, 0}, alpha, "");
+    return NSColor(ColorSpace::DeviceWhite, {white, 0, 0, 0}, alpha, 0);
 }
 NSColor NSColor::colorWithDeviceRed(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha) {
-    return NSColor(ColorSpace::DeviceRGB, {r, g, b, 0}, alpha, "");
+    return NSColor(ColorSpace::DeviceRGB, {r, g, b, 0}, alpha, 0);
 }
 
 NSColor NSColor::colorWithSRGBRed(CGFloat r, CGFloat g, CGFloat b, CGFloat alpha) {
-    return NSColor(ColorSpace::SRGB, {r, g, b, 0}, alpha, "");
+    return NSColor(ColorSpace::SRGB, {r, g, b, 0}, alpha, 0);
 }
 
 NSColor NSColor::blackColor() { return colorWithDeviceWhite(0, 1); }
@@ -34,22 +67,12 @@ NSColor NSColor::whiteColor() { return colorWithDeviceWhite(1, 1); }
 NSColor NSColor::clearColor() { return colorWithDeviceWhite(0, 0); }
 
 // Catalogue colours keep a device CMYK value for drawing and conversion.
-NSColor NSColor::secondarySelectedControlColor() {
-    return NSColor(ColorSpace::Catalog, {0, 0, 0, 0.17}, 1, "secondarySelectedControlColor");
-}
-NSColor NSColor::alternateSelectedControlColor() {
-    return NSColor(ColorSpace::Catalog, {0.9, 0.45, 0, 0.15}, 1, "alternateSelectedControlColor");
-}
-NSColor NSColor::selectedControlColor() {
-    return NSColor(ColorSpace::Catalog, {0.3, 0.12, 0, 0}, 1, "selectedControlColor");
-}
-NSColor NSColor::controlBackgroundColor() {
-    return NSColor(ColorSpace::Catalog, {0, 0, 0, 0}, 1, "controlBackgroundColor");
-}
-NSColor NSColor::textColor() { return NSColor(ColorSpace::Catalog, {0, 0, 0, 1}, 1, "textColor"); }
-NSColor NSColor::alternateSelectedControlTextColor() {
-    return NSColor(ColorSpace::Catalog, {0, 0, 0, 0}, 1, "alternateSelectedControlTextColor");
-}
+NSColor NSColor::secondarySelectedControlColor() { return catalogColor(1); }
+NSColor NSColor::alternateSelectedControlColor() { return catalogColor(2); }
+NSColor NSColor::selectedControlColor() { return catalogColor(3); }
+NSColor NSColor::controlBackgroundColor() { return catalogColor(4); }
+NSColor NSColor::textColor() { return catalogColor(5); }
+NSColor NSColor::alternateSelectedControlTextColor() { return catalogColor(6); }
 
 namespace {
 [[noreturn]] void wrongSpace(const char* component, const NSColor& color) {
@@ -153,14 +176,14 @@ std::string NSColor::description() const {
         case ColorSpace::SRGB:
             return "sRGB " + numberText(_c[0]) + " " + numberText(_c[1]) + " " +
                    numberText(_c[2]) + " " + numberText(_alpha);
-        case ColorSpace::Catalog: return "Catalog " + _catalogName;
+        case ColorSpace::Catalog: return "Catalog " + catalogName();
     }
     return "";
 }
 
 bool NSColor::operator==(const NSColor& other) const {
     if (_space != other._space) return false;
-    if (_space == ColorSpace::Catalog) return _catalogName == other._catalogName;
+    if (_space == ColorSpace::Catalog) return _catalogIndex == other._catalogIndex;
     return _c == other._c && _alpha == other._alpha;
 }
 

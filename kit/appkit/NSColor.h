@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "kit/appkit/AppKitTypes.h"
@@ -15,7 +16,7 @@ class NSColorSpace;
 // screen shows of any colour is its sRGB form (colorUsingColorSpace).
 class NSColor {
   public:
-    enum class ColorSpace { DeviceCMYK, DeviceWhite, DeviceRGB, SRGB, Catalog };
+    enum class ColorSpace : std::uint8_t { DeviceCMYK, DeviceWhite, DeviceRGB, SRGB, Catalog };
 
     // Black (device white 0, alpha 1).
     NSColor();
@@ -40,7 +41,7 @@ class NSColor {
 
     ColorSpace colorSpace() const { return _space; }
     // The catalogue name ("secondarySelectedControlColor"); empty for device colours.
-    const std::string& catalogName() const { return _catalogName; }
+    const std::string& catalogName() const;
 
     // Components of a device CMYK colour; NSInvalidArgumentException for a colour of another
     // space (convert with colorUsingDeviceCMYK first).
@@ -81,12 +82,15 @@ class NSColor {
     bool operator==(const NSColor& other) const;
 
   private:
-    NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha, std::string catalogName);
+    // A colour is held in 48 bytes: lists of swatches hold one per item, so the name of a
+    // catalogue colour is an index into the fixed catalogue rather than a string of its own.
+    NSColor(ColorSpace space, std::array<CGFloat, 4> c, CGFloat alpha, std::uint8_t catalogIndex);
+    static NSColor catalogColor(std::uint8_t index);
 
-    ColorSpace _space = ColorSpace::DeviceWhite;
     std::array<CGFloat, 4> _c{};  // CMYK, or white, or RGB; catalogue: the device CMYK value
     CGFloat _alpha = 1;
-    std::string _catalogName;
+    ColorSpace _space = ColorSpace::DeviceWhite;
+    std::uint8_t _catalogIndex = 0;  // for catalogue colours; 0 for the others
 };
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "kit/appkit/NSTextField.h"
@@ -18,7 +19,7 @@ class NSComboBox : public NSTextField {
     void removeItemAtIndex(NSInteger index);                                   // NSRangeException
     void removeAllItems();
     NSInteger numberOfItems() const { return static_cast<NSInteger>(_items.size()); }
-    const std::vector<ObjectValue>& objectValues() const { return _items; }
+    const std::deque<ObjectValue>& objectValues() const { return _items; }
     const ObjectValue& itemObjectValueAtIndex(NSInteger index) const;  // NSRangeException
     // The first item whose text form equals the value's, or NSNotFoundIndex.
     NSInteger indexOfItemWithObjectValue(const ObjectValue& value) const;
@@ -48,7 +49,9 @@ class NSComboBox : public NSTextField {
     void textDidChange() override;
 
   private:
-    std::vector<ObjectValue> _items;
+    // In blocks rather than one array: a list of many thousand items grows without ever
+    // holding two copies of itself.
+    std::deque<ObjectValue> _items;
     NSInteger _selected = NSNotFoundIndex;
     NSInteger _visibleItems = 5;
 };

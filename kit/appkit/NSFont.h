@@ -13,7 +13,7 @@ namespace kit {
 class NSFont {
   public:
     NSFont() : NSFont(systemFontOfSize(systemFontSize())) {}
-    NSFont(std::string name, CGFloat size) : _name(std::move(name)), _size(size) {}
+    NSFont(std::string_view name, CGFloat size);
 
     static CGFloat systemFontSize() { return 13.0; }
     static CGFloat smallSystemFontSize() { return 11.0; }
@@ -21,7 +21,7 @@ class NSFont {
     static NSFont systemFontOfSize(CGFloat size);
     static NSFont boldSystemFontOfSize(CGFloat size);
 
-    const std::string& fontName() const { return _name; }
+    const std::string& fontName() const { return *_name; }
     CGFloat pointSize() const { return _size; }
 
     // The headless advance of a narrow character and the headless line height.
@@ -33,7 +33,9 @@ class NSFont {
     bool operator==(const NSFont&) const = default;
 
   private:
-    std::string _name;
+    // Names are held once for the program: a font is a name and a size, and every attributed
+    // item of a list carries one, so equal names are one string and compare by address.
+    const std::string* _name;
     CGFloat _size = 13.0;
 };
 
