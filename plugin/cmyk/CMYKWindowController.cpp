@@ -43,7 +43,8 @@ const kit::NibConnections& CMYKWindowController::nibConnections() const {
 }
 
 CMYKWindowController* CMYKWindowController::initWithBundle(kit::NSBundle* bundle,
-                                                           PanePlugInCallbackProtocol* callback) {
+                                                           PanePlugInCallbackProtocol* callback,
+                                                           const kit::NSDictionary* descriptions) {
     // The window comes from the bundle that holds the dialog; without one there is no window
     // and the dialog works with no controls.
     if (bundle != nullptr && !isWindowLoaded()) {
@@ -57,11 +58,11 @@ CMYKWindowController* CMYKWindowController::initWithBundle(kit::NSBundle* bundle
     if (callback != nullptr) {
         _pluginCallbackObject = callback;
     }
-    initializeUI();
+    initializeUI(descriptions);
     return this;
 }
 
-void CMYKWindowController::initializeUI() {
+void CMYKWindowController::initializeUI(const kit::NSDictionary* descriptions) {
     auto localized = [this](const char* key) {
         return _plugInBundle != nullptr ? _plugInBundle->localizedStringForKey(key, "", "")
                                         : std::string();
@@ -76,21 +77,30 @@ void CMYKWindowController::initializeUI() {
         _cmykCancel->setTitle(localized("LABEL_CANCEL"));
     }
 
-    std::optional<std::string> path;
-    if (_pluginCallbackObject != nullptr) {
-        path = _pluginCallbackObject->getUIFilePath();
-    }
-    if (!path && _plugInBundle != nullptr) {
-        path = _plugInBundle->pathForResource("UI", "plist");
-    }
-    _uiDict = path ? kit::dictionaryWithContentsOfFile(*path) : std::nullopt;
-
     const std::pair<const char*, PPSPUI*> controls[] = {
         {kQuickProfileGeneration, _ppsp_CmykQuickProfileGeneration},
         {kKPreservation, _ppsp_CmykKPreservation},
         {kKReset, _ppsp_CmykKReset},
         {kK100Reset, _ppsp_CmykK100Reset},
     };
+    if (descriptions != nullptr) {
+        // Only the dialog's own four are kept of the pane's descriptions.
+        _uiDict.emplace();
+        for (const auto& [keyword, control] : controls) {
+            if (auto it = descriptions->find(keyword); it != descriptions->end()) {
+                _uiDict->emplace(it->first, it->second);
+            }
+        }
+    } else {
+        std::optional<std::string> path;
+        if (_pluginCallbackObject != nullptr) {
+            path = _pluginCallbackObject->getUIFilePath();
+        }
+        if (!path && _plugInBundle != nullptr) {
+            path = _plugInBundle->pathForResource("UI", "plist");
+        }
+        _uiDict = path ? kit::dictionaryWithContentsOfFile(*path) : std::nullopt;
+    }
     for (const auto& [keyword, control] : controls) {
         if (control == nullptr) {
             continue;

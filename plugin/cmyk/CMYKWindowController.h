@@ -35,9 +35,13 @@ class CMYKWindowController : public kit::NSWindowController {
 
     // Loads the nib "CMYKWindow" with the dialog as owner, keeps the bundle and the host
     // callback object (a null argument keeps the earlier one), binds the four controls and
-    // saves their values. Answers the dialog.
+    // saves their values. Answers the dialog. `descriptions` are the control descriptions the
+    // pane has already read from the same file (the host's, else the bundle's UI.plist): the
+    // dialog takes its four from them rather than reading the file again; without them it
+    // reads the file itself.
     CMYKWindowController* initWithBundle(kit::NSBundle* bundle,
-                                         PanePlugInCallbackProtocol* callback);
+                                         PanePlugInCallbackProtocol* callback,
+                                         const kit::NSDictionary* descriptions = nullptr);
 
     // The four controls under their main keywords.
     const PPSPUIList& getListPPSPUI() const { return _ppspuiList; }
@@ -69,7 +73,7 @@ class CMYKWindowController : public kit::NSWindowController {
     void awakeFromNib() override {}
 
   protected:
-    void initializeUI();
+    void initializeUI(const kit::NSDictionary* descriptions = nullptr);
 
     kit::NSButton* _cmykOk = nullptr;
     kit::NSButton* _cmykCancel = nullptr;

@@ -340,7 +340,8 @@ void ColorOptionsPaneController::awakeFromNib() {
     // The CMYK adjustment dialog, once; its controls join the list (its entry wins on a clash).
     if (!_cmykWindowController) {
         _cmykWindowController = std::make_unique<CMYKWindowController>();
-        _cmykWindowController->initWithBundle(_plugInBundle, _pluginCallbackObject);
+        _cmykWindowController->initWithBundle(_plugInBundle, _pluginCallbackObject,
+                                              _uiDict ? &*_uiDict : nullptr);
     }
     for (const auto& [keyword, control] : _cmykWindowController->getListPPSPUI()) {
         (*_ppspuiList)[keyword] = control;
