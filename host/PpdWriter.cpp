@@ -393,6 +393,10 @@ std::string Writer::text(const std::vector<Group>& groups) const {
     line("*ModelName: \"" + name + "\"");
     line("*ShortNickName: \"" + name.substr(0, 31) + "\"");
     line("*NickName: \"" + name + "\"");
+    // The press's own RIP reads PDF and PostScript: the queue hands them on as they are, so
+    // it needs no converting filter and the press gets the very file the user printed.
+    line("*cupsFilter2: \"application/pdf application/pdf 0 -\"");
+    line("*cupsFilter2: \"application/postscript application/postscript 0 -\"");
     line("*PSVersion: \"(3010.000) 0\"");
     line("*LanguageLevel: \"3\"");
     line("*ColorDevice: True");

@@ -149,6 +149,22 @@ TEST_F(HostPrint, TheWindowsPrintSendsTheJobAFailedSessionNothing) {
     EXPECT_EQ(failed.out, "");
 }
 
+TEST_F(HostPrint, AQueueOfTheWrittenPpdTakesPdfAndPostScriptAsTheyAre) {
+    // The press reads both itself: the queue needs no converting filter, and the scheduler
+    // finds the type out from the content.
+    const std::pair<const char*, const char*> documents[] = {
+        {"proof.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n"},
+        {"proof.ps", "%!PS-Adobe-3.0\nshowpage\n"},
+    };
+    for (const auto& [name, content] : documents) {
+        std::string file = scheduler.folder() + "/" + name;
+        std::ofstream(file) << content;
+        HostRun r = host(scheduler, {"--print", file, "--queue", "press", "--server", scheduler.server()});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(lastLine(r.out).rfind("press-", 0), 0u) << name << ": " << r.out;
+    }
+}
+
 TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
     std::vector<int> before = jobs();
     std::string script = scheduler.folder() + "/session";
@@ -173,9 +189,9 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
                                    scheduler.server()});
     EXPECT_EQ(noQueue.status, 1);
     EXPECT_NE(noQueue.err.find("no queue \"elsewhere\""), std::string::npos) << noQueue.err;
-    // The print system's own reason: this scheduler has no filter for PostScript.
+    // The print system's own reason: the scheduler knows no such type.
     HostRun refused = host(scheduler, {"--print", document, "--queue", "press", "--server",
-                                   scheduler.server(), "--format", "application/postscript"});
+                                   scheduler.server(), "--format", "application/x-no-such-type"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("refused the document: "), std::string::npos) << refused.err;
 

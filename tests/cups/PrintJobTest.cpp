@@ -84,9 +84,9 @@ TEST(PrintJob, RefusalsCarryThePrintSystemsReasonAndLeaveNoJob) {
     const Case cases[] = {
         {"unknown queue", [](host::PrintJob& j) { j.queue = "nowhere"; }, "no queue \"nowhere\"",
          false},
-        // The test's scheduler has no filters: PostScript cannot be printed on it.
-        {"format the queue cannot print", [](host::PrintJob& j) { j.format = "application/postscript"; },
-         "application/postscript", true},
+        // A type the scheduler does not know: it refuses the document after it made the job.
+        {"format the queue cannot print", [](host::PrintJob& j) { j.format = "application/x-no-such-type"; },
+         "application/x-no-such-type", true},
         {"value beyond IPP text",
          [](host::PrintJob& j) { j.options["TwoColorPressSimulationSpotSpotName"] = std::string(1024, 'S'); },
          "TwoColorPressSimulationSpotSpotName is 1024 octets long", false},
