@@ -115,14 +115,16 @@ const std::vector<float>& sRGBEncoding() {
     return table;
 }
 
-std::uint16_t encoded(double light) {
-    if (!(light > 0)) return 0;
-    if (light >= 1) return 65535;
-    const std::vector<float>& table = sRGBEncoding();
-    const double at = light * kEncodingSteps;
-    const auto i = static_cast<std::size_t>(at);
-    const double v = table[i] + (at - static_cast<double>(i)) * (table[i + 1] - table[i]);
-    return static_cast<std::uint16_t>(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5);
+// The 16-bit sRGB value of linear light given in steps of the table. Single precision is
+// ample: the grid's own values are held to 1/16384, far finer than the answer's 1/65535.
+// Without branches: light beyond the gamut, on either side, is common in strong colours, and a
+// branch on it would be guessed wrong often, so the limits are taken on integers (where they
+// compile to conditional moves). Below 0 the entry is the first and the result, negative, is
+// limited to 0; at or above the top it is the last, which is doubled so as to read 1.
+std::uint64_t encoded(const float* table, float steps) {
+    const int i = std::clamp(static_cast<int>(steps), 0, kEncodingSteps);
+    const float v = table[i] + (steps - static_cast<float>(i)) * (table[i + 1] - table[i]);
+    return static_cast<std::uint64_t>(std::clamp(static_cast<int>(v * 65535.0f + 0.5f), 0, 65535));
 }
 
 }  // namespace
@@ -176,7 +178,8 @@ std::unique_ptr<CMYKProfileTransform> CMYKProfileTransform::transformWithProfile
     cmsDoTransform(transform, inks.data(), light.data(), static_cast<cmsUInt32Number>(points));
     cmsDeleteTransform(transform);
 
-    std::vector<GridPoint> grid(points);
+    // One point more than the grid holds: see interpolate.
+    std::vector<GridPoint> grid(points + 1);
     for (std::size_t i = 0; i < points; ++i) {
         for (std::size_t j = 0; j < 3; ++j) {
             // Far beyond the gamut a point only needs to stay beyond it.
@@ -189,59 +192,75 @@ std::unique_ptr<CMYKProfileTransform> CMYKProfileTransform::transformWithProfile
     return std::unique_ptr<CMYKProfileTransform>(new CMYKProfileTransform(std::move(grid)));
 }
 
-CMYKProfileTransform::CMYKProfileTransform(std::vector<GridPoint> grid) : _grid(std::move(grid)) {}
+CMYKProfileTransform::CMYKProfileTransform(std::vector<GridPoint> grid)
+    : _grid(std::move(grid)), _encoding(sRGBEncoding().data()) {}
 
 CMYKProfileTransform::~CMYKProfileTransform() = default;
 
-CMYKProfileTransform::SRGB CMYKProfileTransform::interpolate(const DeviceCMYK& cmyk) const {
+std::uint64_t CMYKProfileTransform::interpolate(const DeviceCMYK& cmyk) const {
     constexpr int n = kGridPoints;
+    constexpr float kPointsPerValue = static_cast<float>((n - 1) / 65535.0);
     int cell[4];
-    double f[4];
+    float f[4];
     for (std::size_t a = 0; a < 4; ++a) {
-        const double x = cmyk[a] * ((n - 1) / 65535.0);
+        const float x = static_cast<float>(cmyk[a]) * kPointsPerValue;
         const int i = std::min(static_cast<int>(x), n - 2);
         cell[a] = i;
-        f[a] = x - i;
+        f[a] = x - static_cast<float>(i);
     }
     // Strides of cyan, magenta and yellow; black's is 1.
     constexpr std::ptrdiff_t sc = n * n * n, sm = n * n, sy = n;
     const GridPoint* p0 =
         &_grid[static_cast<std::size_t>(cell[0] * sc + cell[1] * sm + cell[2] * sy + cell[3])];
     // The tetrahedron of the cube that holds the colour: from the corner p0 along the inks in
-    // the order of their fractions, largest first, to the far corner p3.
-    const double fc = f[0], fm = f[1], fy = f[2];
-    std::ptrdiff_t d1 = 0, d2 = 0;
-    double w1 = 0, w2 = 0, w3 = 0;
-    if (fc >= fm) {
-        if (fm >= fy) {
-            d1 = sc, d2 = sc + sm, w1 = fc, w2 = fm, w3 = fy;
-        } else if (fc >= fy) {
-            d1 = sc, d2 = sc + sy, w1 = fc, w2 = fy, w3 = fm;
-        } else {
-            d1 = sy, d2 = sc + sy, w1 = fy, w2 = fc, w3 = fm;
-        }
-    } else if (fc >= fy) {
-        d1 = sm, d2 = sc + sm, w1 = fm, w2 = fc, w3 = fy;
-    } else if (fm >= fy) {
-        d1 = sm, d2 = sm + sy, w1 = fm, w2 = fy, w3 = fc;
-    } else {
-        d1 = sy, d2 = sm + sy, w1 = fy, w2 = fm, w3 = fc;
-    }
+    // the order of their fractions, largest first, to the far corner p3. The order is looked up
+    // from the three comparisons of the fractions rather than branched on: colours come in no
+    // order, so such branches would be guessed wrong about every other time.
+    struct Tetrahedron {
+        std::uint8_t first, second, third;  // the inks, largest fraction first
+        std::int32_t d1, d2;                // offsets of the corners p1 and p2 from p0
+    };
+    static constexpr Tetrahedron kTetrahedra[8] = {
+        // bit 0: c >= m, bit 1: m >= y, bit 2: c >= y
+        {2, 1, 0, sy, sm + sy},  // y > m > c
+        {2, 0, 1, sy, sc + sy},  // y > c >= m
+        {1, 2, 0, sm, sm + sy},  // m >= y > c
+        {0, 0, 0, 0, 0},         // c >= m >= y, yet y > c: cannot be
+        {0, 0, 0, 0, 0},         // m > c >= y, yet y > m: cannot be
+        {0, 2, 1, sc, sc + sy},  // c >= y > m
+        {1, 0, 2, sm, sc + sm},  // m > c >= y
+        {0, 1, 2, sc, sc + sm},  // c >= m >= y
+    };
+    const Tetrahedron& t = kTetrahedra[(f[0] >= f[1] ? 1 : 0) | (f[1] >= f[2] ? 2 : 0) |
+                                       (f[0] >= f[2] ? 4 : 0)];
+    const std::ptrdiff_t d1 = t.d1, d2 = t.d2;
+    const float w1 = f[t.first], w2 = f[t.second], w3 = f[t.third];
+    // As weights of the four corners, so that each channel is one sum of products.
+    const float a0 = 1 - w1, a1 = w1 - w2, a2 = w2 - w3, a3 = w3;
     const GridPoint* p1 = p0 + d1;
     const GridPoint* p2 = p0 + d2;
     const GridPoint* p3 = p0 + (sc + sm + sy);
-    SRGB rgb{};
-    for (std::size_t j = 0; j < 3; ++j) {
-        double slices[2];
-        for (std::size_t black = 0; black < 2; ++black) {
-            const double v0 = p0[black][j], v1 = p1[black][j], v2 = p2[black][j],
-                         v3 = p3[black][j];
-            slices[black] = v0 + w1 * (v1 - v0) + w2 * (v2 - v1) + w3 * (v3 - v2);
-        }
-        const double units = slices[0] + f[3] * (slices[1] - slices[0]);
-        rgb[j] = encoded(units / kLinearUnits);
+    // Each corner's two black neighbours lie side by side: red, green and blue at black k,
+    // then at k + 1. They are read as two short vectors, (r0 g0 b0 r1) and (g1 b1 - -), and
+    // weighted at once; the grid is one point longer than it need be, so that the second
+    // read of the last corner stays within it.
+    using Shorts = std::int16_t __attribute__((vector_size(8)));
+    using Floats = float __attribute__((vector_size(16)));
+    const float fk = f[3], nk = 1 - fk;
+    Floats low{}, high{};
+    const GridPoint* const corners[4] = {p0, p1, p2, p3};
+    const float weights[4] = {a0, a1, a2, a3};
+    for (std::size_t i = 0; i < 4; ++i) {
+        Shorts s[2];
+        std::memcpy(s, corners[i], sizeof s);
+        const float atK = weights[i] * nk, atNextK = weights[i] * fk;
+        low += __builtin_convertvector(s[0], Floats) * Floats{atK, atK, atK, atNextK};
+        high += __builtin_convertvector(s[1], Floats) * Floats{atNextK, atNextK, 0, 0};
     }
-    return rgb;
+    constexpr float kStepsPerUnit = static_cast<float>(kEncodingSteps / kLinearUnits);
+    return encoded(_encoding, (low[0] + low[3]) * kStepsPerUnit) |
+           encoded(_encoding, (low[1] + high[0]) * kStepsPerUnit) << 16 |
+           encoded(_encoding, (low[2] + high[1]) * kStepsPerUnit) << 32;
 }
 
 namespace {
@@ -286,18 +305,14 @@ CMYKProfileTransform::SRGB CMYKProfileTransform::convert(const DeviceCMYK& cmyk)
         const std::size_t mask = _kept.size() - 1;
         const std::uint8_t tag = tagOfHash(hash);
         for (std::size_t at = slotOfHash(hash); _keptTags[at] != 0; at = (at + 1) & mask) {
-            if (_keptTags[at] == tag && _kept[at].inks == inks) {
-                const std::uint64_t v = _kept[at].rgb;
-                return {static_cast<std::uint16_t>(v >> 32), static_cast<std::uint16_t>(v >> 16),
-                        static_cast<std::uint16_t>(v)};
-            }
+            if (_keptTags[at] == tag && _kept[at].inks == inks) return unpacked(_kept[at].rgb);
         }
     }
-    const SRGB rgb = interpolate(cmyk);
+    const std::uint64_t rgb = interpolate(cmyk);
     if (_keptCount >= kMostKeptColors) forgetKeptColors();
     if (2 * (_keptCount + 1) > _kept.size()) growKept();
-    keep(hash, inks, (std::uint64_t{rgb[0]} << 32) | (std::uint64_t{rgb[1]} << 16) | rgb[2]);
-    return rgb;
+    keep(hash, inks, rgb);
+    return unpacked(rgb);
 }
 
 }  // namespace kit

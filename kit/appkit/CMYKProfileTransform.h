@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,18 @@ class CMYKProfileTransform {
     static constexpr double kLinearUnits = 16384.0;
 
     explicit CMYKProfileTransform(std::vector<GridPoint> grid);
-    SRGB interpolate(const DeviceCMYK& cmyk) const;
+    // Red, green and blue packed from bit 0 up, as the kept colours hold them: a whole word
+    // in a register, and the very bytes of an SRGB, so that it is answered without storing
+    // three halves and reading them back.
+    std::uint64_t interpolate(const DeviceCMYK& cmyk) const;
+    static SRGB unpacked(std::uint64_t rgb) {
+        const std::uint16_t halves[3] = {static_cast<std::uint16_t>(rgb),
+                                         static_cast<std::uint16_t>(rgb >> 16),
+                                         static_cast<std::uint16_t>(rgb >> 32)};
+        SRGB out;
+        std::memcpy(out.data(), halves, sizeof halves);
+        return out;
+    }
 
     // Past this many kept colours the store starts afresh, so that a process that meets an
     // endless stream of colours does not grow without bound; every library the editor shows
@@ -77,6 +89,7 @@ class CMYKProfileTransform {
     // Indexed by ((c * 17 + m) * 17 + y) * 17 + k, so that the two black neighbours that every
     // interpolation reads lie side by side.
     std::vector<GridPoint> _grid;
+    const float* _encoding;  // sRGB's encoding curve, tabulated once for the process
     std::vector<Slot> _kept;
     std::vector<std::uint8_t> _keptTags;
     std::size_t _keptCount = 0;
