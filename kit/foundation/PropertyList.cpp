@@ -502,10 +502,22 @@ class DirectXmlReader {
     }
     // The scanning loops step a local pointer: the member would be stored at every step, since
     // a char may alias it.
-    void skipSpace() {
-        const char* p = _p;
-        while (p != _end && (classOf(*p) & 4) != 0) ++p;
-        _p = p;
+    void skipSpace() { _p = scan<4, true>(_p, _end); }
+    // The first byte from p on whose class has (While: has not) a bit of Mask, else end.
+    // Four bytes a step while four remain: runs of text and of indentation are mostly a few
+    // bytes to a few dozen, and the end is then tested once for four.
+    template <std::uint8_t Mask, bool While>
+    static const char* scan(const char* p, const char* end) {
+        auto stops = [](char c) { return ((classOf(c) & Mask) != 0) != While; };
+        while (end - p >= 4) {
+            if (stops(p[0])) return p;
+            if (stops(p[1])) return p + 1;
+            if (stops(p[2])) return p + 2;
+            if (stops(p[3])) return p + 3;
+            p += 4;
+        }
+        while (p != end && !stops(*p)) ++p;
+        return p;
     }
     void skipName() {
         const char* p = _p;
@@ -588,9 +600,7 @@ class DirectXmlReader {
     // otherwise).
     bool text(std::string_view& view) {
         const char* run = _p;
-        const char* p = _p;
-        while (p != _end && (classOf(*p) & 2) == 0) ++p;
-        _p = p;
+        _p = scan<2, false>(_p, _end);
         if (_p != _end && *_p == '<') {
             // Most text is plain: it is read where it lies.
             view = std::string_view(run, static_cast<std::size_t>(_p - run));
