@@ -1,6 +1,8 @@
 #include "host/HostCallback.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <vector>
 
 #include "host/PPSPUIControl.h"
 #include "kit/appkit/NSTabView.h"
@@ -10,24 +12,50 @@ namespace host {
 
 namespace {
 
+// What a view's class is to the collection, learnt once per class: testing every view of a
+// pane with dynamic casts was most of what collecting its controls cost. A bundle's code is
+// never unloaded, so a class is known by the address of its type information for good.
+struct ViewClass {
+    const std::type_info* type;
+    bool tabView;
+    bool control;
+};
+
+const ViewClass& viewClass(kit::NSView* view) {
+    thread_local std::vector<ViewClass> known;
+    const std::type_info* type = &typeid(*view);
+    for (const ViewClass& c : known) {
+        if (c.type == type) {
+            return c;
+        }
+    }
+    known.push_back(ViewClass{type, dynamic_cast<kit::NSTabView*>(view) != nullptr,
+                              dynamic_cast<PPSPUI*>(view) != nullptr});
+    return known.back();
+}
+
+void collectBelow(kit::NSView* subview, std::vector<PPSPUI*>& out);
+
 void collect(kit::NSView* view, std::vector<PPSPUI*>& out) {
-    std::vector<kit::NSView*> below;
-    if (auto* tabs = dynamic_cast<kit::NSTabView*>(view)) {
+    if (viewClass(view).tabView) {
         // Every page, not only the one on show: the host completes the whole pane.
-        for (kit::NSTabViewItem* item : tabs->tabViewItems()) {
+        for (kit::NSTabViewItem* item : static_cast<kit::NSTabView*>(view)->tabViewItems()) {
             if (item->view() != nullptr) {
-                below.push_back(item->view());
+                collectBelow(item->view(), out);
             }
         }
     } else {
-        below = view->subviews();
-    }
-    for (kit::NSView* subview : below) {
-        if (auto* control = dynamic_cast<PPSPUI*>(subview)) {
-            out.push_back(control);
+        for (kit::NSView* subview : view->subviews()) {
+            collectBelow(subview, out);
         }
-        collect(subview, out);
     }
+}
+
+void collectBelow(kit::NSView* subview, std::vector<PPSPUI*>& out) {
+    if (viewClass(subview).control) {
+        out.push_back(dynamic_cast<PPSPUI*>(subview));
+    }
+    collect(subview, out);
 }
 
 kit::NSView* rootOf(kit::NSView* view) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "host/SliderControl.h"
 #include "kit/foundation/NSLog.h"
@@ -102,12 +103,13 @@ void PPSPUIControl::setControlDictionary(const kit::PropertyList* description,
         // value, so a pane whose description file is missing stays usable.
         host::ControlDescription bare;
         bare.editable = true;
-        apply(bare, false);
+        apply(std::move(bare), false);
     }
 }
 
-void PPSPUIControl::apply(const host::ControlDescription& description, bool hasDescription) {
-    _description = description;
+void PPSPUIControl::apply(host::ControlDescription description, bool hasDescription,
+                          bool laidOutByParent) {
+    _description = std::move(description);
     _hasDescription = hasDescription;
     if (!_description.mainKeyword.empty()) {
         _mainKeyword = _description.mainKeyword;
@@ -186,10 +188,12 @@ void PPSPUIControl::apply(const host::ControlDescription& description, bool hasD
         auto child = std::make_unique<PPSPUIControl>();
         child->_bundle = _bundle;
         child->bindToStore(_store);
-        child->apply(childDescription, true);
+        child->apply(childDescription, true, true);
         _children.push_back(static_cast<PPSPUIControl*>(addSubview(std::move(child))));
     }
-    layOut();
+    if (!laidOutByParent) {
+        layOut();
+    }
     if (_description.enabled) {
         setEnabled(*_description.enabled);
     } else {

@@ -104,7 +104,10 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     void optionStoreWillClose() override;
 
   private:
-    void apply(const host::ControlDescription& description, bool hasDescription);
+    // A child control is laid out by its parent once all its siblings are made
+    // (`laidOutByParent`), not once by itself and again by the parent.
+    void apply(host::ControlDescription description, bool hasDescription,
+               bool laidOutByParent = false);
     void clearParts();
     // Lays the parts and the children out in the control's width; the control keeps its top
     // edge and takes the height its rows need, at least the height the nib gave it.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "kit/foundation/NSObject.h"
@@ -42,9 +45,14 @@ class NibClassRegistry {
     // answers false when it is no valid value.
     template <class T>
     void registerProperty(const std::string& name, std::function<bool(T&, const std::string&)> f) {
-        registerProperty(name, PropertySetter([f](NSObject& o, const std::string& v) {
+        auto others = std::make_shared<ClassesOutside>();
+        registerProperty(name, PropertySetter([f, others](NSObject& o, const std::string& v) {
+                             if (others->holds(o)) return PropertyResult::NotApplicable;
                              T* t = dynamic_cast<T*>(&o);
-                             if (t == nullptr) return PropertyResult::NotApplicable;
+                             if (t == nullptr) {
+                                 others->add(o);
+                                 return PropertyResult::NotApplicable;
+                             }
                              return f(*t, v) ? PropertyResult::Set : PropertyResult::BadValue;
                          }));
     }
@@ -53,6 +61,26 @@ class NibClassRegistry {
                                const std::string& value) const;
 
   private:
+    // The classes found not to be a setter's class. A nib sets many properties, each tried
+    // against several setters; a test of an object's class by its type's address is much
+    // cheaper than a dynamic cast. Code is never unloaded, so the addresses stay good.
+    class ClassesOutside {
+      public:
+        bool holds(const NSObject& o) const {
+            const std::type_info* type = &typeid(o);
+            const std::lock_guard<std::mutex> lock(_mutex);
+            return std::find(_types.begin(), _types.end(), type) != _types.end();
+        }
+        void add(const NSObject& o) {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            _types.push_back(&typeid(o));
+        }
+
+      private:
+        mutable std::mutex _mutex;
+        std::vector<const std::type_info*> _types;
+    };
+
     NibClassRegistry();
     std::map<std::string, Factory> _classes;
     std::map<std::string, std::vector<PropertySetter>> _properties;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <typeinfo>
 
 #include <pugixml.hpp>
 
@@ -151,14 +152,30 @@ class NibLoaderImpl {
                 OwnerOutlet{node, name, resolve(node, node.attribute("to").value())});
         }
         connect(result);
+        // What each class of the nib's objects is, tested once per class rather than once per
+        // object (code is never unloaded, so a class is known by its type's address).
+        struct Roles {
+            const std::type_info* type;
+            bool window;
+            bool awaking;
+        };
+        std::vector<Roles> roles;
+        auto rolesOf = [&roles](NSObject* object) -> const Roles& {
+            const std::type_info* type = &typeid(*object);
+            for (const Roles& r : roles)
+                if (r.type == type) return r;
+            roles.push_back(Roles{type, dynamic_cast<NSWindow*>(object) != nullptr,
+                                  dynamic_cast<NibAwaking*>(object) != nullptr});
+            return roles.back();
+        };
         for (NSObject* object : _created) {
-            if (auto* w = dynamic_cast<NSWindow*>(object);
-                w != nullptr && w->identifier().empty()) {
+            if (!rolesOf(object).window) continue;
+            if (auto* w = dynamic_cast<NSWindow*>(object); w->identifier().empty()) {
                 w->setIdentifier(nibNameOfFile(_fileName));
             }
         }
         for (NSObject* object : _created) {
-            if (auto* a = dynamic_cast<NibAwaking*>(object)) a->awakeFromNib();
+            if (rolesOf(object).awaking) dynamic_cast<NibAwaking*>(object)->awakeFromNib();
         }
         if (auto* a = dynamic_cast<NibAwaking*>(_owner)) a->awakeFromNib();
     }
@@ -272,6 +289,8 @@ class NibLoaderImpl {
 
     void buildChildren(const pugi::xml_node& node, NSObject& object) {
         std::vector<pugi::xml_node> children = elements(node);
+        // Most objects of a nib are leaves; they need none of the tests of their class below.
+        if (children.empty()) return;
         if (auto* popup = dynamic_cast<NSPopUpButton*>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "item");
@@ -367,7 +386,7 @@ class NibLoaderImpl {
                 expectName(child, "object");
                 view->addSubview(buildView(child));
             }
-        } else if (!children.empty()) {
+        } else {
             fail(children[0], "unknown element here");
         }
     }
