@@ -4,12 +4,14 @@
 // first, the transform is kept, as it is for the life of a process).
 //
 // The machine is shared: each iteration runs the managed and the naive variant one after the
-// other, and each figure is the least time a variant took, so that both meet the same load.
+// other, the first of them alternating, and each figure is the least time a variant took, so
+// that both meet the same load.
 // The table at the end gives them side by side.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +127,12 @@ public:
         double& least = managed ? _managed : _naive;
         least = std::min(least, us);
     }
+    // The two variants of one iteration, the first of them alternating from one iteration to
+    // the next, so that neither always meets the caches and the heap as the other leaves them.
+    std::array<bool, 2> order() {
+        _managedFirst = !_managedFirst;
+        return {_managedFirst, !_managedFirst};
+    }
     void report(benchmark::State& state) const {
         state.counters["managed_us"] = _managed;
         state.counters["naive_us"] = _naive;
@@ -132,6 +140,7 @@ public:
     }
 
 private:
+    bool _managedFirst = false;
     double _managed = 1e300;
     double _naive = 1e300;
 };
@@ -163,7 +172,7 @@ void BM_ConvertSwatchColors(benchmark::State& state) {
     }
     Alternating timings;
     for (auto _ : state) {
-        for (const bool managed : {true, false}) {
+        for (const bool managed : timings.order()) {
             useProfile(managed);
             kit::CMYKDisplayMatching::shared().forgetKeptColorsForTesting();
             timings.time(managed, [&] { benchmark::DoNotOptimize(convertAll(colors)); });
@@ -182,7 +191,7 @@ void BM_ConvertSwatchColorsSeenBefore(benchmark::State& state) {
     convertAll(colors);
     Alternating timings;
     for (auto _ : state) {
-        for (const bool managed : {true, false}) {
+        for (const bool managed : timings.order()) {
             useProfile(managed);
             timings.time(managed, [&] { benchmark::DoNotOptimize(convertAll(colors)); });
         }
@@ -257,7 +266,7 @@ void BM_EditorOpensOnLibraries(benchmark::State& state) {
     };
     Alternating timings;
     for (auto _ : state) {
-        for (const bool managed : {true, false}) {
+        for (const bool managed : timings.order()) {
             useProfile(managed);
             kit::CMYKDisplayMatching::shared().forgetKeptColorsForTesting();
             SpotColorTable::shared().resetForTesting();
