@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "frontend/Fonts.h"
+#include "frontend/QtTranslation.h"
 #include "kit/appkit/NSFont.h"
 
 namespace frontend {
@@ -16,6 +17,7 @@ void prepareApplication(QApplication& application) {
     }
     application.setFont(qtFont(kit::NSFont::systemFontOfSize(kit::NSFont::systemFontSize())));
     application.setQuitOnLastWindowClosed(false);
+    followSessionLanguage(application);
 }
 
 }  // namespace frontend

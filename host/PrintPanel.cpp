@@ -4,6 +4,7 @@
 #include <exception>
 #include <set>
 
+#include "host/HostText.h"
 #include "host/PPSPUIControl.h"
 #include "kit/foundation/NSBundle.h"
 
@@ -17,20 +18,6 @@ using kit::PropertyList;
 
 PropertyList entry(const char* label, const char* key) {
     return PropertyList(NSDictionary{{"Label", label}, {"Key", key}});
-}
-
-// The host's own texts: a strings table per language in the host's resource bundle, built
-// beside the plug-in's bundle. The keys are the English texts, so without the bundle (or for a
-// language it lacks) the host still reads in English.
-kit::NSBundle* hostBundle() {
-    static const std::unique_ptr<kit::NSBundle> bundle =
-        kit::NSBundle::bundleWithPath(COLORPANE_HOST_BUNDLE);
-    return bundle.get();
-}
-
-std::string hostText(const std::string& key) {
-    kit::NSBundle* bundle = hostBundle();
-    return bundle != nullptr ? bundle->localizedStringForKey(key, "", "") : key;
 }
 
 }  // namespace

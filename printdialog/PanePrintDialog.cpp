@@ -1,6 +1,7 @@
 #include "printdialog/PanePrintDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPageLayout>
@@ -8,6 +9,7 @@
 #include <QPageSize>
 
 #include "host/CupsJob.h"
+#include "kit/foundation/NSBundle.h"
 
 namespace printdialog {
 
@@ -16,7 +18,13 @@ PanePrintDialog::PanePrintDialog(frontend::Screen& screen, QPrinter& printer,
     : _screen(screen), _printer(printer), _settings(std::move(settings)) {
     _dialog = std::make_unique<QPrintDialog>(&_printer, parent);
     _tab = new PaneOptionTab(_screen, _settings);
-    _tab->setWindowTitle(QStringLiteral("Color"));
+    // Until a pane is built (a printer without the press's options shows none), the tab is
+    // titled by the pane's name as its bundle says it in the session's language.
+    std::string title = "Color";
+    if (auto bundle = kit::NSBundle::bundleWithPath(_settings.bundle)) {
+        title = bundle->localizedStringForKey("panelName", title, "");
+    }
+    _tab->setWindowTitle(QString::fromStdString(title));
     // Qt's dialog names its list of printers "printers"; it is how the dialog tells which
     // printer is chosen before it is accepted.
     _printers = _dialog->findChild<QComboBox*>(QStringLiteral("printers"));
@@ -58,8 +66,11 @@ void PanePrintDialog::showPaneTab() {
         return;
     }
     if (!tabs->isVisibleTo(_dialog.get())) {
+        // Qt's button that shows the option tabs has no name of its own; its text is Qt's, in
+        // the session's language, so it is known by that text as Qt translates it.
+        const QString showOptions = QCoreApplication::translate("QPrintDialog", "&Options >>");
         for (QPushButton* b : _dialog->findChildren<QPushButton*>()) {
-            if (b->text().contains(QStringLiteral("Options"))) {
+            if (b->text() == showOptions) {
                 b->click();
                 break;
             }

@@ -7,32 +7,41 @@
 #include <cmath>
 
 #include "frontend/Screen.h"
+#include "host/HostText.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "kit/appkit/NSView.h"
 
 namespace frontend {
 
+namespace {
+// The window's frame is the host's, so its texts come from the host's strings tables and follow
+// the session's language as the host's "Job" pane does.
+QString frameText(const char* key) { return QString::fromStdString(host::hostText(key)); }
+}  // namespace
+
 PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
     : QWidget(nullptr, Qt::Window), _screen(screen), _panel(panel) {
-    setWindowTitle(tr("Print"));
+    setWindowTitle(frameText("Print"));
     setObjectName(QStringLiteral("PrintPanel"));
-    setAccessibleName(tr("Print"));
+    setAccessibleName(frameText("Print"));
     auto* top = new QVBoxLayout(this);
 
     auto* printerRow = new QHBoxLayout();
-    auto* printerLabel = new QLabel(tr("Printer:"), this);
+    auto* printerLabel = new QLabel(frameText("Printer:"), this);
+    printerLabel->setObjectName(QStringLiteral("printerLabel"));
     _printer = new QLabel(QString::fromStdString(panel.printer().name), this);
-    _printer->setAccessibleName(tr("Printer"));
+    _printer->setAccessibleName(frameText("Printer"));
     printerLabel->setBuddy(_printer);
     printerRow->addWidget(printerLabel);
     printerRow->addWidget(_printer, 1);
     top->addLayout(printerRow);
 
     auto* paneRow = new QHBoxLayout();
-    auto* paneLabel = new QLabel(tr("Pane:"), this);
+    auto* paneLabel = new QLabel(frameText("Pane:"), this);
+    paneLabel->setObjectName(QStringLiteral("paneLabel"));
     _panes = new QComboBox(this);
-    _panes->setAccessibleName(tr("Pane"));
+    _panes->setAccessibleName(frameText("Pane"));
     paneLabel->setBuddy(_panes);
     paneRow->addStretch(1);
     paneRow->addWidget(paneLabel);
@@ -58,8 +67,10 @@ PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
     top->addWidget(_area, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout();
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _print = new QPushButton(tr("Print"), this);
+    _cancel = new QPushButton(frameText("Cancel"), this);
+    _print = new QPushButton(frameText("Print"), this);
+    _cancel->setObjectName(QStringLiteral("cancel"));
+    _print->setObjectName(QStringLiteral("print"));
     _print->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(_cancel);

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPrinter>
 #include <QTabWidget>
@@ -15,10 +18,12 @@
 #include <sstream>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
 #include "frontend/PictureTaker.h"
+#include "frontend/QtTranslation.h"
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
@@ -70,6 +75,13 @@ class PrintDialogTest : public ::testing::Test {
         screen.reset();
         kit::NSApplication::sharedApplication().resetForTesting();
         kit::NSUserDefaults::standardUserDefaults().resetForTesting();
+        frontend::followSessionLanguage(application());
+    }
+    // The session's language, for the kit and for Qt's own texts, as a program starting in it has.
+    static void speak(const char* language) {
+        kit::NSUserDefaults::standardUserDefaults().setObject(
+            kit::PropertyList(kit::NSArray{kit::PropertyList(language)}), "AppleLanguages");
+        frontend::followSessionLanguage(application());
     }
     // The library keeps the server it first used; a test's scheduler is a new one.
     static void cupsServerSet();
@@ -208,12 +220,81 @@ TEST_F(PrintDialogTest, CancelSendsNothingAndLeavesTheOptionsAsTheyWere) {
     EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Gray"));
 }
 
+// Qt's own texts in its dialog follow the session's language (Qt's widgets by their names), and
+// the pane's tab is still found and shown behind Qt's Options button, whatever that reads.
+TEST_F(PrintDialogTest, QtsDialogSpeaksTheSessionsLanguage) {
+    struct Case {
+        const char* language;
+        const char* printer;
+        const char* name;
+        const char* properties;
+        const char* copies;
+        const char* options;
+        const char* print;
+        const char* cancel;
+        const char* pane;
+    };
+    const Case cases[] = {
+        {"en", "Printer", "&Name:", "P&roperties", "Copies", "Options", "&Print", "Cancel", "Color"},
+        {"ja", "プリンタ", "名前(&N):", "プロパティ(&R)", "印刷部数", "オプション", "印刷(&P)",
+         "キャンセル", "カラー"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        open();
+        choose("press");
+        ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+        QPrintDialog& qt = dialog->dialog();
+        auto* group = qt.findChild<QGroupBox*>(QStringLiteral("printerGroup"));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), QString::fromUtf8(c.printer));
+        auto* name = group->findChild<QLabel*>(QStringLiteral("label"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QString::fromUtf8(c.name));
+        auto* properties = qt.findChild<QPushButton*>(QStringLiteral("properties"));
+        ASSERT_NE(properties, nullptr);
+        EXPECT_EQ(properties->text(), QString::fromUtf8(c.properties));
+        auto* tabs = qt.findChild<QTabWidget*>(QStringLiteral("tabs"));
+        ASSERT_NE(tabs, nullptr);
+        auto tabText = [tabs](const char* page) {
+            return tabs->tabText(tabs->indexOf(tabs->findChild<QWidget*>(QString::fromLatin1(page))));
+        };
+        EXPECT_EQ(tabText("copiesTab"), QString::fromUtf8(c.copies));
+        EXPECT_EQ(tabText("optionsTab"), QString::fromUtf8(c.options));
+        EXPECT_EQ(tabs->tabText(tabs->indexOf(&dialog->tab())), QString::fromUtf8(c.pane));
+        auto* buttons = qt.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        std::map<QDialogButtonBox::ButtonRole, QString> byRole;
+        for (QAbstractButton* b : buttons->buttons()) byRole[buttons->buttonRole(b)] = b->text();
+        EXPECT_EQ(byRole[QDialogButtonBox::AcceptRole], QString::fromUtf8(c.print));
+        EXPECT_EQ(byRole[QDialogButtonBox::RejectRole], QString::fromUtf8(c.cancel));
+
+        qt.show();
+        dialog->showPaneTab();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->tab().isVisible());
+        qt.hide();
+        dialog.reset();
+
+        // A dialog that opens on a printer without the press's options has never built the
+        // pane: its tab is still titled in the session's language.
+        printer().setPrinterName("plain");
+        open();
+        ASSERT_EQ(dialog->tab().panel(), nullptr);
+        tabs = dialog->dialog().findChild<QTabWidget*>(QStringLiteral("tabs"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->tabText(tabs->indexOf(&dialog->tab())), QString::fromUtf8(c.pane));
+        dialog.reset();
+        printer().setPrinterName(QString());
+    }
+}
+
 TEST_F(PrintDialogTest, PicturesOfTheDialogWithThePaneTabInBothLanguages) {
     std::filesystem::create_directories(COLORPANE_PICTURES_DIR);
     for (const char* language : {"en", "ja"}) {
         SCOPED_TRACE(language);
-        kit::NSUserDefaults::standardUserDefaults().setObject(
-            kit::PropertyList(kit::NSArray{kit::PropertyList(language)}), "AppleLanguages");
+        speak(language);
         open();
         choose("press");
         ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
