@@ -1,6 +1,7 @@
 #include "host/ControlDescription.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace host {
 
@@ -13,10 +14,11 @@ constexpr int kMostDecimals = 6;
 // Controls nest a few levels at most; deeper nesting is a damaged file, not a layout.
 constexpr int kDeepestNesting = 8;
 
-const char* const kKnownKeys[] = {"MainKeyword", "Type",     "Title",       "Items",   "Default",
-                                  "OnValue",     "OffValue", "Minimum",     "Maximum", "Increment",
-                                  "Decimals",    "Editable", "ButtonTitle", "ToolTip", "Enabled",
-                                  "Hidden",      "Children"};
+// Views, so that telling a key apart takes a length test rather than a walk through it.
+constexpr std::string_view kKnownKeys[] = {
+    "MainKeyword", "Type",     "Title",    "Items",    "Default",     "OnValue",
+    "OffValue",    "Minimum",  "Maximum",  "Increment", "Decimals",   "Editable",
+    "ButtonTitle", "ToolTip",  "Enabled",  "Hidden",   "Children"};
 
 class Reader {
   public:
@@ -123,8 +125,11 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
     Reader r(*d, out);
     for (const auto& [key, value] : *d) {
         bool known = false;
-        for (const char* k : kKnownKeys) {
-            known = known || key == k;
+        for (std::string_view k : kKnownKeys) {
+            if (key == k) {
+                known = true;
+                break;
+            }
         }
         if (!known) {
             r.problem("unknown key " + key);
