@@ -1,7 +1,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ActionRecorder.h"
+#include "tests/support/ActionRecorder.h"
 #include "FrontendFixture.h"
 #include "kit/foundation/Exception.h"
 

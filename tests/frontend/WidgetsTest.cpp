@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ActionRecorder.h"
+#include "tests/support/ActionRecorder.h"
 #include "FrontendFixture.h"
 #include "frontend/ContainerWidget.h"
 #include "frontend/Geometry.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ActionRecorder.h"
+#include "tests/support/ActionRecorder.h"
 #include "kit/appkit/AppKit.h"
 #include "kit/foundation/Exception.h"
 
