@@ -64,9 +64,14 @@ void LineEditWidget::syncOwn() {
                       : f.alignment() == kit::NSTextAlignmentCenter ? Qt::AlignHCenter
                                                                     : Qt::AlignLeft;
     setAlignment(a | Qt::AlignVCenter);
+    // The field's own colours are those of a field that takes input; a disabled one keeps the
+    // style's greyed text and background, as every other disabled control is drawn.
     QPalette p = palette();
-    p.setColor(QPalette::Text, qtColor(f.textColor()));
-    if (f.drawsBackground() && f.backgroundColor()) p.setColor(QPalette::Base, qtColor(*f.backgroundColor()));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Text, qtColor(f.textColor()));
+        if (f.drawsBackground() && f.backgroundColor())
+            p.setColor(group, QPalette::Base, qtColor(*f.backgroundColor()));
+    }
     setPalette(p);
 }
 

@@ -167,6 +167,44 @@ TEST_F(Widgets, InputGoesToTheKitAndTheWidgetsShowWhatTheKitDecided) {
     EXPECT_FALSE(checkWidget->isVisible());
 }
 
+// What the kit has disabled is drawn disabled, whatever colours the view sets for itself: its
+// text greyed, for every kind of control.
+TEST_F(Widgets, DisabledControlsAreDrawnDisabled) {
+    auto* push = add<NSButton>(*content, NSMakeRect(10, 250, 120, 28), "push");
+    push->setTitle("Select...");
+    auto* check = add<NSButton>(*content, NSMakeRect(10, 220, 120, 20), "check");
+    check->setButtonType(NSButtonTypeSwitch);
+    check->setTitle("Correction");
+    auto* popUp = add<NSPopUpButton>(*content, NSMakeRect(10, 180, 150, 26), "popUp");
+    popUp->addItemsWithTitles({"Standard"});
+    auto* combo = add<NSComboBox>(*content, NSMakeRect(170, 180, 150, 26), "combo");
+    combo->setStringValue("TOYO 0120");
+    auto* field = add<NSTextField>(*content, NSMakeRect(10, 140, 150, 22), "field");
+    field->setStringValue("0.00");
+    // A field with its own text colour (the editor's value fields set black).
+    auto* coloured = add<NSTextField>(*content, NSMakeRect(170, 140, 150, 22), "coloured");
+    coloured->setStringValue("50.00");
+    coloured->setTextColor(NSColor::blackColor());
+    coloured->setBackgroundColor(NSColor::whiteColor());
+    coloured->setDrawsBackground(true);
+    window->makeKeyAndOrderFront(nullptr);
+    auto darkest = [](const QImage& image) {
+        int dark = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) dark = std::min(dark, qGray(image.pixel(x, y)));
+        return dark;
+    };
+    for (NSControl* control : std::initializer_list<NSControl*>{push, check, popUp, combo, field, coloured}) {
+        QWidget* w = widget<QWidget>(control);
+        ASSERT_NE(w, nullptr) << control->identifier();
+        QImage enabled = w->grab().toImage();
+        control->setEnabled(false);
+        screen->flush();
+        EXPECT_FALSE(w->isEnabled()) << control->identifier();
+        EXPECT_GT(darkest(w->grab().toImage()), darkest(enabled) + 40) << control->identifier() << ": its text greyed";
+    }
+}
+
 TEST_F(Widgets, TabsShowTheSelectedPageAndWidgetsGoWithTheirViews) {
     auto* tabs = add<NSTabView>(*content, NSMakeRect(0, 0, 400, 300), "tabs");
     for (const char* id : {"one", "two"}) {
