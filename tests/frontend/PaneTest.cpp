@@ -119,6 +119,41 @@ TEST_F(PaneWindow, ASwatchsPixelsAreItsColour) {
              });
 }
 
+// Text typed into a field counts when the next click comes without Return, as a person expects.
+TEST_F(PaneWindow, TypedTextCountsWithoutReturn) {
+    ASSERT_TRUE(input->click(*static_cast<kit::NSButton*>(pane("tabTwoColorPrint"))));
+    PPSPUIControl* simulation = control("TwoColorPressSimulation");
+    for (int i = 0; i < 2 && simulation->getStringValue() != std::optional<std::string>("On"); ++i)
+        ASSERT_TRUE(input->click(*simulation->checkBox()));
+    inDialog([&] { input->click(*control("TwoColorPressSimulationSpotSpotName")->button()); },
+             [&](frontend::WindowWidget& dialog) {
+                 kit::NSView* content = dialog.window()->contentView();
+                 auto* table = static_cast<kit::NSTableView*>(content->viewWithIdentifier("tableReplace"));
+                 ASSERT_NE(table, nullptr);
+                 kit::NSInteger rows = table->numberOfRows();
+                 for (auto [identifier, text] : {std::pair{"spotColorTextSrc", "DIC 110"}, std::pair{"spotColorText", "TOYO 0120"}}) {
+                     QWidget* edit = screen->widgetOf(content->viewWithIdentifier(identifier));
+                     ASSERT_NE(edit, nullptr) << identifier;
+                     QTest::mouseClick(edit, Qt::LeftButton);
+                     frontend::typeKeys(edit, QString::fromUtf8(text));
+                 }
+                 QWidget* add = screen->widgetOf(content->viewWithIdentifier("buttonAdd"));
+                 ASSERT_NE(add, nullptr);
+                 QTest::mouseClick(add, Qt::LeftButton);
+                 screen->flush();
+                 ASSERT_EQ(table->numberOfRows(), rows + 1);
+                 EXPECT_EQ(static_cast<kit::NSTextField*>(content->viewWithIdentifier("spotColorTextSrc"))->stringValue(), "DIC 110");
+                 // The Escape that follows asks whether to discard the new row: Return discards it.
+                 driver->runStarting = [&] {
+                     QTimer::singleShot(0, [&] {
+                         kit::NSWindow* alert = kit::NSApplication::sharedApplication().modalWindow();
+                         screen->flush();
+                         QTest::keyClick(screen->existingWindowWidget(alert), Qt::Key_Return);
+                     });
+                 };
+             });
+}
+
 TEST_F(PaneWindow, ADisabledControlIsDrawnDisabled) {
     kit::NSPopUpButton* popUp = control("ColorMode")->popUpButton();
     QWidget* w = screen->widgetOf(popUp);
