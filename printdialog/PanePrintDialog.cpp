@@ -7,6 +7,8 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
+#include <QPrintEngine>
+#include <QStringList>
 
 #include "host/CupsJob.h"
 #include "kit/foundation/NSBundle.h"
@@ -110,6 +112,11 @@ PanePrintDialog::PrintResult PanePrintDialog::print(const std::string& file,
     return result;
 }
 
+namespace {
+// The engine property under which Qt's print dialog leaves the print system's options.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+}  // namespace
+
 std::map<std::string, std::string> printerJobOptions(const QPrinter& printer) {
     std::map<std::string, std::string> o;
     if (printer.copyCount() > 1) {
@@ -153,6 +160,20 @@ std::map<std::string, std::string> printerJobOptions(const QPrinter& printer) {
     QString media = printer.pageLayout().pageSize().key();
     if (!media.isEmpty()) {
         o["media"] = media.toStdString();
+    }
+    if (printer.pageOrder() == QPrinter::LastPageFirst) {
+        o["outputorder"] = "reverse";
+    }
+    // The rest of what the dialog's pages set (odd or even pages, pages per sheet and their
+    // layout, banner pages, priority, billing) Qt keeps on the printer's engine as the print
+    // system's own option names and values, pairs in one list; it hands them to CUPS as they are.
+    if (QPrintEngine* engine = printer.printEngine()) {
+        const QStringList pairs = engine->property(kCupsOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+            if (!pairs[i].isEmpty() && !pairs[i + 1].isEmpty()) {
+                o[pairs[i].toStdString()] = pairs[i + 1].toStdString();
+            }
+        }
     }
     return o;
 }

@@ -66,7 +66,9 @@ class PanePrintDialog {
 };
 
 // The print system's own job options for the dialog's settings, as Qt hands them to CUPS:
-// copies and collation, page ranges, sides, orientation, the media size.
+// copies and collation, page ranges, sides, orientation, the media size, the output order,
+// and what Qt's dialog keeps as the print system's own options (page set, pages per sheet,
+// banner pages, priority, billing).
 std::map<std::string, std::string> printerJobOptions(const QPrinter& printer);
 
 }  // namespace printdialog

@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QPrintEngine>
+#include <QAbstractButton>
 #include <cstdlib>
 #include <sstream>
 #include <filesystem>
@@ -198,6 +200,34 @@ TEST_F(PrintDialogTest, PrintSendsTheDialogsSettingsAndEveryOptionOfThePane) {
     EXPECT_EQ(*attributes->at("sides").string(), "one-sided");
 }
 
+// What a person sets on the dialog's own pages reaches the job, those Qt keeps for the print
+// system (odd pages, pages per sheet) as well as those it keeps on the printer.
+TEST_F(PrintDialogTest, TheDialogsOwnPagesReachTheJob) {
+    open();
+    choose("press");
+    ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+    auto* pageSet = dialog->dialog().findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+    ASSERT_NE(pageSet, nullptr);
+    pageSet->setCurrentIndex(1);  // odd pages
+    auto* reverse = dialog->dialog().findChild<QAbstractButton*>(QStringLiteral("reverse"));
+    ASSERT_NE(reverse, nullptr);
+    reverse->setChecked(true);
+    QTimer::singleShot(0, &dialog->dialog(), [this] { dialog->dialog().accept(); });
+    ASSERT_EQ(dialog->exec(), QDialog::Accepted);
+    auto sent = dialog->print(press.document(), "application/vnd.cups-raw");
+    ASSERT_TRUE(sent.ok()) << sent.error;
+    std::string error;
+    auto attributes = press.scheduler().jobAttributes("press", sent.jobId, error);
+    ASSERT_TRUE(attributes) << error;
+    ASSERT_NE(attributes->find("page-set"), attributes->end());
+    EXPECT_EQ(*attributes->at("page-set").string(), "odd");
+    ASSERT_NE(attributes->find("number-up"), attributes->end());
+    EXPECT_EQ(*attributes->at("number-up").integer(), 1);
+    ASSERT_NE(attributes->find("outputorder"), attributes->end());
+    EXPECT_EQ(*attributes->at("outputorder").string(), "reverse");
+    EXPECT_EQ(*attributes->at("ColorMode").string(), "Color") << "and the pane's options";
+}
+
 TEST_F(PrintDialogTest, CancelSendsNothingAndLeavesTheOptionsAsTheyWere) {
     open();
     choose("press");
@@ -324,7 +354,10 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
     const std::string program = std::string(COLORPANE_BIN_DIR) + "/colorpane-print";
     const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
     std::string script = press.scheduler().folder() + "/session";
-    std::ofstream(script) << "set ColorMode Gray\ntab @tabTwoColorPrint\nset TwoColorPressSimulation On\n";
+    // The spot plate's editor runs modal inside Qt's modal print dialog.
+    std::ofstream(script) << "set ColorMode Gray\ntab @tabTwoColorPrint\nset TwoColorPressSimulation On\n"
+                             "press TwoColorPressSimulationSpotSpotName\ntype @spotColorTextSrc \"DIC 110\"\n"
+                             "type @spotColorText \"TOYO 0120\"\nclick @buttonAdd\nok\n";
 
     std::string out, err;
     int status = press.scheduler().run({program, press.document(), "--queue", "press", "--script",
@@ -337,6 +370,7 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
     ASSERT_TRUE(attributes) << error;
     EXPECT_EQ(*attributes->at("ColorMode").string(), "Gray");
     EXPECT_EQ(*attributes->at("TwoColorPressSimulation").string(), "On");
+    EXPECT_EQ(*attributes->at("TwoColorPressSimulationSpotSpotName").string(), "DIC 110=TOYO 0120");
     EXPECT_EQ(*attributes->at("CmykColorCorrection").string(), "True");
 
     auto before = press.scheduler().jobIds("press", error);
@@ -353,3 +387,4 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
 }
 
 }  // namespace
+
