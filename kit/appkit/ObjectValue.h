@@ -17,7 +17,14 @@ class NSImage;
 // an attributed string, a number, a colour or an image.
 class ObjectValue {
   public:
-    using Value = std::variant<std::monostate, std::string, NSAttributedString, double, NSColor,
+    // A colour is the largest value and the rarest in long item lists, so it is held apart:
+    // every combo box item and table cell then costs the size of a string, not of a colour.
+    // The colour never changes once held, so copies share it; values compare as colours.
+    struct HeldColor {
+        std::shared_ptr<const NSColor> color;
+        bool operator==(const HeldColor& other) const { return *color == *other.color; }
+    };
+    using Value = std::variant<std::monostate, std::string, NSAttributedString, double, HeldColor,
                                std::shared_ptr<NSImage>>;
 
     ObjectValue() = default;
@@ -28,7 +35,7 @@ class ObjectValue {
     ObjectValue(int i) : _value(static_cast<double>(i)) {}
     ObjectValue(long i) : _value(static_cast<double>(i)) {}
     ObjectValue(long long i) : _value(static_cast<double>(i)) {}
-    ObjectValue(NSColor c) : _value(std::move(c)) {}
+    ObjectValue(NSColor c) : _value(HeldColor{std::make_shared<const NSColor>(std::move(c))}) {}
     ObjectValue(std::shared_ptr<NSImage> image) : _value(std::move(image)) {}
     // An optional string: nothing becomes nil.
     static ObjectValue fromOptional(const std::optional<std::string>& s);
@@ -40,7 +47,10 @@ class ObjectValue {
         return std::get_if<NSAttributedString>(&_value);
     }
     const double* number() const { return std::get_if<double>(&_value); }
-    const NSColor* color() const { return std::get_if<NSColor>(&_value); }
+    const NSColor* color() const {
+        const auto* held = std::get_if<HeldColor>(&_value);
+        return held ? held->color.get() : nullptr;
+    }
     const NSImage* image() const;
     std::shared_ptr<NSImage> sharedImage() const;
 
