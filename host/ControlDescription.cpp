@@ -1,6 +1,8 @@
 #include "host/ControlDescription.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -20,13 +22,32 @@ constexpr std::string_view kKnownKeys[] = {
     "OffValue",    "Minimum",  "Maximum",  "Increment", "Decimals",   "Editable",
     "ButtonTitle", "ToolTip",  "Enabled",  "Hidden",   "Children"};
 
+constexpr std::size_t kKnownKeyCount = std::size(kKnownKeys);
+
+std::size_t knownKeyIndex(std::string_view key) {
+    std::size_t i = 0;
+    while (i < kKnownKeyCount && kKnownKeys[i] != key) ++i;
+    return i;
+}
+
+// Walks the description once: each known key's value is kept by its place among the known
+// keys, so that the many look-ups after it neither build a key string nor search the map, and
+// every other key is reported as unknown, in the map's order.
 class Reader {
   public:
-    Reader(const kit::NSDictionary& d, ControlDescription& out) : _d(d), _out(out) {}
+    Reader(const kit::NSDictionary& d, ControlDescription& out) : _out(out) {
+        for (const auto& [key, value] : d) {
+            const std::size_t i = knownKeyIndex(key);
+            if (i == kKnownKeyCount)
+                problem("unknown key " + key);
+            else
+                _values[i] = &value;
+        }
+    }
 
-    const kit::PropertyList* find(const char* key) const {
-        auto it = _d.find(key);
-        return it == _d.end() ? nullptr : &it->second;
+    const kit::PropertyList* find(std::string_view key) const {
+        const std::size_t i = knownKeyIndex(key);
+        return i == kKnownKeyCount ? nullptr : _values[i];
     }
 
     void problem(const std::string& text) { _out.problems.push_back(text); }
@@ -94,9 +115,14 @@ class Reader {
     }
 
   private:
-    const kit::NSDictionary& _d;
     ControlDescription& _out;
+    const kit::PropertyList* _values[kKnownKeyCount] = {};
 };
+
+// The keys asked of items and children, made once rather than at every look-up.
+const std::string kItemKey = "Key";
+const std::string kItemLabel = "Label";
+const std::string kChildKeyword = "MainKeyword";
 
 }  // namespace
 
@@ -123,18 +149,6 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         return out;
     }
     Reader r(*d, out);
-    for (const auto& [key, value] : *d) {
-        bool known = false;
-        for (std::string_view k : kKnownKeys) {
-            if (key == k) {
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
-            r.problem("unknown key " + key);
-        }
-    }
 
     r.string("MainKeyword", out.mainKeyword);
     r.string("Title", out.titleKey);
@@ -143,8 +157,8 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         if (const kit::NSArray* array = items->array()) {
             for (std::size_t i = 0; i < array->size(); ++i) {
                 const kit::PropertyList& entry = (*array)[i];
-                const kit::PropertyList* key = entry.objectForKey("Key");
-                const kit::PropertyList* label = entry.objectForKey("Label");
+                const kit::PropertyList* key = entry.objectForKey(kItemKey);
+                const kit::PropertyList* label = entry.objectForKey(kItemLabel);
                 if (key == nullptr || key->string() == nullptr) {
                     r.problem("item " + std::to_string(i + 1) + " has no string Key");
                     continue;
@@ -211,7 +225,7 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         } else if (const kit::NSArray* array = children->array()) {
             for (std::size_t i = 0; i < array->size(); ++i) {
                 const kit::PropertyList& child = (*array)[i];
-                const kit::PropertyList* keyword = child.objectForKey("MainKeyword");
+                const kit::PropertyList* keyword = child.objectForKey(kChildKeyword);
                 if (!child.isDictionary() || keyword == nullptr || keyword->string() == nullptr ||
                     keyword->string()->empty()) {
                     r.problem("child " + std::to_string(i + 1) +

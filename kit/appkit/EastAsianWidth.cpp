@@ -43,6 +43,7 @@ constexpr Range wideRanges[] = {
 }  // namespace
 
 bool isWideCharacter(char32_t c) {
+    if (c < wideRanges[0].first) return false;  // the scripts before Hangul have no wide letters
     auto it = std::upper_bound(std::begin(wideRanges), std::end(wideRanges), c,
                                [](char32_t value, const Range& r) { return value < r.first; });
     if (it == std::begin(wideRanges)) return false;

@@ -29,8 +29,15 @@ bool NSStringDrawing::hasCustomMeasurer() { return static_cast<bool>(installedMe
 NSSize NSStringDrawing::headlessSize(std::string_view text, const NSFont& font) {
     const CGFloat em = font.pointSize();
     CGFloat width = 0;
+    const CGFloat narrow = em * 0.6;
     for (std::size_t i = 0; i < text.size();) {
-        width += detail::isWideCharacter(nextCharacter(text, i)) ? em : em * 0.6;
+        // Labels are mostly ASCII, which is never wide: such a byte is its own character.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            width += narrow;
+            ++i;
+            continue;
+        }
+        width += detail::isWideCharacter(nextCharacter(text, i)) ? em : narrow;
     }
     return NSSize{width, font.lineHeight()};
 }

@@ -95,11 +95,11 @@ std::vector<std::string> NSBundle::localizations() const {
 // The bundle's localisations in the order they are to be searched: each preferred language
 // ("AppleLanguages", then the development region) matched exactly, then by its language part
 // alone ("de-CH" falls back to "de"). The preferred languages can change at any time, so they
-// are read at every lookup; the order is made again only when they did.
+// are asked for at every lookup; the order is made again only when they changed.
 const std::vector<std::string>& NSBundle::searchOrder() const {
-    static const std::string kAppleLanguages = "AppleLanguages";
-    auto langs = NSUserDefaults::standardUserDefaults().objectForKey(kAppleLanguages);
-    if (_orderMade && langs == _orderLanguages) return _order;
+    unsigned long generation = 0;
+    const auto& langs = NSUserDefaults::standardUserDefaults().preferredLanguages(&generation);
+    if (_orderMade && generation == _orderLanguages) return _order;
     std::vector<std::string> wanted;
     if (langs) {
         if (const NSArray* a = langs->array())
@@ -124,7 +124,7 @@ const std::vector<std::string>& NSBundle::searchOrder() const {
             if (normalise(h) == base) add(h);
     }
     _order = std::move(order);
-    _orderLanguages = std::move(langs);
+    _orderLanguages = generation;
     _orderMade = true;
     return _order;
 }

@@ -64,7 +64,7 @@ class NSBundle : public NSObject {
     std::string _developmentLocalization;
     // The last search order with the "AppleLanguages" value it was made for.
     mutable bool _orderMade = false;
-    mutable std::optional<PropertyList> _orderLanguages;
+    mutable unsigned long _orderLanguages = 0;  // the languages' generation it was made for
     mutable std::vector<std::string> _order;
     // Tables read on first use, by "<language>/<table>"; a missing table is cached as empty.
     mutable std::map<std::string, std::map<std::string, std::string>> _tables;

@@ -1,6 +1,7 @@
 #include "kit/foundation/NSUserDefaults.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "kit/foundation/NSString.h"
@@ -56,6 +57,34 @@ std::optional<PropertyList> NSUserDefaults::objectForKey(const std::string& key)
     return std::nullopt;
 }
 
+namespace {
+// The variables languagesFromEnvironment reads.
+constexpr const char* kLocaleVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+}  // namespace
+
+const std::optional<PropertyList>& NSUserDefaults::preferredLanguages(
+    unsigned long* generation) const {
+    bool same = _languagesRead && _languagesChangeCount == _changeCount;
+    for (std::size_t i = 0; same && i < std::size(kLocaleVariables); ++i) {
+        const char* v = std::getenv(kLocaleVariables[i]);
+        const auto& was = _languagesEnvironment[i];
+        same = v ? was && *was == v : !was;
+    }
+    if (!same) {
+        for (std::size_t i = 0; i < std::size(kLocaleVariables); ++i) {
+            const char* v = std::getenv(kLocaleVariables[i]);
+            _languagesEnvironment[i] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+        _languagesChangeCount = _changeCount;
+        auto langs = objectForKey(kAppleLanguages);
+        if (!_languagesRead || langs != _languages) ++_languagesGeneration;
+        _languages = std::move(langs);
+        _languagesRead = true;
+    }
+    if (generation) *generation = _languagesGeneration;
+    return _languages;
+}
+
 void NSUserDefaults::setObject(const PropertyList& value, const std::string& key) {
     _values.insert_or_assign(key, value);
     ++_changeCount;
@@ -72,7 +101,7 @@ void NSUserDefaults::resetForTesting() {
 }
 
 std::optional<std::string> preferredLanguage() {
-    auto langs = NSUserDefaults::standardUserDefaults().objectForKey(kAppleLanguages);
+    const auto& langs = NSUserDefaults::standardUserDefaults().preferredLanguages();
     if (!langs) return std::nullopt;
     const NSArray* a = langs->array();
     if (!a || a->empty() || !a->front().string()) return std::nullopt;

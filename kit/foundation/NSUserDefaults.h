@@ -19,6 +19,13 @@ class NSUserDefaults {
     void setObject(const PropertyList& value, const std::string& key);
     void removeObjectForKey(const std::string& key);
 
+    // "AppleLanguages" as objectForKey gives it, without a copy: the value is derived again
+    // only when an explicit setting or one of the locale variables changed since the last call.
+    // The reference holds until the next call. `generation`, when given, receives a number that
+    // grows whenever the value differs from the one before, so a reader that keeps what it
+    // derived from the languages (a bundle's search order) compares one number.
+    const std::optional<PropertyList>& preferredLanguages(unsigned long* generation = nullptr) const;
+
     // Tests only: forget every explicit setting.
     void resetForTesting();
 
@@ -31,6 +38,13 @@ class NSUserDefaults {
     NSUserDefaults() = default;
     std::map<std::string, PropertyList> _values;
     unsigned long _changeCount = 0;
+
+    // What preferredLanguages derived, and from what.
+    mutable bool _languagesRead = false;
+    mutable unsigned long _languagesChangeCount = 0;
+    mutable std::optional<std::string> _languagesEnvironment[4];
+    mutable std::optional<PropertyList> _languages;
+    mutable unsigned long _languagesGeneration = 0;
 };
 
 // The first element of "AppleLanguages", if any.
