@@ -153,21 +153,22 @@ std::optional<std::string> NSBundle::pathForResource(const std::string& name,
 
 const std::map<std::string, std::string>* NSBundle::table(const std::string& language,
                                                           const std::string& tableName) const {
-    const std::string cacheKey = language + "/" + tableName;
-    auto it = _tables.find(cacheKey);
-    if (it != _tables.end()) return &it->second;
+    auto& byLanguage = _tables[tableName];
+    auto it = byLanguage.find(language);
+    if (it != byLanguage.end()) return &it->second;
     // A damaged or unreadable table counts as missing: its keys fall through to the next
     // localisation.
     std::map<std::string, std::string> entries =
         stringsTableWithContentsOfFile(_resourcePath + "/" + language + ".lproj/" + tableName +
                                        ".strings")
             .value_or(std::map<std::string, std::string>());
-    return &_tables.emplace(cacheKey, std::move(entries)).first->second;
+    return &byLanguage.emplace(language, std::move(entries)).first->second;
 }
 
 std::string NSBundle::localizedStringForKey(const std::string& key, const std::string& value,
                                             const std::string& tableName) const {
-    const std::string name = tableName.empty() ? "Localizable" : tableName;
+    static const std::string kLocalizable = "Localizable";
+    const std::string& name = tableName.empty() ? kLocalizable : tableName;
     for (const auto& lproj : searchOrder()) {
         const auto* t = table(lproj, name);
         auto it = t->find(key);

@@ -66,8 +66,10 @@ class NSBundle : public NSObject {
     mutable bool _orderMade = false;
     mutable unsigned long _orderLanguages = 0;  // the languages' generation it was made for
     mutable std::vector<std::string> _order;
-    // Tables read on first use, by "<language>/<table>"; a missing table is cached as empty.
-    mutable std::map<std::string, std::map<std::string, std::string>> _tables;
+    // Tables read on first use, by table name and then language, so that a lookup finds its
+    // table without building a key; a missing table is cached as empty.
+    mutable std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>
+        _tables;
 };
 
 // Strings tables in the platform's classic text form: "key" = "value"; with /* */ and //

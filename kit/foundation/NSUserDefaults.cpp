@@ -1,6 +1,8 @@
 #include "kit/foundation/NSUserDefaults.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 #include <iterator>
 #include <string_view>
 
@@ -58,21 +60,42 @@ std::optional<PropertyList> NSUserDefaults::objectForKey(const std::string& key)
 }
 
 namespace {
+
 // The variables languagesFromEnvironment reads.
-constexpr const char* kLocaleVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+constexpr std::string_view kLocaleVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+constexpr std::size_t kLocaleVariableCount = std::size(kLocaleVariables);
+
+// Their values as getenv gives them (the first entry of a name), found in one pass over the
+// environment instead of one per name: the languages are asked for at every localised lookup.
+void readLocaleVariables(const char* (&values)[kLocaleVariableCount]) {
+    for (auto& v : values) v = nullptr;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const char* entry = *e;
+        if (entry[0] != 'L') continue;
+        for (std::size_t i = 0; i < kLocaleVariableCount; ++i) {
+            const std::string_view name = kLocaleVariables[i];
+            if (values[i] == nullptr && std::strncmp(entry, name.data(), name.size()) == 0 &&
+                entry[name.size()] == '=')
+                values[i] = entry + name.size() + 1;
+        }
+    }
+}
+
 }  // namespace
 
 const std::optional<PropertyList>& NSUserDefaults::preferredLanguages(
     unsigned long* generation) const {
+    const char* environment[kLocaleVariableCount];
+    readLocaleVariables(environment);
     bool same = _languagesRead && _languagesChangeCount == _changeCount;
-    for (std::size_t i = 0; same && i < std::size(kLocaleVariables); ++i) {
-        const char* v = std::getenv(kLocaleVariables[i]);
+    for (std::size_t i = 0; same && i < kLocaleVariableCount; ++i) {
+        const char* v = environment[i];
         const auto& was = _languagesEnvironment[i];
         same = v ? was && *was == v : !was;
     }
     if (!same) {
-        for (std::size_t i = 0; i < std::size(kLocaleVariables); ++i) {
-            const char* v = std::getenv(kLocaleVariables[i]);
+        for (std::size_t i = 0; i < kLocaleVariableCount; ++i) {
+            const char* v = environment[i];
             _languagesEnvironment[i] = v ? std::optional<std::string>(v) : std::nullopt;
         }
         _languagesChangeCount = _changeCount;

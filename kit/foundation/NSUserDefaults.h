@@ -42,7 +42,7 @@ class NSUserDefaults {
     // What preferredLanguages derived, and from what.
     mutable bool _languagesRead = false;
     mutable unsigned long _languagesChangeCount = 0;
-    mutable std::optional<std::string> _languagesEnvironment[4];
+    mutable std::optional<std::string> _languagesEnvironment[4];  // as kLocaleVariables
     mutable std::optional<PropertyList> _languages;
     mutable unsigned long _languagesGeneration = 0;
 };

@@ -300,6 +300,25 @@ TEST_F(EnvironmentFixture, AppleLanguagesFromTheEnvironment) {
     }
 }
 
+// The languages are kept between lookups: a change of any locale variable, or of the explicit
+// setting, must still be seen at the next one.
+TEST_F(EnvironmentFixture, LanguagesFollowTheEnvironmentBetweenLookups) {
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(preferredLanguage(), "de-DE");
+    EXPECT_EQ(preferredLanguage(), "de-DE");
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    EXPECT_EQ(preferredLanguage(), "fr-FR");
+    setenv("LC_MESSAGES", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(preferredLanguage(), "ja-JP");
+    setenv("LANGUAGE", "it:de", 1);
+    EXPECT_EQ(preferredLanguage(), "it");
+    unsetenv("LANGUAGE");
+    unsetenv("LC_MESSAGES");
+    EXPECT_EQ(preferredLanguage(), "fr-FR");
+    setenv("LC_ALL", "C", 1);
+    EXPECT_FALSE(preferredLanguage());
+}
+
 TEST_F(EnvironmentFixture, ExplicitSettingWinsUntilRemoved) {
     setenv("LANG", "de_DE.UTF-8", 1);
     auto& d = NSUserDefaults::standardUserDefaults();
