@@ -16,6 +16,11 @@ const NSTextAttributes& noAttributes() {
     return none;
 }
 
+const std::vector<NSAttributedString::Run>& noRuns() {
+    static const std::vector<NSAttributedString::Run> none;
+    return none;
+}
+
 }  // namespace
 
 const NSTextAttributes& NSAttributedString::Run::attributes() const {
@@ -40,30 +45,23 @@ NSAttributedString::NSAttributedString(std::vector<Run> runs) {
     if (runs.empty()) return;
     for (Run& r : runs)
         if (r.sharedAttributes && *r.sharedAttributes == noAttributes()) r.sharedAttributes = nullptr;
-    _runs = std::make_shared<Run[]>(runs.size());
-    std::move(runs.begin(), runs.end(), _runs.get());
-    _count = _capacity = runs.size();
+    _runs = std::make_shared<const std::vector<Run>>(std::move(runs));
 }
 
-NSAttributedString::Run* NSAttributedString::roomForRuns(std::size_t extra) {
+const std::vector<NSAttributedString::Run>& NSAttributedString::runs() const {
+    return _runs ? *_runs : noRuns();
+}
+
+std::vector<NSAttributedString::Run>& NSAttributedString::writableRuns() {
     // Runs shared with a copy are copied before they change.
-    if (!_runs || _runs.use_count() > 1 || _capacity - _count < extra) {
-        const std::size_t capacity = std::max({_count + extra, _count * 2, std::size_t{2}});
-        std::shared_ptr<Run[]> block = std::make_shared<Run[]>(capacity);
-        if (_runs && _runs.use_count() == 1) {
-            std::move(_runs.get(), _runs.get() + _count, block.get());
-        } else {
-            std::copy(_runs.get(), _runs.get() + _count, block.get());
-        }
-        _runs = std::move(block);
-        _capacity = capacity;
+    if (!_runs || _runs.use_count() > 1) {
+        _runs = std::make_shared<std::vector<Run>>(runs());
     }
-    return _runs.get() + _count;
+    return const_cast<std::vector<Run>&>(*_runs);
 }
 
 bool NSAttributedString::operator==(const NSAttributedString& other) const {
-    return (_runs == other._runs && _count == other._count) ||
-           std::ranges::equal(runs(), other.runs());
+    return _runs == other._runs || runs() == other.runs();
 }
 
 std::string NSAttributedString::string() const {
@@ -85,21 +83,18 @@ void NSAttributedString::append(std::string text, NSTextAttributes attributes) {
 void NSAttributedString::append(std::string text, SharedAttributes attributes) {
     if (text.empty()) return;
     if (attributes && *attributes == noAttributes()) attributes = nullptr;
-    *roomForRuns(1) = Run{std::move(text), std::move(attributes)};
-    ++_count;
+    writableRuns().push_back(Run{std::move(text), std::move(attributes)});
 }
 
 void NSAttributedString::appendAttributedString(const NSAttributedString& other) {
     if (other.runs().empty()) return;
     if (runs().empty()) {
         _runs = other._runs;  // shared until either changes
-        _count = other._count;
-        _capacity = other._capacity;
         return;
     }
-    const std::vector<Run> theirs(other.runs().begin(), other.runs().end());  // `other` may be this
-    std::move(theirs.begin(), theirs.end(), roomForRuns(theirs.size()));
-    _count += theirs.size();
+    const std::vector<Run> theirs = other.runs();  // `other` may be this string
+    auto& mine = writableRuns();
+    mine.insert(mine.end(), theirs.begin(), theirs.end());
 }
 
 NSSize NSAttributedString::size() const {

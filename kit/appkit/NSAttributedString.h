@@ -2,9 +2,7 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "kit/appkit/NSColor.h"
@@ -44,19 +42,6 @@ class NSAttributedString {
     static SharedAttributes share(NSTextAttributes attributes);
 
     NSAttributedString() = default;
-    NSAttributedString(const NSAttributedString&) = default;
-    NSAttributedString& operator=(const NSAttributedString&) = default;
-    // A string moved from is empty.
-    NSAttributedString(NSAttributedString&& other) noexcept
-        : _runs(std::move(other._runs)),
-          _count(std::exchange(other._count, 0)),
-          _capacity(std::exchange(other._capacity, 0)) {}
-    NSAttributedString& operator=(NSAttributedString&& other) noexcept {
-        _runs = std::move(other._runs);
-        _count = std::exchange(other._count, 0);
-        _capacity = std::exchange(other._capacity, 0);
-        return *this;
-    }
     explicit NSAttributedString(std::string text, NSTextAttributes attributes = {});
     NSAttributedString(std::string text, SharedAttributes attributes);
     // The runs as given (runs with empty text are dropped).
@@ -66,7 +51,7 @@ class NSAttributedString {
     std::string string() const;
     // Characters (code points) of the plain text.
     std::size_t length() const;
-    std::span<const Run> runs() const { return {_runs.get(), _count}; }
+    const std::vector<Run>& runs() const;
 
     // Appends a run (the platform's mutable attributed string `appendAttributedString`); runs
     // with empty text are dropped.
@@ -84,15 +69,9 @@ class NSAttributedString {
     bool operator==(const NSAttributedString& other) const;
 
   private:
-    // Room for `extra` more runs after the present ones, in a block of this string's own.
-    Run* roomForRuns(std::size_t extra);
+    std::vector<Run>& writableRuns();
 
-    // The runs live in one allocation with their reference count (long item lists hold one
-    // string each); a block made by appending keeps room for more, so that a string built run
-    // by run is not copied at each one.
-    std::shared_ptr<Run[]> _runs;  // none: no runs
-    std::size_t _count = 0;
-    std::size_t _capacity = 0;
+    std::shared_ptr<const std::vector<Run>> _runs;  // none: no runs
 };
 
 // A plain string drawn with attributes (the platform's `drawInRect:withAttributes:`).

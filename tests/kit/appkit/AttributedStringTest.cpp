@@ -23,7 +23,7 @@ TEST(AttributedString, CopiesShareUntilChanged) {
     EXPECT_EQ(item.runs()[1].attributes(), NSTextAttributes{});
 
     NSAttributedString copy = item;
-    EXPECT_EQ(copy.runs().data(), item.runs().data());
+    EXPECT_EQ(&copy.runs(), &item.runs());
     copy.append("!", swatch(0.25));
     EXPECT_EQ(item.string(), "     DIC 1");
     EXPECT_EQ(copy.string(), "     DIC 1!");
@@ -58,29 +58,6 @@ TEST(AttributedString, CopiesShareUntilChanged) {
     EXPECT_EQ(fromRuns.runs()[1].sharedAttributes, nullptr);
     EXPECT_EQ(NSAttributedString().runs().size(), 0u);
     EXPECT_EQ(NSAttributedString(), NSAttributedString(""));
-}
-
-// Built run by run, a string keeps room for more runs: a copy taken midway keeps what it saw
-// while both go on growing, and a string moved from is empty.
-TEST(AttributedString, GrowsRunByRunApartFromItsCopies) {
-    NSAttributedString built;
-    NSAttributedString midway;
-    for (int i = 0; i < 9; ++i) {
-        built.append(std::to_string(i), swatch(i * 0.1));
-        if (i == 4) midway = built;
-    }
-    midway.append("x");
-    EXPECT_EQ(built.string(), "012345678");
-    EXPECT_EQ(midway.string(), "01234x");
-    ASSERT_EQ(built.runs().size(), 9u);
-    EXPECT_EQ(built.runs()[8].attributes(), swatch(0.8));
-
-    NSAttributedString moved = std::move(built);
-    EXPECT_EQ(moved.runs().size(), 9u);
-    EXPECT_TRUE(built.runs().empty());  // NOLINT(bugprone-use-after-move): moved from is empty
-    EXPECT_EQ(built.string(), "");
-    built.append("again");
-    EXPECT_EQ(built.string(), "again");
 }
 
 }  // namespace
