@@ -465,7 +465,8 @@ class DirectXmlReader {
             if (_p == _end || (*_p != '"' && *_p != '\'')) return false;
             const char quote = *_p++;
             while (_p != _end && *_p != quote && *_p != '\0') ++_p;
-            if (_p == _end) return false;
+            // A NUL byte stops the scan short of the quote: the tree's, as everywhere else.
+            if (_p == _end || *_p != quote) return false;
             ++_p;
             return true;
         };

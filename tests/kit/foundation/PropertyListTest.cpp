@@ -462,6 +462,8 @@ TEST(PropertyList, TheDirectReaderAgreesWithTheTreeOrDeclines) {
         {"text between elements", "<plist><array>x<true/></array></plist>", false},
         {"two roots", "<plist><true/></plist><plist/>", false},
         {"a NUL byte", std::string("<plist><string>a\0b</string></plist>", 34), false},
+        {"a NUL byte in a DOCTYPE's quoted text",
+         std::string("<!DOCTYPE plist PUBLIC \"-//E\0 \"x.dtd\"><plist><true/></plist>", 60), false},
         {"arrays in arrays", "<plist><array><array><integer>1</integer><array><true/></array>"
                              "<integer>2</integer></array><string>x</string></array></plist>",
          true},
