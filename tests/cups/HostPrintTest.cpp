@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "kit/foundation/PropertyList.h"
+#include "tests/e2e/host_Program.h"
 #include "tests/support/CupsScheduler.h"
 
 namespace {
@@ -28,19 +29,6 @@ HostRun host(const test_support::CupsScheduler& s, std::vector<std::string> args
     HostRun r;
     r.status = s.run(args, &r.out, &r.err, environment);
     return r;
-}
-
-std::map<std::string, std::string> keyValueLines(const std::string& out) {
-    std::map<std::string, std::string> values;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::size_t eq = line.find('=');
-        if (eq != std::string::npos) {
-            values[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-    }
-    return values;
 }
 
 std::string lastLine(const std::string& out) {
@@ -107,7 +95,7 @@ TEST_F(HostPrint, ASessionsOptionsArriveOnTheJobExactly) {
     ASSERT_EQ(id.rfind("press-", 0), 0u) << r.out;
     int jobId = std::stoi(id.substr(6));
 
-    std::map<std::string, std::string> sent = keyValueLines(r.out);
+    std::map<std::string, std::string> sent = host_e2e::options(r.out);
     EXPECT_EQ(sent["ColorMode"], "Gray");
     EXPECT_EQ(sent["CmykImageProfileName"], std::string(1000, 'P'));
     ASSERT_GE(sent.size(), 50u);
@@ -271,7 +259,7 @@ TEST_F(HostPrint, TheLpArgumentReadsBackAsTheSessionsOptions) {
         back[parsed[i].name] = parsed[i].value;
     }
     cupsFreeOptions(count, parsed);
-    EXPECT_EQ(back, keyValueLines(lines.out));
+    EXPECT_EQ(back, host_e2e::options(lines.out));
     EXPECT_EQ(back["ColorMode"], "Gray");
     // lp's encoder would send the braced value as a collection and lose it: the user is told.
     EXPECT_NE(lp.err.find("warning: lp sends the value of TextUserAdjustName as a collection"),
@@ -325,7 +313,7 @@ TEST_F(HostPrint, APpdFileIsThePrintersOptions) {
     std::ofstream(script) << "set CmykRenderingIntent Press\n";
     HostRun set = host(scheduler, {"--ppd", changed, "--script", script});
     ASSERT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(keyValueLines(set.out)["CmykRenderingIntent"], "Press");
+    EXPECT_EQ(host_e2e::options(set.out)["CmykRenderingIntent"], "Press");
 
     std::string damaged = scheduler.folder() + "/damaged.ppd";
     std::ofstream(damaged) << text.substr(0, text.size() / 2) << "\n*OpenUI *Broken/Broken\n\x01";
