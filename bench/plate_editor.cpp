@@ -201,7 +201,7 @@ void BM_OpenSpotPlateEditor(benchmark::State& state) {
         benchmark::DoNotOptimize(editor.spotReplaceData().data());
     }
     if (editor.spotReplaceData().size() != static_cast<std::size_t>(entries) ||
-        SpotColorTable::shared().dictionary().size() != static_cast<std::size_t>(3 * colours)) {
+        SpotColorTable::shared().count() != static_cast<std::size_t>(3 * colours)) {
         state.SkipWithError("the editor did not receive every entry and colour");
     }
     SpotColorTable::shared().resetForTesting();

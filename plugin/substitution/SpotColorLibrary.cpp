@@ -44,27 +44,6 @@ std::size_t nameLength(const std::uint8_t* record, std::size_t width) {
                           : field;
 }
 
-// Room for a spot record string and for what the number writer may ask to have at hand.
-constexpr std::size_t kRecordStringBuffer = kSpotRecordStringMax + kit::kMaxDoubleText(6);
-
-// Writes the spot record string of the numbers into buf (kRecordStringBuffer bytes); returns
-// its length. Each float is widened to double and written as "%f" does.
-std::size_t writeSpotRecordString(char* buf, const float (&floats)[7],
-                                  const std::int32_t (&integers)[3], std::int32_t listIndex) {
-    char* p = buf;
-    char* const end = buf + kRecordStringBuffer;
-    for (float f : floats) {
-        p = kit::writeDouble(p, static_cast<double>(f), 6);
-        *p++ = ',';
-    }
-    for (std::int32_t i : integers) {
-        p = std::to_chars(p, end, i).ptr;
-        *p++ = ',';
-    }
-    p = std::to_chars(p, end, listIndex).ptr;
-    return static_cast<std::size_t>(p - buf);
-}
-
 // Bytes of padding that bring a unit length to the next multiple of 4.
 std::int64_t roundingBytes(std::int64_t length) {
     return (4 - length % 4) % 4;
@@ -101,11 +80,12 @@ SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width) {
 }
 
 std::string spotRecordString(const SpotRecord& record, std::int32_t listIndex) {
-    const float floats[] = {record.further[0], record.further[1], record.further[2],
-                            record.cyan,       record.magenta,    record.yellow,
-                            record.black};
-    char buf[kRecordStringBuffer];
-    return std::string(buf, writeSpotRecordString(buf, floats, record.integers, listIndex));
+    const SpotRecordNumbers numbers{{record.further[0], record.further[1], record.further[2],
+                                     record.cyan, record.magenta, record.yellow, record.black},
+                                    {record.integers[0], record.integers[1], record.integers[2]},
+                                    listIndex};
+    char buf[kSpotRecordStringBuffer];
+    return std::string(buf, writeSpotRecordString(buf, numbers));
 }
 
 std::optional<SpotColorCMYK> cmykOfSpotRecordString(std::string_view value) {
@@ -132,70 +112,6 @@ std::optional<std::int32_t> listIndexOfSpotRecordString(std::string_view value) 
         return std::nullopt;
     }
     return kit::intValue(fieldOf(fields, 11));
-}
-
-// --- The process-wide table -------------------------------------------------------------------
-
-SpotColorTable& SpotColorTable::shared() {
-    static SpotColorTable table;
-    return table;
-}
-
-void SpotColorTable::createIfNeeded() {
-    if (!_table) {
-        _table.emplace();
-    }
-}
-
-std::optional<std::string> SpotColorTable::valueForName(std::string_view name) const {
-    if (!_table) {
-        return std::nullopt;
-    }
-    const auto it = _table->find(std::string(name));
-    if (it == _table->end()) {
-        return std::nullopt;
-    }
-    return it->second;
-}
-
-bool SpotColorTable::containsName(std::string_view name) const {
-    return _table && _table->find(std::string(name)) != _table->end();
-}
-
-void SpotColorTable::setValue(const std::string& name, std::string value) {
-    createIfNeeded();
-    _table->insert_or_assign(name, std::move(value));
-}
-
-void SpotColorTable::setRecordString(const std::string& name, std::string_view value) {
-    createIfNeeded();
-    // A name loaded again keeps its node and the room of its old value.
-    const auto it = _table->lower_bound(name);
-    if (it != _table->end() && it->first == name) {
-        it->second.assign(value);
-    } else {
-        _table->emplace_hint(it, name, value);
-    }
-}
-
-const SpotColorTable::Dictionary& SpotColorTable::dictionary() const {
-    static const Dictionary empty;
-    return _table ? *_table : empty;
-}
-
-void SpotColorTable::replaceWith(Dictionary table) {
-    _table = std::move(table);
-}
-
-std::int32_t SpotColorTable::takeListIndex() {
-    const std::int32_t value = _listIndex;
-    _listIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(_listIndex) + 1u);
-    return value;
-}
-
-void SpotColorTable::resetForTesting() {
-    _table.reset();
-    _listIndex = 0;
 }
 
 // --- The decoder ------------------------------------------------------------------------------
@@ -347,22 +263,21 @@ private:
     void loadRecord(const std::uint8_t* r) {
         const std::size_t width = _width;
         _names->decode(r, nameLength(r, width), _name);
-        const float floats[] = {readFloat(r, width, kRecordFurtherFloatsOffset),
-                                readFloat(r, width, kRecordFurtherFloatsOffset + 4),
-                                readFloat(r, width, kRecordFurtherFloatsOffset + 8),
-                                readFloat(r, width, kRecordCMYKOffset),
-                                readFloat(r, width, kRecordCMYKOffset + 4),
-                                readFloat(r, width, kRecordCMYKOffset + 8),
-                                readFloat(r, width, kRecordCMYKOffset + 12)};
-        const std::int32_t integers[] = {readInt(r, width, kRecordIntegersOffset),
-                                         readInt(r, width, kRecordIntegersOffset + 4),
-                                         readInt(r, width, kRecordIntegersOffset + 8)};
-        const std::size_t valueLength =
-            writeSpotRecordString(_value, floats, integers, _table.takeListIndex());
-        const std::string_view value(_value, valueLength);
-        _table.setRecordString(_name, value);
+        SpotRecordNumbers numbers;
+        for (std::size_t i = 0; i < 3; ++i) {
+            numbers.floats[i] = readFloat(r, width, kRecordFurtherFloatsOffset + 4 * i);
+            numbers.integers[i] = readInt(r, width, kRecordIntegersOffset + 4 * i);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            numbers.floats[3 + i] = readFloat(r, width, kRecordCMYKOffset + 4 * i);
+        }
+        numbers.listIndex = _table.takeListIndex();
+        _table.setRecord(_name, numbers);
         if (_target.sink != nullptr) {
-            const LibraryItem item{_name, floats[3], floats[4], floats[5], floats[6], value};
+            const std::string_view value(_value, static_cast<std::size_t>(
+                                                     writeSpotRecordString(_value, numbers) - _value));
+            const float* f = numbers.floats;
+            const LibraryItem item{_name, f[3], f[4], f[5], f[6], value};
             if (_spotPlate) {
                 _target.sink->addSourceItem(item);
             }
@@ -380,7 +295,7 @@ private:
     std::optional<kit::NSStringDecoder> _ownDecoder;
     const kit::NSStringDecoder* _names = nullptr;
     std::string _name;
-    char _value[kRecordStringBuffer];
+    char _value[kSpotRecordStringBuffer];
     std::int64_t _count = 0;
     bool _failed = false;
 };

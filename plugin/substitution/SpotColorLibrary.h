@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/foundation/NSStringEncoding.h"
+#include "plugin/substitution/SpotColorTable.h"
 
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 
@@ -67,9 +68,6 @@ SpotRecord readSpotRecord(const std::uint8_t* record, std::size_t width);
 // further numbers, cyan, magenta, yellow, black, the three integers and the list index; floats
 // are widened to double and written with six decimals and a full stop whatever the locale.
 std::string spotRecordString(const SpotRecord& record, std::int32_t listIndex);
-// The longest spot record string: seven floats of up to 47 characters, four integers of up to
-// 11 and ten commas.
-inline constexpr std::size_t kSpotRecordStringMax = 7 * 47 + 4 * 11 + 10;
 
 // Readers of a spot record string (or of any table value, such as one built from host data).
 // A value that splits at "," into fewer than two fields is no colour at all: nothing. Otherwise
@@ -139,46 +137,6 @@ struct LibraryLoadTarget {
     // The encoding every name is read in; none: the kit's default 8-bit encoding, taken once for
     // the whole pass (or the one file outside a pass).
     const kit::NSStringDecoder* names = nullptr;
-};
-
-// The process-wide spot colour table (`spot_data_dic`) and list index counter (`spot_index`).
-// One object per process, used from the main thread only.
-class SpotColorTable {
-public:
-    using Dictionary = std::map<std::string, std::string>;
-
-    static SpotColorTable& shared();
-
-    // The table exists once the first editor has received options (or a pass has loaded into
-    // it, or a selection dialog's table has taken its place).
-    bool exists() const { return _table.has_value(); }
-    void createIfNeeded();
-
-    // The value under a name; nothing when there is no table or no such name.
-    std::optional<std::string> valueForName(std::string_view name) const;
-    bool containsName(std::string_view name) const;
-    // Adds or replaces an entry (creating the table when there is none).
-    void setValue(const std::string& name, std::string value);
-    // The same from a text; a name already there keeps its entry and the room of its value.
-    void setRecordString(const std::string& name, std::string_view value);
-    // The whole table; empty when there is none.
-    const Dictionary& dictionary() const;
-    // A selection dialog's table takes the place of the table as a whole.
-    void replaceWith(Dictionary table);
-
-    // The list index counter: set to 0 before each loading pass; each loaded record takes the
-    // counter's value and increments it.
-    std::int32_t listIndex() const { return _listIndex; }
-    void setListIndex(std::int32_t value) { _listIndex = value; }
-    std::int32_t takeListIndex();  // returns the value, then increments (wrapping, never UB)
-
-    // Tests only: back to the state of a fresh process (no table, counter 0).
-    void resetForTesting();
-
-private:
-    SpotColorTable() = default;
-    std::optional<Dictionary> _table;
-    std::int32_t _listIndex = 0;
 };
 
 // Decodes one record unit starting at `source`, with `available` bytes from the unit's start to
