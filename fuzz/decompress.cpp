@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every value loaded is a spot record string the readers understand.
     for (const auto& [name, value] : table.dictionary()) {
         if (!cmykOfSpotRecordString(value) || !listIndexOfSpotRecordString(value)) std::abort();
+        if (table.valueForName(name) != value) std::abort();
     }
     table.resetForTesting();
     return 0;

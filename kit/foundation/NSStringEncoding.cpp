@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "kit/foundation/NSUserDefaults.h"
@@ -33,6 +35,27 @@ bool isLatin1(std::string_view name) {
 }
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// How many bytes at the start of [p, p + n) are ASCII (wide false) or not (wide true), looked at
+// eight at a time: a name of a fill-coded record is 256 bytes of one value.
+std::size_t runLength(const std::uint8_t* p, std::size_t n, bool wide) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const std::uint64_t want = wide ? kHighBits : 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const std::uint64_t other = (word & kHighBits) ^ want;
+        if (other != 0) {
+            // The first byte in memory order whose high bit differs.
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(other)
+                                                                        : std::countl_zero(other);
+            return i + static_cast<std::size_t>(bit) / 8;
+        }
+    }
+    while (i < n && (p[i] >= 0x80) == wide) ++i;
+    return i;
+}
 
 }  // namespace
 
@@ -83,12 +106,10 @@ void NSStringDecoder::decode(const std::uint8_t* bytes, std::size_t length,
         auto* o = reinterpret_cast<std::uint8_t*>(out.data());
         std::size_t i = 0;
         while (i < length) {
-            std::size_t j = i;
-            while (j < length && bytes[j] < 0x80) ++j;
+            const std::size_t j = i + runLength(bytes + i, length - i, false);
             std::memcpy(o, bytes + i, j - i);
             o += j - i;
-            std::size_t k = j;
-            while (k < length && bytes[k] >= 0x80) ++k;
+            const std::size_t k = j + runLength(bytes + j, length - j, true);
             for (std::size_t n = 0; n < k - j; ++n) {
                 const std::uint8_t b = bytes[j + n];
                 o[2 * n] = static_cast<std::uint8_t>(0xC0 | (b >> 6));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include <gmock/gmock.h>
@@ -208,6 +209,28 @@ TEST(SpotRecord, NamesAndNarrowRecords) {
     // A name that fills its whole field has no NUL; it ends with the field.
     b = recordBytes(named(std::string(300, 'x')));
     EXPECT_EQ(readSpotRecord(b.data(), b.size()).name, std::string(256, 'x'));
+    // Runs of ASCII and of wide characters, of every length about a word's, widen byte by byte.
+    auto widened = [](const std::string& latin1) {
+        std::string utf8;
+        for (unsigned char c : latin1) {
+            if (c < 0x80) {
+                utf8 += static_cast<char>(c);
+            } else {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return utf8;
+    };
+    for (std::size_t ascii : {0, 1, 7, 8, 9, 17}) {
+        for (std::size_t wide : {1, 7, 8, 9, 16, 23}) {
+            const std::string name = std::string(ascii, 'a') + std::string(wide, '\xE9') + "Z" +
+                                     std::string(wide, '\x80') + std::string(ascii, '~');
+            b = recordBytes(named(name));
+            EXPECT_EQ(readSpotRecord(b.data(), b.size()).name, widened(name))
+                << ascii << " ASCII and " << wide << " wide";
+        }
+    }
     // A record narrower than the layout reads what it has and zeros for the rest.
     b = recordBytes(named("AB", 50));
     const SpotRecord narrow = readSpotRecord(b.data(), 270);
@@ -564,6 +587,55 @@ TEST_F(LibraryFolder, FilesThatAreSkipped) {
     ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kMaxLibraryFileSize)), 0);
     EXPECT_EQ(getSpotColorDataFromFile(huge, true, target), std::nullopt);
     EXPECT_THAT(sink.destination, IsEmpty());
+}
+
+// The table answers as a plain map would: names written again in their order, backwards and at
+// random, within one pass and across passes; values that grow and shrink and change between text
+// and loaded numbers, often enough that the room they give up is written afresh; an empty name
+// and a name longer than a record's field.
+TEST(SpotColorTable, AnswersAsAPlainMapWhateverTheOrderOfWrites) {
+    SpotColorTable& t = SpotColorTable::shared();
+    t.resetForTesting();
+    std::map<std::string, std::string> model;
+    std::uint32_t seed = 1;
+    auto random = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    constexpr int kNames = 3000;
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < kNames; ++k) {
+            const int i = round % 3 == 0   ? k
+                          : round % 3 == 1 ? kNames - 1 - k
+                                           : static_cast<int>(random() % kNames);
+            const std::string name = i == 0   ? std::string()
+                                     : i == 1 ? std::string(700, 'L')
+                                              : "N" + std::to_string(i);
+            if (random() % 2 == 0) {
+                SpotRecordNumbers numbers;
+                numbers.floats[3] = static_cast<float>(i) * 0.5f;
+                numbers.integers[2] = -i;
+                numbers.listIndex = round * kNames + k;
+                t.setRecord(name, numbers);
+                char buf[kSpotRecordStringBuffer];
+                model[name].assign(buf, writeSpotRecordString(buf, numbers));
+            } else {
+                // Mostly longer each round than any before, so that room is given up.
+                const std::size_t length =
+                    random() % 4 == 0 ? random() % 20 : 30 * (round + 1) + random() % 30;
+                const std::string value(length, static_cast<char>('a' + round));
+                t.setValue(name, value);
+                model[name] = value;
+            }
+        }
+        ASSERT_EQ(t.count(), model.size()) << "round " << round;
+    }
+    EXPECT_EQ(t.dictionary(), model);
+    for (const auto& [name, value] : model) {
+        EXPECT_EQ(t.valueForName(name), value) << name;
+    }
+    EXPECT_FALSE(t.containsName("N" + std::to_string(kNames)));
+    t.resetForTesting();
 }
 
 TEST(SpotColorTable, LifecycleOfTheProcessWideTable) {
