@@ -1,7 +1,7 @@
 #include "kit/appkit/NSGeometry.h"
 
 #include <algorithm>
-#include <vector>
+#include <string_view>
 
 #include "kit/appkit/NumberText.h"
 
@@ -40,24 +40,26 @@ std::string NSStringFromRect(const NSRect& r) {
 }
 
 bool NSRectFromString(const std::string& text, NSRect& out) {
-    std::vector<double> numbers;
-    std::string token;
-    auto flush = [&]() {
-        if (token.empty()) return true;
-        auto v = detail::parseNumber(token);
-        token.clear();
-        if (!v) return false;
-        numbers.push_back(*v);
-        return true;
+    // Four numbers between separators, read in place: every frame of a nib passes here.
+    auto separates = [](char c) {
+        return c == ' ' || c == ',' || c == '{' || c == '}' || c == '\t' || c == '\n';
     };
-    for (char c : text) {
-        if (c == ' ' || c == ',' || c == '{' || c == '}' || c == '\t' || c == '\n') {
-            if (!flush()) return false;
-        } else {
-            token += c;
+    double numbers[4];
+    std::size_t count = 0;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        if (separates(text[i])) {
+            ++i;
+            continue;
         }
+        std::size_t end = i;
+        while (end < size && !separates(text[end])) ++end;
+        auto v = detail::parseNumber(std::string_view(text).substr(i, end - i));
+        if (!v || count == 4) return false;
+        numbers[count++] = *v;
+        i = end;
     }
-    if (!flush() || numbers.size() != 4) return false;
+    if (count != 4) return false;
     out = NSMakeRect(numbers[0], numbers[1], numbers[2], numbers[3]);
     return true;
 }

@@ -280,11 +280,11 @@ void NibClassRegistry::registerClass(const std::string& className, Factory facto
     _classes[className] = std::move(factory);
 }
 
-bool NibClassRegistry::isRegistered(const std::string& className) const {
-    return _classes.count(className) != 0;
+bool NibClassRegistry::isRegistered(std::string_view className) const {
+    return _classes.find(className) != _classes.end();
 }
 
-std::unique_ptr<NSObject> NibClassRegistry::create(const std::string& className) const {
+std::unique_ptr<NSObject> NibClassRegistry::create(std::string_view className) const {
     auto it = _classes.find(className);
     if (it == _classes.end() || !it->second) return nullptr;
     return it->second();
@@ -297,17 +297,27 @@ std::vector<std::string> NibClassRegistry::classNames() const {
 }
 
 void NibClassRegistry::registerProperty(const std::string& name, PropertySetter setter) {
+    Setter s;
+    s.any = std::move(setter);
+    addSetter(name, std::move(s));
+}
+
+void NibClassRegistry::addSetter(const std::string& name, Setter setter) {
     _properties[name].push_back(std::move(setter));
 }
 
 NibClassRegistry::PropertyResult NibClassRegistry::setProperty(NSObject& object,
-                                                               const std::string& name,
+                                                               std::string_view name,
                                                                const std::string& value) const {
     auto it = _properties.find(name);
     if (it == _properties.end()) return PropertyResult::NotApplicable;
     for (auto s = it->second.rbegin(); s != it->second.rend(); ++s) {
-        PropertyResult r = (*s)(object, value);
-        if (r != PropertyResult::NotApplicable) return r;
+        if (s->any) {
+            PropertyResult r = s->any(object, value);
+            if (r != PropertyResult::NotApplicable) return r;
+        } else if (s->applies(object)) {
+            return s->set(object, value) ? PropertyResult::Set : PropertyResult::BadValue;
+        }
     }
     return PropertyResult::NotApplicable;
 }

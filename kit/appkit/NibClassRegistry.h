@@ -1,14 +1,13 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <typeinfo>
+#include <string_view>
 #include <vector>
 
+#include "kit/appkit/NibClassTest.h"
 #include "kit/foundation/NSObject.h"
 
 namespace kit {
@@ -36,54 +35,40 @@ class NibClassRegistry {
     void registerClass(const std::string& className) {
         registerClass(className, [] { return std::unique_ptr<NSObject>(std::make_unique<T>()); });
     }
-    bool isRegistered(const std::string& className) const;
+    bool isRegistered(std::string_view className) const;
     // nullptr for a name that is not registered.
-    std::unique_ptr<NSObject> create(const std::string& className) const;
+    std::unique_ptr<NSObject> create(std::string_view className) const;
     std::vector<std::string> classNames() const;
 
     // A property for objects of class T (and its subclasses): the setter reads the text and
     // answers false when it is no valid value.
     template <class T>
     void registerProperty(const std::string& name, std::function<bool(T&, const std::string&)> f) {
-        auto others = std::make_shared<ClassesOutside>();
-        registerProperty(name, PropertySetter([f, others](NSObject& o, const std::string& v) {
-                             if (others->holds(o)) return PropertyResult::NotApplicable;
-                             T* t = dynamic_cast<T*>(&o);
-                             if (t == nullptr) {
-                                 others->add(o);
-                                 return PropertyResult::NotApplicable;
-                             }
-                             return f(*t, v) ? PropertyResult::Set : PropertyResult::BadValue;
-                         }));
+        auto test = std::make_shared<NibClassTest<T>>();
+        Setter setter;
+        setter.applies = [test](NSObject& o) { return test->holds(&o); };
+        setter.set = [f, test](NSObject& o, const std::string& v) { return f(*test->cast(&o), v); };
+        addSetter(name, std::move(setter));
     }
+    // A setter that tests the object's class itself.
     void registerProperty(const std::string& name, PropertySetter setter);
-    PropertyResult setProperty(NSObject& object, const std::string& name,
+    PropertyResult setProperty(NSObject& object, std::string_view name,
                                const std::string& value) const;
 
   private:
-    // The classes found not to be a setter's class. A nib sets many properties, each tried
-    // against several setters; a test of an object's class by its type's address is much
-    // cheaper than a dynamic cast. Code is never unloaded, so the addresses stay good.
-    class ClassesOutside {
-      public:
-        bool holds(const NSObject& o) const {
-            const std::type_info* type = &typeid(o);
-            const std::lock_guard<std::mutex> lock(_mutex);
-            return std::find(_types.begin(), _types.end(), type) != _types.end();
-        }
-        void add(const NSObject& o) {
-            const std::lock_guard<std::mutex> lock(_mutex);
-            _types.push_back(&typeid(o));
-        }
-
-      private:
-        mutable std::mutex _mutex;
-        std::vector<const std::type_info*> _types;
+    // A setter of one property: either for the objects of one class (applies, then set), or
+    // one that tests the class itself (any).
+    struct Setter {
+        std::function<bool(NSObject&)> applies;
+        std::function<bool(NSObject&, const std::string&)> set;
+        PropertySetter any;
     };
+    void addSetter(const std::string& name, Setter setter);
 
     NibClassRegistry();
-    std::map<std::string, Factory> _classes;
-    std::map<std::string, std::vector<PropertySetter>> _properties;
+    std::map<std::string, Factory, std::less<>> _classes;
+    // Most recently registered last; tried from the end.
+    std::map<std::string, std::vector<Setter>, std::less<>> _properties;
 };
 
 }  // namespace kit

@@ -19,12 +19,12 @@ NibConnections& NibConnections::include(const NibConnections& other) {
     return *this;
 }
 
-const NibConnections::OutletSetter* NibConnections::findOutlet(const std::string& name) const {
+const NibConnections::OutletSetter* NibConnections::findOutlet(std::string_view name) const {
     auto it = _outlets.find(name);
     return it == _outlets.end() ? nullptr : &it->second;
 }
 
-const Selector* NibConnections::findAction(const std::string& name) const {
+const Selector* NibConnections::findAction(std::string_view name) const {
     auto it = _actions.find(name);
     return it == _actions.end() ? nullptr : &it->second;
 }

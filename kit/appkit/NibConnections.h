@@ -3,8 +3,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "kit/appkit/NibClassTest.h"
 #include "kit/appkit/NibOwner.h"
 #include "kit/appkit/Selector.h"
 #include "kit/foundation/NSObject.h"
@@ -33,11 +35,11 @@ class NibConnections {
     template <class Owner, class T>
     NibConnections& outlet(const std::string& name, T* Owner::*field) {
         return outlet(name, OutletSetter([field](NSObject& owner, NSObject* value) {
-                          Owner* o = dynamic_cast<Owner*>(&owner);
+                          Owner* o = nibCast<Owner>(&owner);
                           if (o == nullptr) return false;
                           T* v = nullptr;
                           if (value != nullptr) {
-                              v = dynamic_cast<T*>(value);
+                              v = nibCast<T>(value);
                               if (v == nullptr) return false;
                           }
                           o->*field = v;
@@ -57,14 +59,14 @@ class NibConnections {
     // name replace earlier ones.
     NibConnections& include(const NibConnections& other);
 
-    const OutletSetter* findOutlet(const std::string& name) const;
-    const Selector* findAction(const std::string& name) const;
+    const OutletSetter* findOutlet(std::string_view name) const;
+    const Selector* findAction(std::string_view name) const;
     std::vector<std::string> outletNames() const;
     std::vector<std::string> actionNames() const;
 
   private:
-    std::map<std::string, OutletSetter> _outlets;
-    std::map<std::string, Selector> _actions;
+    std::map<std::string, OutletSetter, std::less<>> _outlets;
+    std::map<std::string, Selector, std::less<>> _actions;
 };
 
 }  // namespace kit

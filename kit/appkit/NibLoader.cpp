@@ -3,12 +3,13 @@
 #include "kit/appkit/NSImage.h"
 
 #include <map>
-#include <set>
-#include <typeinfo>
+#include <string_view>
+#include <utility>
 
 #include <pugixml.hpp>
 
 #include "kit/appkit/AppKit.h"
+#include "kit/appkit/NibClassTest.h"
 #include "kit/appkit/NibValues.h"
 #include "kit/appkit/NumberText.h"
 #include "kit/foundation/FileContents.h"
@@ -28,19 +29,57 @@ struct LoadFailure {
     std::string message;
 };
 
-// Properties that read other properties' results (a value within a range, an index among
-// items) are set after the rest and after the children.
-const std::set<std::string>& lateProperties() {
-    static const std::set<std::string> names = {"stringValue", "doubleValue", "state",
-                                                "selectedIndex"};
-    return names;
-}
+// What an attribute of an object is to the loader: a connection (read by name, the first of
+// each name counting), a property set after the rest and after the children, or a property.
+enum class Attribute {
+    Class,
+    Id,
+    Outlet,
+    Action,
+    Target,
+    DataSource,
+    Delegate,
+    InitialFirstResponder,
+    LateProperty,
+    Property
+};
+constexpr std::size_t kConnectionCount = static_cast<std::size_t>(Attribute::LateProperty);
 
-const std::set<std::string>& connectionAttributes() {
-    static const std::set<std::string> names = {
-        "class",  "id",         "outlet",   "action",
-        "target", "dataSource", "delegate", "initialFirstResponder"};
-    return names;
+// Told apart by length first: every attribute of every object of a nib is asked about.
+Attribute attributeOf(std::string_view name) {
+    switch (name.size()) {
+        case 2:
+            if (name == "id") return Attribute::Id;
+            break;
+        case 5:
+            if (name == "class") return Attribute::Class;
+            // Properties that read other properties' results (a value within a range, an index
+            // among items) are set late.
+            if (name == "state") return Attribute::LateProperty;
+            break;
+        case 6:
+            if (name == "outlet") return Attribute::Outlet;
+            if (name == "action") return Attribute::Action;
+            if (name == "target") return Attribute::Target;
+            break;
+        case 8:
+            if (name == "delegate") return Attribute::Delegate;
+            break;
+        case 10:
+            if (name == "dataSource") return Attribute::DataSource;
+            break;
+        case 11:
+            if (name == "stringValue" || name == "doubleValue") return Attribute::LateProperty;
+            break;
+        case 13:
+            if (name == "selectedIndex") return Attribute::LateProperty;
+            break;
+        case 21:
+            if (name == "initialFirstResponder") return Attribute::InitialFirstResponder;
+            break;
+        default: break;
+    }
+    return Attribute::Property;
 }
 
 }  // namespace
@@ -61,22 +100,23 @@ class NibLoaderImpl {
     }
 
   private:
+    // Names are views into the document, which lives for the whole load.
     struct OwnerOutlet {
         pugi::xml_node node;
-        std::string name;
+        std::string_view name;
         NSObject* value;
     };
     struct Action {
         pugi::xml_node node;
         NSControl* control;
-        std::string name;
-        std::string target;
+        std::string_view name;
+        std::string_view target;
     };
     struct Reference {
         pugi::xml_node node;
         NSObject* object;
-        std::string property;
-        std::string target;
+        std::string_view property;
+        std::string_view target;
     };
 
     std::size_t lineOf(const pugi::xml_node& node) const {
@@ -146,52 +186,36 @@ class NibLoaderImpl {
                 std::string key = a.name();
                 if (key != "name" && key != "to") fail(node, "unknown attribute \"" + key + "\"");
             }
-            std::string name = node.attribute("name").value();
+            std::string_view name = node.attribute("name").value();
             if (name.empty()) fail(node, "the outlet has no name");
             _ownerOutlets.push_back(
                 OwnerOutlet{node, name, resolve(node, node.attribute("to").value())});
         }
         connect(result);
-        // What each class of the nib's objects is, tested once per class rather than once per
-        // object (code is never unloaded, so a class is known by its type's address).
-        struct Roles {
-            const std::type_info* type;
-            bool window;
-            bool awaking;
-        };
-        std::vector<Roles> roles;
-        auto rolesOf = [&roles](NSObject* object) -> const Roles& {
-            const std::type_info* type = &typeid(*object);
-            for (const Roles& r : roles)
-                if (r.type == type) return r;
-            roles.push_back(Roles{type, dynamic_cast<NSWindow*>(object) != nullptr,
-                                  dynamic_cast<NibAwaking*>(object) != nullptr});
-            return roles.back();
-        };
         for (NSObject* object : _created) {
-            if (!rolesOf(object).window) continue;
-            if (auto* w = dynamic_cast<NSWindow*>(object); w->identifier().empty()) {
+            if (auto* w = nibCast<NSWindow>(object); w != nullptr && w->identifier().empty()) {
                 w->setIdentifier(nibNameOfFile(_fileName));
             }
         }
         for (NSObject* object : _created) {
-            if (rolesOf(object).awaking) dynamic_cast<NibAwaking*>(object)->awakeFromNib();
+            if (auto* a = nibCast<NibAwaking>(object)) a->awakeFromNib();
         }
-        if (auto* a = dynamic_cast<NibAwaking*>(_owner)) a->awakeFromNib();
+        if (auto* a = nibCast<NibAwaking>(_owner)) a->awakeFromNib();
     }
 
-    NSObject* resolve(const pugi::xml_node& node, const std::string& ref) const {
+    NSObject* resolve(const pugi::xml_node& node, std::string_view ref) const {
         if (ref == "owner") {
             if (_owner == nullptr) fail(node, "refers to the owner, but the nib has none");
             return _owner;
         }
         auto it = _ids.find(ref);
-        if (it == _ids.end()) fail(node, "unknown reference \"" + ref + "\"");
+        if (it == _ids.end()) fail(node, "unknown reference \"" + std::string(ref) + "\"");
         return it->second;
     }
 
-    void setProperty(const pugi::xml_node& node, NSObject& object, const std::string& name,
-                     const std::string& value) {
+    void setProperty(const pugi::xml_node& node, NSObject& object, const pugi::xml_attribute& a) {
+        const std::string name = a.name();
+        const std::string value = a.value();
         NibClassRegistry::PropertyResult r;
         try {
             r = NibClassRegistry::shared().setProperty(object, name, value);
@@ -222,54 +246,69 @@ class NibLoaderImpl {
         const Nesting nesting(_depth);
         if (_depth > kMaxNesting)
             fail(node, "objects nested deeper than " + std::to_string(kMaxNesting));
-        std::string className = node.attribute("class").value();
+        // One walk tells the attributes apart; the first of each connection's name counts.
+        pugi::xml_attribute connection[kConnectionCount];
+        bool hasLate = false;
+        for (pugi::xml_attribute a : node.attributes()) {
+            const Attribute kind = attributeOf(a.name());
+            if (kind == Attribute::LateProperty) {
+                hasLate = true;
+            } else if (kind != Attribute::Property) {
+                pugi::xml_attribute& first = connection[static_cast<std::size_t>(kind)];
+                if (!first) first = a;
+            }
+        }
+        auto attribute = [&connection](Attribute kind) {
+            return connection[static_cast<std::size_t>(kind)];
+        };
+
+        const std::string_view className = attribute(Attribute::Class).value();
         if (className.empty()) fail(node, "the object has no class");
         std::unique_ptr<NSObject> object = NibClassRegistry::shared().create(className);
-        if (!object) fail(node, "unknown class \"" + className + "\"");
+        if (!object) fail(node, "unknown class \"" + std::string(className) + "\"");
         _created.push_back(object.get());
 
-        if (pugi::xml_attribute id = node.attribute("id")) {
-            std::string key = id.value();
-            if (key.empty() || key == "owner") fail(node, "bad id \"" + key + "\"");
+        if (pugi::xml_attribute id = attribute(Attribute::Id)) {
+            const std::string_view key = id.value();
+            if (key.empty() || key == "owner") fail(node, "bad id \"" + std::string(key) + "\"");
             if (!_ids.emplace(key, object.get()).second)
-                fail(node, "the id \"" + key + "\" is used twice");
+                fail(node, "the id \"" + std::string(key) + "\" is used twice");
         }
-        if (pugi::xml_attribute outlet = node.attribute("outlet")) {
+        if (pugi::xml_attribute outlet = attribute(Attribute::Outlet)) {
             _ownerOutlets.push_back(OwnerOutlet{node, outlet.value(), object.get()});
         }
-        if (pugi::xml_attribute action = node.attribute("action")) {
-            auto* control = dynamic_cast<NSControl*>(object.get());
+        if (pugi::xml_attribute action = attribute(Attribute::Action)) {
+            auto* control = nibCast<NSControl>(object.get());
             if (control == nullptr) fail(node, "an action on an object that is no control");
-            pugi::xml_attribute target = node.attribute("target");
+            pugi::xml_attribute target = attribute(Attribute::Target);
             _actions.push_back(
                 Action{node, control, action.value(), target ? target.value() : "owner"});
-        } else if (node.attribute("target")) {
+        } else if (attribute(Attribute::Target)) {
             fail(node, "a target without an action");
         }
-        for (const char* property : {"dataSource", "delegate", "initialFirstResponder"}) {
-            if (pugi::xml_attribute a = node.attribute(property)) {
+        for (const auto& [kind, property] :
+             {std::pair{Attribute::DataSource, "dataSource"}, std::pair{Attribute::Delegate, "delegate"},
+              std::pair{Attribute::InitialFirstResponder, "initialFirstResponder"}}) {
+            if (pugi::xml_attribute a = attribute(kind)) {
                 _references.push_back(Reference{node, object.get(), property, a.value()});
             }
         }
 
-        std::vector<std::pair<std::string, std::string>> late;
         for (pugi::xml_attribute a : node.attributes()) {
-            std::string name = a.name();
-            if (connectionAttributes().count(name) != 0) continue;
-            if (lateProperties().count(name) != 0) {
-                late.emplace_back(name, a.value());
-                continue;
-            }
-            setProperty(node, *object, name, a.value());
+            if (attributeOf(a.name()) == Attribute::Property) setProperty(node, *object, a);
         }
         buildChildren(node, *object);
-        for (const auto& [name, value] : late) setProperty(node, *object, name, value);
+        if (hasLate) {
+            for (pugi::xml_attribute a : node.attributes()) {
+                if (attributeOf(a.name()) == Attribute::LateProperty) setProperty(node, *object, a);
+            }
+        }
         return object;
     }
 
     std::unique_ptr<NSView> buildView(const pugi::xml_node& node) {
         std::unique_ptr<NSObject> object = build(node);
-        auto* view = dynamic_cast<NSView*>(object.get());
+        auto* view = nibCast<NSView>(object.get());
         if (view == nullptr) fail(node, "is no view and cannot be placed in a view");
         object.release();
         return std::unique_ptr<NSView>(view);
@@ -291,7 +330,7 @@ class NibLoaderImpl {
         std::vector<pugi::xml_node> children = elements(node);
         // Most objects of a nib are leaves; they need none of the tests of their class below.
         if (children.empty()) return;
-        if (auto* popup = dynamic_cast<NSPopUpButton*>(&object)) {
+        if (auto* popup = nibCast<NSPopUpButton>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "item");
                 onlyAttributes(child, {"title", "tag", "enabled"});
@@ -313,14 +352,14 @@ class NibLoaderImpl {
                     popup->setItemEnabledAtIndex(*b, index);
                 }
             }
-        } else if (auto* combo = dynamic_cast<NSComboBox*>(&object)) {
+        } else if (auto* combo = nibCast<NSComboBox>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "item");
                 onlyAttributes(child, {"title"});
                 combo->addItemWithObjectValue(
                     ObjectValue(std::string(child.attribute("title").value())));
             }
-        } else if (auto* tabView = dynamic_cast<NSTabView*>(&object)) {
+        } else if (auto* tabView = nibCast<NSTabView>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "tabViewItem");
                 onlyAttributes(child, {"label", "identifier"});
@@ -334,7 +373,7 @@ class NibLoaderImpl {
                 }
                 tabView->addTabViewItem(std::move(item));
             }
-        } else if (auto* table = dynamic_cast<NSTableView*>(&object)) {
+        } else if (auto* table = nibCast<NSTableView>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "tableColumn");
                 onlyAttributes(child,
@@ -370,18 +409,18 @@ class NibLoaderImpl {
                 }
                 table->addTableColumn(std::move(column));
             }
-        } else if (auto* scroll = dynamic_cast<NSScrollView*>(&object)) {
+        } else if (auto* scroll = nibCast<NSScrollView>(&object)) {
             if (children.size() > 1) fail(node, "a scroll view holds one document view");
             if (!children.empty()) {
                 expectName(children[0], "object");
                 scroll->setDocumentView(buildView(children[0]));
             }
-        } else if (auto* window = dynamic_cast<NSWindow*>(&object)) {
+        } else if (auto* window = nibCast<NSWindow>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "object");
                 window->contentView()->addSubview(buildView(child));
             }
-        } else if (auto* view = dynamic_cast<NSView*>(&object)) {
+        } else if (auto* view = nibCast<NSView>(&object)) {
             for (const pugi::xml_node& child : children) {
                 expectName(child, "object");
                 view->addSubview(buildView(child));
@@ -397,9 +436,9 @@ class NibLoaderImpl {
         std::vector<std::pair<Action, Selector>> actions;
         for (const Action& a : _actions) {
             NSObject* target = resolve(a.node, a.target);
-            auto* owner = dynamic_cast<NibOwner*>(target);
+            auto* owner = nibCast<NibOwner>(target);
             const Selector* selector = owner ? owner->nibConnections().findAction(a.name) : nullptr;
-            if (selector == nullptr) fail(a.node, "unknown action \"" + a.name + "\"");
+            if (selector == nullptr) fail(a.node, "unknown action \"" + std::string(a.name) + "\"");
             actions.emplace_back(a, *selector);
         }
         std::vector<std::pair<Reference, NSObject*>> references;
@@ -412,35 +451,38 @@ class NibLoaderImpl {
                 else if (r.property == "delegate")
                     fits = dynamic_cast<NSTableViewDelegate*>(target) != nullptr;
                 else
-                    fail(r.node, "unknown property \"" + r.property + "\"");
+                    fail(r.node, "unknown property \"" + std::string(r.property) + "\"");
             } else if (dynamic_cast<NSWindow*>(r.object) != nullptr) {
                 if (r.property == "delegate")
                     fits = dynamic_cast<NSWindowDelegate*>(target) != nullptr;
                 else if (r.property == "initialFirstResponder")
                     fits = dynamic_cast<NSView*>(target) != nullptr;
                 else
-                    fail(r.node, "unknown property \"" + r.property + "\"");
+                    fail(r.node, "unknown property \"" + std::string(r.property) + "\"");
             } else {
-                fail(r.node, "unknown property \"" + r.property + "\"");
+                fail(r.node, "unknown property \"" + std::string(r.property) + "\"");
             }
-            if (!fits) fail(r.node, "\"" + r.target + "\" cannot be the " + r.property);
+            if (!fits)
+                fail(r.node, "\"" + std::string(r.target) + "\" cannot be the " +
+                                 std::string(r.property));
             references.emplace_back(r, target);
         }
         std::vector<const NibConnections::OutletSetter*> setters;
+        setters.reserve(_ownerOutlets.size());
+        auto* owner = nibCast<NibOwner>(_owner);
         for (const OwnerOutlet& o : _ownerOutlets) {
-            auto* owner = dynamic_cast<NibOwner*>(_owner);
             if (_owner == nullptr)
-                fail(o.node, "outlet \"" + o.name + "\", but the nib has no owner");
+                fail(o.node, "outlet \"" + std::string(o.name) + "\", but the nib has no owner");
             const NibConnections::OutletSetter* setter =
                 owner ? owner->nibConnections().findOutlet(o.name) : nullptr;
-            if (setter == nullptr) fail(o.node, "unknown outlet \"" + o.name + "\"");
+            if (setter == nullptr) fail(o.node, "unknown outlet \"" + std::string(o.name) + "\"");
             setters.push_back(setter);
         }
 
         for (auto& [a, selector] : actions) {
             a.control->setTarget(resolve(a.node, a.target));
             a.control->setAction(selector);
-            result._actions.insert(a.name);
+            result._actions.emplace(a.name);
         }
         for (auto& [r, target] : references) {
             if (auto* table = dynamic_cast<NSTableView*>(r.object)) {
@@ -460,9 +502,9 @@ class NibLoaderImpl {
             if (!(*setters[i])(*_owner, o.value)) {
                 // The outlet's class does not fit: undo what was connected.
                 for (std::size_t k = 0; k < i; ++k) (*setters[k])(*_owner, nullptr);
-                fail(o.node, "outlet \"" + o.name + "\" cannot hold this object");
+                fail(o.node, "outlet \"" + std::string(o.name) + "\" cannot hold this object");
             }
-            result._outlets.insert(o.name);
+            result._outlets.emplace(o.name);
         }
     }
 
@@ -470,7 +512,7 @@ class NibLoaderImpl {
     std::string _fileName;
     NSObject* _owner;
     int _depth = 0;
-    std::map<std::string, NSObject*> _ids;
+    std::map<std::string, NSObject*, std::less<>> _ids;
     std::vector<NSObject*> _created;
     std::vector<OwnerOutlet> _ownerOutlets;
     std::vector<Action> _actions;
