@@ -142,6 +142,24 @@ std::vector<std::string> NSStringDrawing::wrappedLines(std::string_view text, CG
 NSSize NSStringDrawing::boundingSizeWithWidth(std::string_view text, CGFloat width,
                                               const NSFont& font) {
     NSSize size;
+    if (width <= 0) {
+        // Nothing wraps: the lines are the paragraphs as they stand (what wrappedLines gives
+        // for such a width), measured in place. Every label's and field's size asks this.
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = text.find('\n', start);
+            std::string_view line = text.substr(start, end == std::string_view::npos
+                                                           ? std::string_view::npos
+                                                           : end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            const NSSize s = sizeWithFont(line, font);
+            size.width = std::max(size.width, s.width);
+            size.height += s.height;
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+        return size;
+    }
     const std::vector<std::string> lines = wrappedLines(text, width, font);
     for (const std::string& line : lines) {
         const NSSize s = sizeWithFont(line, font);

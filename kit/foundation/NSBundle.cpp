@@ -151,17 +151,19 @@ std::optional<std::string> NSBundle::pathForResource(const std::string& name,
     return std::nullopt;
 }
 
-const std::map<std::string, std::string>* NSBundle::table(const std::string& language,
-                                                          const std::string& tableName) const {
+const NSBundle::Table* NSBundle::table(const std::string& language,
+                                       const std::string& tableName) const {
     auto& byLanguage = _tables[tableName];
     auto it = byLanguage.find(language);
     if (it != byLanguage.end()) return &it->second;
     // A damaged or unreadable table counts as missing: its keys fall through to the next
     // localisation.
-    std::map<std::string, std::string> entries =
-        stringsTableWithContentsOfFile(_resourcePath + "/" + language + ".lproj/" + tableName +
-                                       ".strings")
-            .value_or(std::map<std::string, std::string>());
+    Table entries;
+    if (auto read = stringsTableWithContentsOfFile(_resourcePath + "/" + language + ".lproj/" +
+                                                   tableName + ".strings")) {
+        entries.reserve(read->size());
+        for (auto& [key, value] : *read) entries.emplace(key, std::move(value));
+    }
     return &byLanguage.emplace(language, std::move(entries)).first->second;
 }
 

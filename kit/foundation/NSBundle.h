@@ -5,6 +5,7 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/foundation/NSObject.h"
@@ -43,8 +44,9 @@ class NSBundle : public NSObject {
 
   private:
     explicit NSBundle(std::string path);
-    const std::map<std::string, std::string>* table(const std::string& language,
-                                                    const std::string& table) const;
+    // A strings table as it is looked up: by hash, since a pane asks for a hundred keys.
+    using Table = std::unordered_map<std::string, std::string>;
+    const Table* table(const std::string& language, const std::string& table) const;
 
     // What the bundle holds, learnt once on first use: a bundle's files are its own while it is
     // loaded, so its folders are listed once instead of at every lookup.
@@ -68,8 +70,7 @@ class NSBundle : public NSObject {
     mutable std::vector<std::string> _order;
     // Tables read on first use, by table name and then language, so that a lookup finds its
     // table without building a key; a missing table is cached as empty.
-    mutable std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>
-        _tables;
+    mutable std::map<std::string, std::map<std::string, Table>> _tables;
 };
 
 // Strings tables in the platform's classic text form: "key" = "value"; with /* */ and //

@@ -85,9 +85,15 @@ void readLocaleVariables(const char* (&values)[kLocaleVariableCount]) {
 
 const std::optional<PropertyList>& NSUserDefaults::preferredLanguages(
     unsigned long* generation) const {
+    bool same = _languagesRead && _languagesChangeCount == _changeCount;
+    // An explicit setting is the answer whatever the environment says; the environment is read
+    // again as soon as the settings change.
+    if (same && _values.find(kAppleLanguages) != _values.end()) {
+        if (generation) *generation = _languagesGeneration;
+        return _languages;
+    }
     const char* environment[kLocaleVariableCount];
     readLocaleVariables(environment);
-    bool same = _languagesRead && _languagesChangeCount == _changeCount;
     for (std::size_t i = 0; same && i < kLocaleVariableCount; ++i) {
         const char* v = environment[i];
         const auto& was = _languagesEnvironment[i];

@@ -95,4 +95,35 @@ TEST(StringDrawing, TextWrapsAtSpacesBetweenWideCharactersAndInsideTooLongWords)
               NSMakeSize(54, 36));
 }
 
+// Without a width nothing wraps: the size is that of the text's own lines, a line break with a
+// carriage return before it counting once, an empty line a line's height.
+TEST(StringDrawing, WithoutAWidthTheSizeIsThatOfTheTextsOwnLines) {
+    const NSFont font = NSFont::systemFontOfSize(10);  // 6 a narrow character, 12 a line
+    struct Case {
+        const char* text;
+        NSSize size;
+    };
+    const Case cases[] = {
+        {"", NSMakeSize(0, 12)},
+        {"one line of text", NSMakeSize(96, 12)},
+        {"ab\nabcd\n", NSMakeSize(24, 36)},
+        {"abc\r\nab", NSMakeSize(18, 24)},
+        {"\n\n", NSMakeSize(0, 36)},
+        {"色\nab", NSMakeSize(12, 24)},
+    };
+    for (const Case& c : cases) {
+        for (CGFloat width : {0.0, -5.0}) {
+            EXPECT_EQ(NSStringDrawing::boundingSizeWithWidth(c.text, width, font), c.size)
+                << c.text;
+            // The lines wrappedLines gives for such a width measure the same.
+            NSSize lines;
+            for (const std::string& line : NSStringDrawing::wrappedLines(c.text, width, font)) {
+                lines.width = std::max(lines.width, NSStringDrawing::sizeWithFont(line, font).width);
+                lines.height += NSStringDrawing::sizeWithFont(line, font).height;
+            }
+            EXPECT_EQ(lines, c.size) << c.text;
+        }
+    }
+}
+
 }  // namespace
