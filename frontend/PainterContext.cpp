@@ -111,7 +111,7 @@ void PainterContext::drawTextIn(const kit::NSAttributedString& text, const QRect
         for (const auto& run : text.runs()) {
             QFont f = qtFont(run.attributes().font ? *run.attributes().font : kit::NSFont());
             QFontMetricsF m(f);
-            QString s = QString::fromStdString(run.text);
+            QString s = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
             double w = m.horizontalAdvance(s);
             QRectF r(x, rect.top(), w, rect.height());
             if (run.attributes().backgroundColor)

@@ -1,7 +1,13 @@
 #include "kit/appkit/NSAttributedString.h"
 
 #include <algorithm>
-#include <utility>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 #include "kit/appkit/NSGraphicsContext.h"
 #include "kit/appkit/NSStringDrawing.h"
@@ -10,98 +16,286 @@
 namespace kit {
 
 namespace {
+struct RunEntry {
+    std::uint32_t textEnd;
+    // The attributes' offset in the block times 16, plus which attributes are present; 0: none.
+    std::uint32_t packed;
+};
+}  // namespace
 
-const NSTextAttributes& noAttributes() {
-    static const NSTextAttributes none;
-    return none;
+// The block's layout, in this order:
+//   the header (reference count, number of runs);
+//   one RunEntry a run: where its text ends, and where its attributes lie and which they are;
+//   the text of all runs side by side;
+//   the attribute values, each set 8-aligned: the font, foreground colour, background colour and
+//   paragraph style that the set holds, in that order.
+// Every value in it is trivially copyable, so the block is freed without running destructors.
+struct NSAttributedString::Block {
+    mutable std::atomic<std::uint32_t> references;
+    std::uint32_t runCount;
+
+    const RunEntry* runs() const {
+        return reinterpret_cast<const RunEntry*>(reinterpret_cast<const char*>(this) +
+                                                 sizeof(Block));
+    }
+    const char* text() const {
+        return reinterpret_cast<const char*>(this) + sizeof(Block) + runCount * sizeof(RunEntry);
+    }
+    std::size_t textSize() const { return runs()[runCount - 1].textEnd; }
+};
+
+namespace {
+
+// Which attributes a set holds, in the low bits of a packed reference.
+constexpr std::uint32_t kFont = 1, kForeground = 2, kBackground = 4, kParagraph = 8;
+constexpr std::uint32_t kMaskBits = 4;
+
+static_assert(std::is_trivially_copyable_v<NSFont> && std::is_trivially_destructible_v<NSFont>);
+static_assert(std::is_trivially_copyable_v<NSColor> && std::is_trivially_destructible_v<NSColor>);
+static_assert(std::is_trivially_copyable_v<NSParagraphStyle> &&
+              std::is_trivially_destructible_v<NSParagraphStyle>);
+static_assert(alignof(NSFont) <= 8 && alignof(NSColor) <= 8 && alignof(NSParagraphStyle) <= 8);
+static_assert(alignof(std::max_align_t) >= 8);
+
+constexpr std::size_t alignUp(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
+
+std::uint32_t maskOf(const NSTextAttributes& a) {
+    return (a.font ? kFont : 0) | (a.foregroundColor ? kForeground : 0) |
+           (a.backgroundColor ? kBackground : 0) | (a.paragraphStyle ? kParagraph : 0);
 }
 
-const std::vector<NSAttributedString::Run>& noRuns() {
-    static const std::vector<NSAttributedString::Run> none;
-    return none;
+std::size_t bytesOf(std::uint32_t mask) {
+    return ((mask & kFont) ? alignUp(sizeof(NSFont)) : 0) +
+           ((mask & kForeground) ? alignUp(sizeof(NSColor)) : 0) +
+           ((mask & kBackground) ? alignUp(sizeof(NSColor)) : 0) +
+           ((mask & kParagraph) ? alignUp(sizeof(NSParagraphStyle)) : 0);
+}
+
+// Runs that share attributes are neighbours, so only the few parts before one are compared.
+constexpr std::size_t kLookBack = 8;
+
+// An earlier part with text whose attributes equal part `i`'s, among the kLookBack before it;
+// `i` itself when there is none.
+std::size_t sameAttributesAs(const NSAttributedString::Part* parts, std::size_t i) {
+    for (std::size_t j = i; j > 0 && i - j < kLookBack;) {
+        --j;
+        if (!parts[j].text.empty() && parts[j].attributes == parts[i].attributes) return j;
+    }
+    return i;
+}
+
+
+template <class T>
+const T& valueAt(const void* block, std::size_t offset) {
+    return *std::launder(reinterpret_cast<const T*>(static_cast<const char*>(block) + offset));
+}
+
+template <class T>
+std::size_t placeValue(void* block, std::size_t offset, const std::optional<T>& value) {
+    if (!value) return offset;
+    ::new (static_cast<char*>(block) + offset) T(*value);
+    return offset + alignUp(sizeof(T));
+}
+
+// Writes the present attributes at the offset; answers the offset after them.
+std::size_t place(void* block, std::size_t offset, const NSTextAttributes& a) {
+    offset = placeValue(block, offset, a.font);
+    offset = placeValue(block, offset, a.foregroundColor);
+    offset = placeValue(block, offset, a.backgroundColor);
+    return placeValue(block, offset, a.paragraphStyle);
+}
+
+// Reads the attributes of a packed reference.
+NSTextAttributes unpack(const void* block, std::uint32_t packed) {
+    NSTextAttributes a;
+    if (packed == 0) return a;
+    std::size_t offset = packed >> kMaskBits;
+    if (packed & kFont) {
+        a.font = valueAt<NSFont>(block, offset);
+        offset += alignUp(sizeof(NSFont));
+    }
+    if (packed & kForeground) {
+        a.foregroundColor = valueAt<NSColor>(block, offset);
+        offset += alignUp(sizeof(NSColor));
+    }
+    if (packed & kBackground) {
+        a.backgroundColor = valueAt<NSColor>(block, offset);
+        offset += alignUp(sizeof(NSColor));
+    }
+    if (packed & kParagraph) a.paragraphStyle = valueAt<NSParagraphStyle>(block, offset);
+    return a;
 }
 
 }  // namespace
 
-const NSTextAttributes& NSAttributedString::Run::attributes() const {
-    return sharedAttributes ? *sharedAttributes : noAttributes();
+// --- Runs.
+
+NSTextAttributes NSAttributedString::Run::attributes() const { return unpack(_block, _packed); }
+
+NSFont NSAttributedString::Run::fontOr(const NSFont& fallback) const {
+    if ((_packed & kFont) == 0) return fallback;
+    return valueAt<NSFont>(_block, _packed >> kMaskBits);
 }
 
-NSAttributedString::SharedAttributes NSAttributedString::share(NSTextAttributes attributes) {
-    if (attributes == noAttributes()) return nullptr;
-    return std::make_shared<const NSTextAttributes>(std::move(attributes));
+bool NSAttributedString::Run::operator==(const Run& other) const {
+    if (text != other.text) return false;
+    if (_block == other._block && _packed == other._packed) return true;
+    return attributes() == other.attributes();
 }
 
-NSAttributedString::NSAttributedString(std::string text, NSTextAttributes attributes) {
-    append(std::move(text), std::move(attributes));
+std::size_t NSAttributedString::Runs::size() const { return _block ? _block->runCount : 0; }
+
+NSAttributedString::Run NSAttributedString::Runs::operator[](std::size_t index) const {
+    const RunEntry* runs = _block->runs();
+    const char* text = _block->text();
+    const std::uint32_t begin = index == 0 ? 0 : runs[index - 1].textEnd;
+    return Run(std::string_view(text + begin, runs[index].textEnd - begin), _block,
+               runs[index].packed);
 }
 
-NSAttributedString::NSAttributedString(std::string text, SharedAttributes attributes) {
-    append(std::move(text), std::move(attributes));
-}
+// --- The block.
 
-NSAttributedString::NSAttributedString(std::vector<Run> runs) {
-    std::erase_if(runs, [](const Run& r) { return r.text.empty(); });
-    if (runs.empty()) return;
-    for (Run& r : runs)
-        if (r.sharedAttributes && *r.sharedAttributes == noAttributes()) r.sharedAttributes = nullptr;
-    _runs = std::make_shared<const std::vector<Run>>(std::move(runs));
-}
-
-const std::vector<NSAttributedString::Run>& NSAttributedString::runs() const {
-    return _runs ? *_runs : noRuns();
-}
-
-std::vector<NSAttributedString::Run>& NSAttributedString::writableRuns() {
-    // Runs shared with a copy are copied before they change.
-    if (!_runs || _runs.use_count() > 1) {
-        _runs = std::make_shared<std::vector<Run>>(runs());
+const NSAttributedString::Block* NSAttributedString::build(const Part* parts, std::size_t count) {
+    std::size_t runCount = 0, textSize = 0, attributeBytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (parts[i].text.empty()) continue;
+        ++runCount;
+        textSize += parts[i].text.size();
+        const std::uint32_t mask = maskOf(parts[i].attributes);
+        if (mask != 0 && sameAttributesAs(parts, i) == i) attributeBytes += bytesOf(mask);
     }
-    return const_cast<std::vector<Run>&>(*_runs);
+    if (runCount == 0) return nullptr;
+
+    const std::size_t textOffset = sizeof(Block) + runCount * sizeof(RunEntry);
+    const std::size_t attributesOffset = alignUp(textOffset + textSize);
+    const std::size_t total = attributesOffset + attributeBytes;
+    // Text ends and attribute offsets are held in 32 bits, the offsets with the mask beside.
+    constexpr std::size_t kLimit = std::numeric_limits<std::uint32_t>::max() >> kMaskBits;
+    if (total > kLimit) throw std::length_error("NSAttributedString: text too long");
+
+    void* memory = ::operator new(total);
+    auto* block = ::new (memory) Block{{1}, static_cast<std::uint32_t>(runCount)};
+    auto* runs = reinterpret_cast<RunEntry*>(static_cast<char*>(memory) + sizeof(Block));
+    char* text = static_cast<char*>(memory) + textOffset;
+    std::memset(text + textSize, 0, attributesOffset - textOffset - textSize);
+    std::size_t run = 0, textEnd = 0, offset = attributesOffset;
+    // The packed attributes of the last kLookBack parts, for the parts that share them.
+    std::uint32_t recent[kLookBack] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const Part& part = parts[i];
+        if (part.text.empty()) continue;
+        std::memcpy(text + textEnd, part.text.data(), part.text.size());
+        textEnd += part.text.size();
+        std::uint32_t packed = 0;
+        if (const std::uint32_t mask = maskOf(part.attributes); mask != 0) {
+            const std::size_t same = sameAttributesAs(parts, i);
+            if (same != i) {
+                packed = recent[same % kLookBack];
+            } else {
+                packed = static_cast<std::uint32_t>(offset << kMaskBits) | mask;
+                offset = place(memory, offset, part.attributes);
+            }
+        }
+        recent[i % kLookBack] = packed;
+        runs[run++] = RunEntry{static_cast<std::uint32_t>(textEnd), packed};
+    }
+    return block;
 }
+
+void NSAttributedString::retain(const Block* block) {
+    if (block) block->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void NSAttributedString::release(const Block* block) {
+    if (block && block->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~Block();
+        ::operator delete(const_cast<Block*>(block));
+    }
+}
+
+// --- The string.
+
+NSAttributedString::NSAttributedString(std::string_view text, const NSTextAttributes& attributes) {
+    const Part part{text, attributes};
+    _block = build(&part, 1);
+}
+
+NSAttributedString::NSAttributedString(std::initializer_list<Part> parts)
+    : _block(build(parts.begin(), parts.size())) {}
+
+NSAttributedString::NSAttributedString(const NSAttributedString& other) : _block(other._block) {
+    retain(_block);
+}
+
+NSAttributedString& NSAttributedString::operator=(const NSAttributedString& other) {
+    retain(other._block);
+    release(_block);
+    _block = other._block;
+    return *this;
+}
+
+NSAttributedString& NSAttributedString::operator=(NSAttributedString&& other) noexcept {
+    if (this != &other) {
+        release(_block);
+        _block = other._block;
+        other._block = nullptr;
+    }
+    return *this;
+}
+
+NSAttributedString::~NSAttributedString() { release(_block); }
+
+std::string_view NSAttributedString::text() const {
+    if (!_block) return {};
+    return std::string_view(_block->text(), _block->textSize());
+}
+
+std::size_t NSAttributedString::length() const { return detail::utf8Length(text()); }
 
 bool NSAttributedString::operator==(const NSAttributedString& other) const {
-    return _runs == other._runs || runs() == other.runs();
+    if (_block == other._block) return true;
+    const Runs mine = runs(), theirs = other.runs();
+    if (mine.size() != theirs.size()) return false;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (!(mine[i] == theirs[i])) return false;
+    return true;
 }
 
-std::string NSAttributedString::string() const {
-    std::size_t n = 0;
-    for (const auto& run : runs()) n += run.text.size();
-    std::string s;
-    s.reserve(n);
-    for (const auto& run : runs()) s += run.text;
-    return s;
+void NSAttributedString::appendParts(const Part* parts, std::size_t count) {
+    // The block never changes: the runs so far and the new ones make a new block.
+    std::vector<Part> all;
+    all.reserve(runs().size() + count);
+    for (const Run run : runs()) all.push_back(Part{run.text, run.attributes()});
+    all.insert(all.end(), parts, parts + count);
+    const Block* block = build(all.data(), all.size());
+    release(_block);
+    _block = block;
 }
 
-std::size_t NSAttributedString::length() const { return detail::utf8Length(string()); }
-
-void NSAttributedString::append(std::string text, NSTextAttributes attributes) {
+void NSAttributedString::append(std::string_view text, const NSTextAttributes& attributes) {
     if (text.empty()) return;
-    append(std::move(text), share(std::move(attributes)));
-}
-
-void NSAttributedString::append(std::string text, SharedAttributes attributes) {
-    if (text.empty()) return;
-    if (attributes && *attributes == noAttributes()) attributes = nullptr;
-    writableRuns().push_back(Run{std::move(text), std::move(attributes)});
+    const Part part{text, attributes};
+    appendParts(&part, 1);
 }
 
 void NSAttributedString::appendAttributedString(const NSAttributedString& other) {
     if (other.runs().empty()) return;
     if (runs().empty()) {
-        _runs = other._runs;  // shared until either changes
+        *this = other;  // shared until either changes
         return;
     }
-    const std::vector<Run> theirs = other.runs();  // `other` may be this string
-    auto& mine = writableRuns();
-    mine.insert(mine.end(), theirs.begin(), theirs.end());
+    const NSAttributedString theirs = other;  // `other` may be this string
+    std::vector<Part> parts;
+    parts.reserve(theirs.runs().size());
+    for (const Run run : theirs.runs()) parts.push_back(Part{run.text, run.attributes()});
+    appendParts(parts.data(), parts.size());
 }
 
 NSSize NSAttributedString::size() const {
     NSSize s;
-    for (const auto& run : runs()) {
-        NSFont font = run.attributes().font.value_or(NSFont::systemFontOfSize(0));
-        const NSSize runSize = NSStringDrawing::sizeWithFont(run.text, font);
+    const NSFont systemFont = NSFont::systemFontOfSize(0);
+    for (const Run run : runs()) {
+        const NSSize runSize = NSStringDrawing::sizeWithFont(run.text, run.fontOr(systemFont));
         s.width += runSize.width;
         s.height = std::max(s.height, runSize.height);
     }

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "kit/appkit/NSColor.h"
 #include "kit/appkit/NSFont.h"
@@ -23,40 +26,112 @@ struct NSTextAttributes {
 };
 
 // Text in runs, each with its attributes. A value type; its plain text is `string()`.
-// Attributes are held as shared, unchanging objects, so that runs and strings with the same
-// attributes hold them once; copies of a string share its runs until one of them is changed.
+//
+// A string with text is one unchanging block, allocated once: a reference count, the runs'
+// ends, the text of all runs side by side, and the attributes each run has, holding only the
+// attributes that are present (runs with equal attributes hold them once). Copies share the
+// block; a change builds a new one, so a change to one copy is never seen in another. Lists of
+// many items (a combo box of library colours) then cost one allocation an item.
 class NSAttributedString {
-  public:
-    using SharedAttributes = std::shared_ptr<const NSTextAttributes>;
+    struct Block;
 
-    struct Run {
-        std::string text;
-        SharedAttributes sharedAttributes;  // none: no attributes at all
-        const NSTextAttributes& attributes() const;
-        bool operator==(const Run& other) const {
-            return text == other.text && attributes() == other.attributes();
-        }
+  public:
+    // A run as read from a string: its text and its attributes, valid while the string (or a
+    // copy sharing its block) lives.
+    class Run {
+      public:
+        std::string_view text;
+
+        NSTextAttributes attributes() const;
+        // Whether the run carries any attribute at all.
+        bool hasAttributes() const { return _packed != 0; }
+        // The run's font, or the fallback when it has none.
+        NSFont fontOr(const NSFont& fallback) const;
+        bool operator==(const Run& other) const;
+
+      private:
+        friend class NSAttributedString;
+        Run(std::string_view text, const Block* block, std::uint32_t packed)
+            : text(text), _block(block), _packed(packed) {}
+        const Block* _block = nullptr;
+        std::uint32_t _packed = 0;  // where the attributes lie in the block, and which they are
     };
 
-    // Attributes to share between runs; no attributes at all give none.
-    static SharedAttributes share(NSTextAttributes attributes);
+    // The runs of a string, read in place: a range of `Run` values.
+    class Runs {
+      public:
+        class iterator {
+          public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Run;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = Run;
+
+            iterator() = default;
+            Run operator*() const { return _runs->operator[](_index); }
+            iterator& operator++() {
+                ++_index;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator before = *this;
+                ++_index;
+                return before;
+            }
+            bool operator==(const iterator& other) const { return _index == other._index; }
+
+          private:
+            friend class Runs;
+            iterator(const Runs* runs, std::size_t index) : _runs(runs), _index(index) {}
+            const Runs* _runs = nullptr;
+            std::size_t _index = 0;
+        };
+
+        std::size_t size() const;
+        bool empty() const { return size() == 0; }
+        Run operator[](std::size_t index) const;  // index below size()
+        Run front() const { return (*this)[0]; }
+        Run back() const { return (*this)[size() - 1]; }
+        iterator begin() const { return iterator(this, 0); }
+        iterator end() const { return iterator(this, size()); }
+
+      private:
+        friend class NSAttributedString;
+        explicit Runs(const Block* block) : _block(block) {}
+        const Block* _block;
+    };
+
+    // A run to build a string from.
+    struct Part {
+        std::string_view text;
+        NSTextAttributes attributes;
+    };
 
     NSAttributedString() = default;
-    explicit NSAttributedString(std::string text, NSTextAttributes attributes = {});
-    NSAttributedString(std::string text, SharedAttributes attributes);
-    // The runs as given (runs with empty text are dropped).
-    explicit NSAttributedString(std::vector<Run> runs);
+    explicit NSAttributedString(std::string_view text, const NSTextAttributes& attributes = {});
+    // The parts as given, in one block (parts with empty text are dropped).
+    NSAttributedString(std::initializer_list<Part> parts);
+
+    NSAttributedString(const NSAttributedString& other);
+    NSAttributedString(NSAttributedString&& other) noexcept : _block(other._block) {
+        other._block = nullptr;
+    }
+    NSAttributedString& operator=(const NSAttributedString& other);
+    NSAttributedString& operator=(NSAttributedString&& other) noexcept;
+    ~NSAttributedString();
 
     // The plain text: the runs' texts joined.
-    std::string string() const;
+    std::string string() const { return std::string(text()); }
+    // The same, read in place.
+    std::string_view text() const;
     // Characters (code points) of the plain text.
     std::size_t length() const;
-    const std::vector<Run>& runs() const;
+    Runs runs() const { return Runs(_block); }
 
     // Appends a run (the platform's mutable attributed string `appendAttributedString`); runs
     // with empty text are dropped.
-    void append(std::string text, NSTextAttributes attributes = {});
-    void append(std::string text, SharedAttributes attributes);
+    void append(std::string_view text, const NSTextAttributes& attributes = {});
     void appendAttributedString(const NSAttributedString& other);
 
     // The size of the text on one line, measured with each run's font.
@@ -69,9 +144,12 @@ class NSAttributedString {
     bool operator==(const NSAttributedString& other) const;
 
   private:
-    std::vector<Run>& writableRuns();
+    static const Block* build(const Part* parts, std::size_t count);
+    void appendParts(const Part* parts, std::size_t count);
+    static void retain(const Block* block);
+    static void release(const Block* block);
 
-    std::shared_ptr<const std::vector<Run>> _runs;  // none: no runs
+    const Block* _block = nullptr;  // none: no runs
 };
 
 // A plain string drawn with attributes (the platform's `drawInRect:withAttributes:`).

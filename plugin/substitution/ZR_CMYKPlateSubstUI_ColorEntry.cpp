@@ -279,20 +279,16 @@ void ZR_CMYKPlateSubstUI::selectSpotColorSrc(kit::NSObject* /*sender*/) {
 // --- The library items of the two combo boxes.
 
 kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(const LibraryItem& item) {
-    auto swatch = std::make_shared<kit::NSTextAttributes>();
-    swatch->backgroundColor =
+    kit::NSTextAttributes swatch;
+    swatch.backgroundColor =
         kit::NSColor::colorWithDeviceCyan(item.cyanFraction(), item.magentaFraction(),
                                           item.yellowFraction(), item.blackFraction(), 1.0);
-    swatch->font = kit::NSFont::systemFontOfSize(14);
+    swatch.font = kit::NSFont::systemFontOfSize(14);
     std::string name;
     name.reserve(1 + item.name.size());
     name.push_back(' ');
     name.append(item.name);
-    std::vector<kit::NSAttributedString::Run> runs;
-    runs.reserve(2);
-    runs.push_back({std::string(LibraryItem::swatch), std::move(swatch)});
-    runs.push_back({std::move(name), nullptr});
-    return kit::NSAttributedString(std::move(runs));
+    return kit::NSAttributedString({{LibraryItem::swatch, std::move(swatch)}, {name, {}}});
 }
 
 void ZR_CMYKPlateSubstUI::addSourceItem(const LibraryItem& item) {

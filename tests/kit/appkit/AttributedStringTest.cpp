@@ -13,22 +13,27 @@ NSTextAttributes swatch(double cyan) {
     return a;
 }
 
-// A string is a value: copies share runs and attributes, and a change to one copy is never seen
-// in another; strings compare by their texts and attribute values, however they are held.
+// A string is a value: copies share their one block of text and attributes, and a change to one
+// copy is never seen in another; strings compare by their texts and attribute values, however
+// they are held.
 TEST(AttributedString, CopiesShareUntilChanged) {
     NSAttributedString item("    ", swatch(0.5));
     item.append(" DIC 1");
     ASSERT_EQ(item.runs().size(), 2u);
-    EXPECT_EQ(item.runs()[1].sharedAttributes, nullptr) << "no attributes hold nothing";
+    EXPECT_FALSE(item.runs()[1].hasAttributes()) << "no attributes hold nothing";
     EXPECT_EQ(item.runs()[1].attributes(), NSTextAttributes{});
+    EXPECT_EQ(item.runs()[0].attributes(), swatch(0.5));
+    EXPECT_EQ(item.text(), "     DIC 1");
 
     NSAttributedString copy = item;
-    EXPECT_EQ(&copy.runs(), &item.runs());
+    EXPECT_EQ(copy.text().data(), item.text().data()) << "a copy shares the text";
     copy.append("!", swatch(0.25));
     EXPECT_EQ(item.string(), "     DIC 1");
     EXPECT_EQ(copy.string(), "     DIC 1!");
     EXPECT_EQ(item.runs().size(), 2u);
-    EXPECT_EQ(copy.runs()[0].sharedAttributes, item.runs()[0].sharedAttributes);
+    EXPECT_EQ(copy.runs()[0], item.runs()[0]);
+    EXPECT_EQ(copy.runs()[2].text, "!");
+    EXPECT_EQ(copy.runs()[2].attributes(), swatch(0.25));
 
     // Built apart with equal attributes: equal; other attributes: not.
     NSAttributedString again("    ", swatch(0.5));
@@ -37,27 +42,68 @@ TEST(AttributedString, CopiesShareUntilChanged) {
     NSAttributedString other("    ", swatch(0.75));
     other.append(" DIC 1");
     EXPECT_NE(other, item);
+    EXPECT_NE(NSAttributedString("    ", swatch(0.5)), NSAttributedString("    "));
 
-    // One attributes object for several runs; empty runs are dropped; appending a string to
-    // itself doubles it.
-    const auto shared = NSAttributedString::share(swatch(0.1));
-    NSAttributedString two("a", shared);
-    two.append("", shared);
-    two.append("b", shared);
+    // Empty runs are dropped; equal runs stay apart; appending a string to itself doubles it.
+    NSAttributedString two("a", swatch(0.1));
+    two.append("", swatch(0.1));
+    two.append("b", swatch(0.1));
     two.appendAttributedString(two);
     EXPECT_EQ(two.string(), "abab");
-    EXPECT_EQ(two.runs()[3].sharedAttributes, shared);
-    EXPECT_EQ(NSAttributedString::share(NSTextAttributes{}), nullptr);
-    // Made from runs at once: the same rules as appending them.
-    const NSAttributedString fromRuns(std::vector<NSAttributedString::Run>{
-        {"    ", std::make_shared<const NSTextAttributes>(swatch(0.5))},
-        {"", shared},
-        {" DIC 1", std::make_shared<const NSTextAttributes>()}});
-    EXPECT_EQ(fromRuns, item);
-    EXPECT_EQ(fromRuns.runs().size(), 2u);
-    EXPECT_EQ(fromRuns.runs()[1].sharedAttributes, nullptr);
+    ASSERT_EQ(two.runs().size(), 4u);
+    for (const auto& run : two.runs()) EXPECT_EQ(run.attributes(), swatch(0.1));
+    // Made from parts at once: the same rules as appending them.
+    const NSAttributedString fromParts(
+        {{"    ", swatch(0.5)}, {"", swatch(0.1)}, {" DIC 1", NSTextAttributes{}}});
+    EXPECT_EQ(fromParts, item);
+    EXPECT_EQ(fromParts.runs().size(), 2u);
     EXPECT_EQ(NSAttributedString().runs().size(), 0u);
     EXPECT_EQ(NSAttributedString(), NSAttributedString(""));
+    EXPECT_EQ(NSAttributedString().string(), "");
+}
+
+// Every attribute the kit knows is kept, each run with its own; runs whose attributes are
+// equal to an earlier run's read the same values.
+TEST(AttributedString, KeepsEveryAttributeOfEveryRun) {
+    NSTextAttributes all;
+    all.font = NSFont("Label", 9.5);
+    all.foregroundColor = NSColor::alternateSelectedControlTextColor();
+    all.backgroundColor = NSColor::colorWithDeviceRed(0.1, 0.2, 0.3, 0.4);
+    NSParagraphStyle style = NSParagraphStyle::defaultParagraphStyle();
+    style.setLineBreakMode(NSLineBreakByTruncatingMiddle);
+    style.setAlignment(NSTextAlignmentRight);
+    all.paragraphStyle = style;
+    NSTextAttributes paragraphOnly;
+    paragraphOnly.paragraphStyle = style;
+    NSTextAttributes foregroundOnly;
+    foregroundOnly.foregroundColor = NSColor::colorWithDeviceWhite(0.5, 0.25);
+
+    const NSAttributedString text({{"one", all},
+                                   {"two", paragraphOnly},
+                                   {"three", all},
+                                   {"\xe5\x9b\x9b", foregroundOnly},
+                                   {"five", {}},
+                                   {"six", paragraphOnly}});
+    const std::pair<const char*, NSTextAttributes> expected[] = {
+        {"one", all},       {"two", paragraphOnly}, {"three", all},
+        {"\xe5\x9b\x9b", foregroundOnly}, {"five", {}},   {"six", paragraphOnly}};
+    ASSERT_EQ(text.runs().size(), std::size(expected));
+    std::size_t i = 0;
+    for (const auto& run : text.runs()) {
+        EXPECT_EQ(run.text, expected[i].first);
+        EXPECT_EQ(run.attributes(), expected[i].second) << "run " << i;
+        ++i;
+    }
+    EXPECT_EQ(text.string(), "onetwothree\xe5\x9b\x9b" "fivesix");
+    EXPECT_EQ(text.length(), 19u);
+    EXPECT_EQ(text.runs()[0].fontOr(NSFont()), NSFont("Label", 9.5));
+    EXPECT_EQ(text.runs()[1].fontOr(NSFont()), NSFont());
+    // Appending keeps what was there.
+    NSAttributedString more = text;
+    more.append("seven", all);
+    EXPECT_EQ(more.runs()[6].attributes(), all);
+    EXPECT_EQ(more.runs()[2].attributes(), all);
+    EXPECT_EQ(more.runs()[5].attributes(), paragraphOnly);
 }
 
 }  // namespace
