@@ -13,13 +13,13 @@ ObjectValue ObjectValue::fromOptional(const std::optional<std::string>& s) {
 }
 
 const NSImage* ObjectValue::image() const {
-    const auto* p = std::get_if<std::shared_ptr<NSImage>>(&_value);
-    return p ? p->get() : nullptr;
+    const auto* p = std::get_if<Held<std::shared_ptr<NSImage>>>(&_value);
+    return p ? p->get().get() : nullptr;
 }
 
 std::shared_ptr<NSImage> ObjectValue::sharedImage() const {
-    const auto* p = std::get_if<std::shared_ptr<NSImage>>(&_value);
-    return p ? *p : nullptr;
+    const auto* p = std::get_if<Held<std::shared_ptr<NSImage>>>(&_value);
+    return p ? p->get() : nullptr;
 }
 
 std::string ObjectValue::stringValue() const {
@@ -52,5 +52,7 @@ NSInteger ObjectValue::integerValue() const {
 }
 
 bool ObjectValue::operator==(const ObjectValue& other) const { return _value == other._value; }
+
+static_assert(sizeof(ObjectValue) == 16, "an object value is a kind and one pointer");
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,39 +18,72 @@ class NSImage;
 // an attributed string, a number, a colour or an image.
 class ObjectValue {
   public:
-    // A colour is the largest value and the rarest in long item lists, so it is held apart:
-    // every combo box item and table cell then costs the size of a string, not of a colour.
-    // The colour never changes once held, so copies share it; values compare as colours.
-    struct HeldColor {
-        std::shared_ptr<const NSColor> color;
-        bool operator==(const HeldColor& other) const { return *color == *other.color; }
+    // Long lists hold one object value an item (a combo box of library colours, a table's
+    // cells), so a value is a kind and one pointer, 16 bytes: a string, colour or image is
+    // held in a box of its own, once, shared by every copy, and never changes once held.
+    template <class T>
+    class Held {
+      public:
+        explicit Held(T value) : _box(new Box{{1}, std::move(value)}) {}
+        // A copy shares the box; so does a move, which leaves the source as it was.
+        Held(const Held& other) noexcept : _box(other._box) {
+            _box->references.fetch_add(1, std::memory_order_relaxed);
+        }
+        Held& operator=(const Held& other) noexcept {
+            other._box->references.fetch_add(1, std::memory_order_relaxed);
+            release();
+            _box = other._box;
+            return *this;
+        }
+        ~Held() { release(); }
+
+        const T& get() const { return _box->value; }
+        bool operator==(const Held& other) const {
+            return _box == other._box || _box->value == other._box->value;
+        }
+
+      private:
+        struct Box {
+            std::atomic<std::uint32_t> references;
+            const T value;
+        };
+        void release() noexcept {
+            if (_box->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete _box;
+        }
+        Box* _box;
     };
-    using Value = std::variant<std::monostate, std::string, NSAttributedString, double, HeldColor,
-                               std::shared_ptr<NSImage>>;
+    using Value = std::variant<std::monostate, Held<std::string>, NSAttributedString, double,
+                               Held<NSColor>, Held<std::shared_ptr<NSImage>>>;
 
     ObjectValue() = default;
-    ObjectValue(std::string s) : _value(std::move(s)) {}
-    ObjectValue(const char* s) : _value(std::string(s)) {}
+    ObjectValue(std::string s) : _value(Held<std::string>(std::move(s))) {}
+    ObjectValue(const char* s) : _value(Held<std::string>(std::string(s))) {}
+    // A string already held: the value shares it.
+    ObjectValue(Held<std::string> s) : _value(std::move(s)) {}
     ObjectValue(NSAttributedString s) : _value(std::move(s)) {}
     ObjectValue(double d) : _value(d) {}
     ObjectValue(int i) : _value(static_cast<double>(i)) {}
     ObjectValue(long i) : _value(static_cast<double>(i)) {}
     ObjectValue(long long i) : _value(static_cast<double>(i)) {}
-    ObjectValue(NSColor c) : _value(HeldColor{std::make_shared<const NSColor>(std::move(c))}) {}
-    ObjectValue(std::shared_ptr<NSImage> image) : _value(std::move(image)) {}
+    ObjectValue(NSColor c) : _value(Held<NSColor>(c)) {}
+    ObjectValue(std::shared_ptr<NSImage> image)
+        : _value(Held<std::shared_ptr<NSImage>>(std::move(image))) {}
     // An optional string: nothing becomes nil.
     static ObjectValue fromOptional(const std::optional<std::string>& s);
 
     const Value& value() const { return _value; }
     bool isNil() const { return std::holds_alternative<std::monostate>(_value); }
-    const std::string* string() const { return std::get_if<std::string>(&_value); }
+    const std::string* string() const {
+        const auto* held = std::get_if<Held<std::string>>(&_value);
+        return held ? &held->get() : nullptr;
+    }
     const NSAttributedString* attributedString() const {
         return std::get_if<NSAttributedString>(&_value);
     }
     const double* number() const { return std::get_if<double>(&_value); }
     const NSColor* color() const {
-        const auto* held = std::get_if<HeldColor>(&_value);
-        return held ? held->color.get() : nullptr;
+        const auto* held = std::get_if<Held<NSColor>>(&_value);
+        return held ? &held->get() : nullptr;
     }
     const NSImage* image() const;
     std::shared_ptr<NSImage> sharedImage() const;

@@ -237,14 +237,34 @@ std::string_view substitutionSeparator(bool europe) {
     return europe ? ";" : ",";
 }
 
-std::vector<std::string> splitSubstitutionString(std::string_view value, bool europe) {
-    std::vector<std::string> entries;
-    for (std::string& piece :
-         kit::componentsSeparatedByString(value, substitutionSeparator(europe))) {
-        if (!piece.empty()) {
-            entries.push_back(std::move(piece));
+namespace {
+// Calls `each` with every non-empty piece of the value between separators.
+template <class Each>
+void forEachSubstitutionEntry(std::string_view value, std::string_view separator, Each each) {
+    std::size_t begin = 0;
+    while (begin <= value.size()) {
+        std::size_t end = value.find(separator, begin);
+        if (end == std::string_view::npos) {
+            end = value.size();
         }
+        if (end > begin) {
+            each(value.substr(begin, end - begin));
+        }
+        begin = end + separator.size();
     }
+}
+}  // namespace
+
+std::vector<std::string> splitSubstitutionString(std::string_view value, bool europe) {
+    // Counted first, so that a table of many thousand entries is held once, in an array of
+    // its exact size.
+    const std::string_view separator = substitutionSeparator(europe);
+    std::size_t count = 0;
+    forEachSubstitutionEntry(value, separator, [&](std::string_view) { ++count; });
+    std::vector<std::string> entries;
+    entries.reserve(count);
+    forEachSubstitutionEntry(value, separator,
+                             [&](std::string_view entry) { entries.emplace_back(entry); });
     return entries;
 }
 

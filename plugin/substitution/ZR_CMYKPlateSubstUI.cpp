@@ -187,12 +187,9 @@ void ZR_CMYKPlateSubstUI::awakeFromNib() {
 
 void ZR_CMYKPlateSubstUI::setPrintOptions(const EditorOptions& options) {
     const auto value = options.find(_uniqueName);
-    _printOptionString = value != options.end() ? value->second : std::string();
+    _printOptionString = SharedText(value != options.end() ? value->second : std::string());
     _printOptionStringOrg = _printOptionString;
-    if (editField != nullptr) {
-        editField->setStringValue(_printOptionString);
-        editField->setToolTip(_printOptionString);
-    }
+    showPrintOptionString();
     _spot_replace_data.clear();
     _entryInBoxes.reset();
 
@@ -215,7 +212,7 @@ void ZR_CMYKPlateSubstUI::setPrintOptions(const EditorOptions& options) {
 
 ZR_CMYKPlateSubstUI::EditorOptions ZR_CMYKPlateSubstUI::printOptions() {
     setPrintOptionString();
-    return EditorOptions{{_uniqueName, _printOptionString}};
+    return EditorOptions{{_uniqueName, _printOptionString.get()}};
 }
 
 void ZR_CMYKPlateSubstUI::setPrintOptionString() {
@@ -226,13 +223,17 @@ void ZR_CMYKPlateSubstUI::setPrintOptionString() {
         } else {
             text = getColorDestString();
         }
-        _printOptionString = text;
-        if (editField != nullptr) {
-            editField->setStringValue(_printOptionString);
-        editField->setToolTip(_printOptionString);
-        }
+        _printOptionString = SharedText(std::move(text));
+        showPrintOptionString();
     } catch (const kit::Exception&) {
         // The string keeps what it held.
+    }
+}
+
+void ZR_CMYKPlateSubstUI::showPrintOptionString() {
+    if (editField != nullptr) {
+        editField->setObjectValue(kit::ObjectValue(_printOptionString));
+        editField->setToolTip(_printOptionString.get());
     }
 }
 
@@ -265,8 +266,8 @@ void ZR_CMYKPlateSubstUI::setInitialData() {
     }
     selectColorSpace(kColorSpaceCMYK);
 
-    if (isSpotPlate() && !_printOptionString.empty()) {
-        _spot_replace_data = splitSubstitutionString(_printOptionString);
+    if (isSpotPlate() && !printOptionString().empty()) {
+        _spot_replace_data = splitSubstitutionString(printOptionString());
         reloadTable(true);
         selectColorSpace(kColorSpaceSpot);
         if (_spot_replace_data.empty()) {
@@ -279,7 +280,7 @@ void ZR_CMYKPlateSubstUI::setInitialData() {
         return;
     }
 
-    const ProcessPlateDestination destination = parseProcessPlateString(_printOptionString);
+    const ProcessPlateDestination destination = parseProcessPlateString(printOptionString());
     switch (destination.kind) {
         case ProcessPlateDestination::Kind::CMYK:
             setEditStepperColor(destination.cyan, destination.magenta, destination.yellow,

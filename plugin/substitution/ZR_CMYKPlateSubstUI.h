@@ -125,9 +125,9 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     std::optional<kit::NSColor> iconColorWithString(const std::string& text) override;
     bool isSpotPlate() const;
     // The string differs from the received value.
-    bool isChanged() const { return _printOptionString != _printOptionStringOrg; }
-    const std::string& printOptionString() const { return _printOptionString; }
-    const std::string& printOptionStringOrg() const { return _printOptionStringOrg; }
+    bool isChanged() const { return !(_printOptionString == _printOptionStringOrg); }
+    const std::string& printOptionString() const { return _printOptionString.get(); }
+    const std::string& printOptionStringOrg() const { return _printOptionStringOrg.get(); }
     const std::vector<std::string>& spotReplaceData() const { return _spot_replace_data; }
 
     // --- Set-up and layout.
@@ -267,8 +267,13 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
 
     std::string _uniqueName;
     std::vector<std::string> _spot_replace_data;
-    std::string _printOptionString;
-    std::string _printOptionStringOrg;
+    // The string being edited, the one received, and the option string field's value share one
+    // text until an edit replaces it: a spot plate's table of many thousand entries is held
+    // once, not three times.
+    using SharedText = kit::ObjectValue::Held<std::string>;
+    void showPrintOptionString();
+    SharedText _printOptionString{std::string()};
+    SharedText _printOptionStringOrg{std::string()};
     // The row and entry that replaceTableAction last put into the boxes.
     std::optional<std::pair<kit::NSInteger, std::string>> _entryInBoxes;
     // The spot plate's source item of the colour being loaded, which its destination item
