@@ -44,6 +44,9 @@ std::size_t nameLength(const std::uint8_t* record, std::size_t width) {
                           : field;
 }
 
+// A run pair's bytes are written this many at once.
+constexpr std::int64_t kStoreBytes = 16;
+
 // Bytes of padding that bring a unit length to the next multiple of 4.
 std::int64_t roundingBytes(std::int64_t length) {
     return (4 - length % 4) % 4;
@@ -161,7 +164,19 @@ std::int32_t DeCompressLine(std::uint8_t* destination, const std::uint8_t* sourc
                 // What a last pair gives beyond the record is discarded.
                 const std::int64_t n = std::min(count, w - filled);
                 if (destination != nullptr && n > 0) {
-                    std::memset(destination + filled, value, static_cast<std::size_t>(n));
+                    // Runs are written kStoreBytes at a time, without telling lengths apart:
+                    // the bytes past a run are the record's own, and the pairs after it write
+                    // them again. Only near the record's end is a run written to its length.
+                    std::uint8_t* d = destination + filled;
+                    const std::int64_t room = w - filled;
+                    std::int64_t done = 0;
+                    while (done < n && room - done >= kStoreBytes) {
+                        std::memset(d + done, value, kStoreBytes);
+                        done += kStoreBytes;
+                    }
+                    if (done < n) {
+                        std::memset(d + done, value, static_cast<std::size_t>(n - done));
+                    }
                 }
                 filled += count;
                 if (avail - pos == 0 && filled < w) {

@@ -165,6 +165,23 @@ TEST(DeCompressLine, WritesTheDecodedRecord) {
     EXPECT_EQ(std::count(record.begin(), record.end(), 1), 255);
     EXPECT_EQ(std::count(record.begin(), record.end(), 2), 41);
 
+    // Runs of every length from 1 to 255, up to the record's last byte, in records narrower and
+    // wider than a run's longest store, come back byte for byte.
+    for (std::int32_t width : {1, 15, 16, 17, 40, 296, 1000}) {
+        Bytes original;
+        for (std::uint8_t k = 1; original.size() < static_cast<std::size_t>(width); ++k) {
+            const std::size_t run = k % 5 == 0 ? 200 : (k * 7u) % 23 + 1;
+            original.resize(std::min(original.size() + run, static_cast<std::size_t>(width)), k);
+        }
+        const Bytes unit = runPairUnit(original);
+        std::vector<std::uint8_t> decoded(static_cast<std::size_t>(width), 0xFF);
+        ASSERT_EQ(DeCompressLine(decoded.data(), unit.data(), width,
+                                 static_cast<std::int32_t>(unit.size())),
+                  static_cast<std::int32_t>(unit.size()))
+            << width;
+        EXPECT_EQ(Bytes(decoded.begin(), decoded.end()), original) << width;
+    }
+
     ASSERT_EQ(DeCompressLine(record.data(), fillUnit(0x41).data(), 296, 8), 8);
     EXPECT_EQ(std::count(record.begin(), record.end(), 0x41), 296);
 
