@@ -198,7 +198,7 @@ void BM_OpenSpotPlateEditor(benchmark::State& state) {
     SpotColorTable::shared().resetForTesting();
     for (auto _ : state) {
         editor.setPrintOptions(options);
-        benchmark::DoNotOptimize(editor.spotReplaceData().data());
+        benchmark::DoNotOptimize(editor.spotReplaceData().size());
     }
     if (editor.spotReplaceData().size() != static_cast<std::size_t>(entries) ||
         SpotColorTable::shared().count() != static_cast<std::size_t>(3 * colours)) {

@@ -237,24 +237,6 @@ std::string_view substitutionSeparator(bool europe) {
     return europe ? ";" : ",";
 }
 
-namespace {
-// Calls `each` with every non-empty piece of the value between separators.
-template <class Each>
-void forEachSubstitutionEntry(std::string_view value, std::string_view separator, Each each) {
-    std::size_t begin = 0;
-    while (begin <= value.size()) {
-        std::size_t end = value.find(separator, begin);
-        if (end == std::string_view::npos) {
-            end = value.size();
-        }
-        if (end > begin) {
-            each(value.substr(begin, end - begin));
-        }
-        begin = end + separator.size();
-    }
-}
-}  // namespace
-
 std::vector<std::string> splitSubstitutionString(std::string_view value, bool europe) {
     // Counted first, so that a table of many thousand entries is held once, in an array of
     // its exact size.

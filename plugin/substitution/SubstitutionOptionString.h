@@ -83,8 +83,23 @@ ProcessPlateDestination parseProcessPlateString(std::string_view value);
 
 // Spot plate grammar. The entries are joined by "," (";" in European mode).
 std::string_view substitutionSeparator(bool europe);
-// Splits the string into entries at the separator; empty pieces are dropped (",,DIC 1,," gives
-// one entry).
+// Calls `each` with every entry of the string, in order: its pieces between separators, empty
+// pieces dropped (",,DIC 1,," has one entry). The separator is never empty.
+template <class Each>
+void forEachSubstitutionEntry(std::string_view value, std::string_view separator, Each each) {
+    std::size_t begin = 0;
+    while (begin <= value.size()) {
+        std::size_t end = value.find(separator, begin);
+        if (end == std::string_view::npos) {
+            end = value.size();
+        }
+        if (end > begin) {
+            each(value.substr(begin, end - begin));
+        }
+        begin = end + separator.size();
+    }
+}
+// Splits the string into its entries.
 std::vector<std::string> splitSubstitutionString(std::string_view value, bool europe);
 std::vector<std::string> splitSubstitutionString(std::string_view value);
 // Joins the entries (an empty table gives "").

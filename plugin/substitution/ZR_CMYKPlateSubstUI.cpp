@@ -219,7 +219,7 @@ void ZR_CMYKPlateSubstUI::setPrintOptionString() {
     try {
         std::string text;
         if (isSpotPlate()) {
-            text = joinSubstitutionString(_spot_replace_data);
+            text = _spot_replace_data.joined(substitutionSeparator(isEurope()));
         } else {
             text = getColorDestString();
         }
@@ -267,7 +267,8 @@ void ZR_CMYKPlateSubstUI::setInitialData() {
     selectColorSpace(kColorSpaceCMYK);
 
     if (isSpotPlate() && !printOptionString().empty()) {
-        _spot_replace_data = splitSubstitutionString(printOptionString());
+        _spot_replace_data =
+            SubstitutionEntryList(_printOptionString, substitutionSeparator(isEurope()));
         reloadTable(true);
         selectColorSpace(kColorSpaceSpot);
         if (_spot_replace_data.empty()) {

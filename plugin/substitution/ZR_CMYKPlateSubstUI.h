@@ -20,6 +20,7 @@
 #include "kit/foundation/NSObject.h"
 #include "plugin/dialogs/IconProperty.h"
 #include "plugin/substitution/SpotColorLibrary.h"
+#include "plugin/substitution/SubstitutionEntryList.h"
 
 namespace kit {
 class NSBox;
@@ -128,7 +129,7 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     bool isChanged() const { return !(_printOptionString == _printOptionStringOrg); }
     const std::string& printOptionString() const { return _printOptionString.get(); }
     const std::string& printOptionStringOrg() const { return _printOptionStringOrg.get(); }
-    const std::vector<std::string>& spotReplaceData() const { return _spot_replace_data; }
+    const SubstitutionEntryList& spotReplaceData() const { return _spot_replace_data; }
 
     // --- Set-up and layout.
     void awakeFromNib() override;
@@ -266,7 +267,7 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     kit::NSScrollView* tebleScrollReplace = nullptr;
 
     std::string _uniqueName;
-    std::vector<std::string> _spot_replace_data;
+    SubstitutionEntryList _spot_replace_data;
     // The string being edited, the one received, and the option string field's value share one
     // text until an edit replaces it: a spot plate's table of many thousand entries is held
     // once, not three times.

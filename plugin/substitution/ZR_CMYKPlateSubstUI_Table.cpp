@@ -23,7 +23,7 @@ namespace {
 
 // An entry stands for the source name when it starts with the name and "=" in any case, or
 // is the name alone (exactly).
-bool entryHasSource(const std::string& entry, const std::string& source) {
+bool entryHasSource(std::string_view entry, const std::string& source) {
     return kit::hasPrefixCaseInsensitive(entry, source + "=") || entry == source;
 }
 
@@ -99,7 +99,7 @@ kit::ObjectValue ZR_CMYKPlateSubstUI::tableView(kit::NSTableView* /*tableView*/,
         row >= static_cast<kit::NSInteger>(_spot_replace_data.size())) {
         return {};
     }
-    const std::string& entry = _spot_replace_data[static_cast<std::size_t>(row)];
+    const std::string_view entry = _spot_replace_data[static_cast<std::size_t>(row)];
     const std::string& identifier = column->identifier();
     if (identifier == "index") {
         return kit::ObjectValue(row + 1);
@@ -148,8 +148,8 @@ void ZR_CMYKPlateSubstUI::replaceTableAction(kit::NSObject* sender) {
         if (row == kit::NSNotFoundIndex) {
             return;
         }
-        const std::string& entry = _spot_replace_data[static_cast<std::size_t>(row)];
-        _entryInBoxes = std::make_pair(row, entry);
+        const std::string_view entry = _spot_replace_data[static_cast<std::size_t>(row)];
+        _entryInBoxes = std::make_pair(row, std::string(entry));
         const auto pieces = substitutionEntryPieces(entry);
         const SpotColorTable& table = SpotColorTable::shared();
         if (table.containsName(pieces[0])) {
@@ -248,7 +248,7 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
             marked.push_back(i);
         }
         for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
-            _spot_replace_data.erase(_spot_replace_data.begin() + static_cast<std::ptrdiff_t>(*it));
+            _spot_replace_data.erase(*it);
         }
 
         _spot_replace_data.push_back(formSubstitutionEntry(source, getColorDestString()));
@@ -274,7 +274,7 @@ void ZR_CMYKPlateSubstUI::tableReplaceDel(kit::NSObject* sender) {
         if (runAlert("LABEL_ASK_DELETE", "", true) != kit::NSAlertDefaultReturn) {
             return;
         }
-        _spot_replace_data.erase(_spot_replace_data.begin() + static_cast<std::ptrdiff_t>(row));
+        _spot_replace_data.erase(static_cast<std::size_t>(row));
         if (_spot_replace_data.empty() && buttonDel != nullptr) {
             buttonDel->setEnabled(false);
         }

@@ -27,7 +27,7 @@ class SpotPlateTest : public EditorTest {
     }
     void answer(const std::string& titleKey, AlertAnswer a) { user.answerAlert(a, text(titleKey)); }
     void expectRows(const std::vector<std::string>& entries) {
-        EXPECT_EQ(editor->spotReplaceData(), entries);
+        EXPECT_EQ(editor->spotReplaceData().strings(), entries);
         EXPECT_EQ(editor->tableReplaceOutlet()->numberOfRows(),
                   static_cast<kit::NSInteger>(entries.size()));
     }

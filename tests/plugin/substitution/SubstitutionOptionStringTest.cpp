@@ -8,6 +8,7 @@
 
 #include "kit/foundation/NSUserDefaults.h"
 #include "plugin/substitution/SpotColorLibrary.h"
+#include "plugin/substitution/SubstitutionEntryList.h"
 
 namespace {
 
@@ -181,6 +182,36 @@ TEST(ProcessPlateGrammar, OneDestination) {
     EXPECT_DOUBLE_EQ(cmyk.cyan, 10.5 + 1e-11);
     // A name that merely holds "=" after its start is still a name.
     EXPECT_EQ(parseProcessPlateString("A=C1", false).kind, Kind::Spot);
+}
+
+// The editor's table: entries read in place from the received string, entries added kept apart,
+// both in one order however they are held; the received string may go away meanwhile.
+TEST(SpotPlateGrammar, EntryListKeepsReceivedAndAddedEntriesInOrder) {
+    SubstitutionEntryList list;
+    {
+        const SubstitutionEntryList::SharedText received(
+            std::string(",DIC 1=DIC 2,,TOYO 5==C0.00M50.00Y100.00K0.00,DIC 9,"));
+        list = SubstitutionEntryList(received, ",");
+    }
+    EXPECT_THAT(list.strings(),
+                ElementsAre("DIC 1=DIC 2", "TOYO 5==C0.00M50.00Y100.00K0.00", "DIC 9"));
+    list.erase(1);
+    list.push_back("DIC 4=TOYO 4");
+    list.push_back("");
+    list.push_back("DIC 5");
+    list.erase(0);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], "DIC 9");
+    EXPECT_EQ(list[1], "DIC 4=TOYO 4");
+    EXPECT_EQ(list[2], "DIC 5");
+    EXPECT_EQ(list.joined(";"), "DIC 9;DIC 4=TOYO 4;DIC 5");
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.joined(","), "");
+    list.push_back("DIC 1");
+    EXPECT_THAT(list.strings(), ElementsAre("DIC 1"));
+    EXPECT_TRUE(SubstitutionEntryList(SubstitutionEntryList::SharedText(std::string(",,")), ",")
+                    .empty());
 }
 
 TEST(SpotPlateGrammar, SplitJoinAndForm) {
