@@ -1,6 +1,8 @@
 // One loading pass over a spot colour library in each of the three codings (raw, run pairs,
 // fill) at 1 k, 100 k and 1 M records, beside two floors from the same run: one read() of the
-// file, and the pass's record strings built with std::to_chars alone. The pass is timed with a
+// file, and the pass's record strings built with std::to_chars alone. The pass is timed into a
+// table holding the pass before's colours, as the editor loads at every new set of options, and
+// into an empty table, as in a fresh process. The pass is timed with a
 // sink that only looks at each item, so what is measured is the library's own work: reading,
 // decoding, the names, the record strings and the table.
 
@@ -143,6 +145,29 @@ void BM_LoadingPass(benchmark::State& state) {
     recordsCounter(state, records);
 }
 
+// The same pass into an empty table, as in a fresh process: every record takes the add path.
+void BM_FirstLoadingPass(benchmark::State& state) {
+    const auto coding = static_cast<Coding>(state.range(0));
+    const int records = static_cast<int>(state.range(1));
+    Libraries& libs = Libraries::shared();
+    libs.path(coding, records);
+    const std::string list = libs.name(coding, records);
+    LookingSink sink;
+    std::int32_t result = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SpotColorTable::shared().resetForTesting();
+        state.ResumeTiming();
+        const auto results =
+            loadSpotColorLibraries(libs.folder(), list, LibraryLoadTarget{kSpotPlateKey, &sink});
+        result = results.at(0).result.value_or(0);
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    if (result != records * 296 + 256) state.SkipWithError("the library did not load whole");
+    SpotColorTable::shared().resetForTesting();
+    recordsCounter(state, records);
+}
+
 // The file read into memory with one read and nothing else.
 void BM_ReadFile(benchmark::State& state) {
     const auto coding = static_cast<Coding>(state.range(0));
@@ -200,6 +225,7 @@ void arguments(benchmark::internal::Benchmark* b) {
         for (int n : kSizes) b->Args({c, n});
 }
 BENCHMARK(BM_LoadingPass)->Apply(arguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadingPass)->Apply(arguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFile)->Apply(arguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToCharsRecordStrings)->Apply(arguments)->Unit(benchmark::kMillisecond);
 
@@ -215,6 +241,8 @@ int main(int argc, char** argv) {
                              std::string("BM_ToCharsRecordStrings").append(args)});
             pairs.push_back({std::string("BM_LoadingPass").append(args),
                              std::string("BM_ReadFile").append(args)});
+            pairs.push_back({std::string("BM_FirstLoadingPass").append(args),
+                             std::string("BM_ToCharsRecordStrings").append(args)});
         }
     }
     return bench_floor::run(argc, argv, pairs);

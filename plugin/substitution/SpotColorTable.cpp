@@ -55,21 +55,40 @@ std::uint32_t SpotColorTable::hashOf(std::string_view name) {
     return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
 }
 
+std::uint8_t SpotColorTable::tagOf(std::uint32_t hash) {
+    // The top bits: the slot number comes from the bottom ones.
+    return static_cast<std::uint8_t>(0x80u | (hash >> 25));
+}
+
 std::size_t SpotColorTable::find(std::string_view name, std::uint32_t hash) const {
     if (_slots.empty()) {
         return kNotFound;
     }
     const std::size_t mask = _slots.size() - 1;
+    const std::uint8_t tag = tagOf(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = _slots[i];
-        if (slot == 0) {
+        const std::uint8_t t = _tags[i];
+        if (t == 0) {
             return kNotFound;
         }
-        const Entry& e = _entries[slot - 1];
-        if (e.hash == hash && e.name() == name) {
-            return slot - 1;
+        if (t == tag) {
+            const std::uint32_t n = _slots[i];
+            const Entry& e = _entries[n];
+            if (e.hash == hash && e.name() == name) {
+                return n;
+            }
         }
     }
+}
+
+void SpotColorTable::place(std::uint32_t hash, std::size_t entry) {
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (_tags[i] != 0) {
+        i = (i + 1) & mask;
+    }
+    _tags[i] = tagOf(hash);
+    _slots[i] = static_cast<std::uint32_t>(entry);
 }
 
 std::size_t SpotColorTable::find(std::string_view name) const {
@@ -98,21 +117,19 @@ SpotColorTable::Entry& SpotColorTable::entryFor(std::string_view name, std::size
 
 SpotColorTable::Entry& SpotColorTable::add(std::string_view name, std::uint32_t hash,
                                            std::size_t room) {
-    if (_entries.size() >= UINT32_MAX - 1) {
+    if (_entries.size() >= UINT32_MAX) {
         throw std::length_error("spot colour table: too many names");
     }
     // At most half the slots are taken, so that a name that is not there is soon known.
     if ((_entries.size() + 1) * 2 > _slots.size()) {
-        std::vector<std::uint32_t> slots(std::max<std::size_t>(_slots.size() * 2, 64), 0);
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t size = std::max<std::size_t>(_slots.size() * 2, 64);
+        std::vector<std::uint8_t>().swap(_tags);
+        std::vector<std::uint32_t>().swap(_slots);
+        _tags.assign(size, 0);
+        _slots.resize(size);
         for (std::size_t n = 0; n < _entries.size(); ++n) {
-            std::size_t i = _entries[n].hash & mask;
-            while (slots[i] != 0) {
-                i = (i + 1) & mask;
-            }
-            slots[i] = static_cast<std::uint32_t>(n + 1);
+            place(_entries[n].hash, n);
         }
-        _slots = std::move(slots);
     }
     Entry e;
     e.nameLength = checkedLength(name.size());
@@ -123,12 +140,7 @@ SpotColorTable::Entry& SpotColorTable::add(std::string_view name, std::uint32_t 
         std::memcpy(e.data, name.data(), name.size());
     }
     _entries.push_back(e);
-    const std::size_t mask = _slots.size() - 1;
-    std::size_t i = hash & mask;
-    while (_slots[i] != 0) {
-        i = (i + 1) & mask;
-    }
-    _slots[i] = static_cast<std::uint32_t>(_entries.size());
+    place(hash, _entries.size() - 1);
     _finger = _entries.size() - 1;
     return _entries.back();
 }
@@ -263,6 +275,7 @@ std::int32_t SpotColorTable::takeListIndex() {
 void SpotColorTable::clear() {
     // Emptied and given back, as a fresh process has none of it.
     std::deque<Entry>().swap(_entries);
+    std::vector<std::uint8_t>().swap(_tags);
     std::vector<std::uint32_t>().swap(_slots);
     _finger = 0;
     std::vector<std::unique_ptr<char[]>>().swap(_blocks);

@@ -102,6 +102,8 @@ private:
     };
 
     static std::uint32_t hashOf(std::string_view name);
+    static std::uint8_t tagOf(std::uint32_t hash);
+    void place(std::uint32_t hash, std::size_t entry);
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
     std::size_t find(std::string_view name, std::uint32_t hash) const;
     std::size_t find(std::string_view name) const;
@@ -119,7 +121,11 @@ private:
     std::int32_t _listIndex = 0;
 
     std::deque<Entry> _entries;         // in the order their names first came
-    std::vector<std::uint32_t> _slots;  // open addressing: entry number + 1, 0 for none
+    // The index: open addressing, at most half full. A slot's tag is 0 when the slot is free,
+    // else seven bits of its name's hash with the top bit set, so that looking a name up reads
+    // an entry only when the tag matches (the entries of a large table are far apart).
+    std::vector<std::uint8_t> _tags;
+    std::vector<std::uint32_t> _slots;  // entry numbers
     std::size_t _finger = 0;            // the entry the last write found or made
 
     // The blocks holding names and values. A value that outgrows its room moves to new room;
