@@ -14,6 +14,10 @@
 
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -41,7 +45,7 @@ PropertyList::PropertyList(std::uint64_t u) {
         _value = u;
 }
 
-const PropertyList* PropertyList::objectForKey(const std::string& key) const {
+const PropertyList* PropertyList::objectForKey(std::string_view key) const {
     const NSDictionary* d = dictionary();
     if (!d) return nullptr;
     auto it = d->find(key);
@@ -307,20 +311,21 @@ class XmlReader {
     bool scalarText(const pugi::xml_node& n) { return textOf(n, _view, _storage); }
 
     bool dictionary(const pugi::xml_node& n, int depth, PropertyList& out) {
-        NSDictionary& d = out.value().emplace<NSDictionary>();
+        std::vector<NSDictionary::value_type> members;
         pugi::xml_node c = n.first_child();
         for (;;) {
             if (!nextElement(c)) return false;
-            if (!c) return true;
+            if (!c) break;
             if (std::strcmp(c.name(), "key") != 0 || !scalarText(c)) return false;
             pugi::xml_node value = c.next_sibling();
             if (!nextElement(value) || !value) return false;  // a key without its value
-            // The last of keys written twice wins, as the platform's readers have it.
-            auto [it, inserted] = d.try_emplace(std::string(_view));
-            if (!inserted) it->second = PropertyList();
-            if (!read(value, depth + 1, it->second)) return false;
+            auto& member = members.emplace_back(std::piecewise_construct,
+                                                std::forward_as_tuple(_view), std::tuple<>());
+            if (!read(value, depth + 1, member.second)) return false;
             c = value.next_sibling();
         }
+        out.value().emplace<NSDictionary>(NSDictionary::withMembersInFileOrder(members));
+        return true;
     }
 
     bool array(const pugi::xml_node& n, int depth, PropertyList& out) {
@@ -362,7 +367,52 @@ std::optional<PropertyList> readXml(const void* bytes, std::size_t length) {
 }
 
 // ---- XML property lists read directly ----------------------------------------------------
-//
+
+// The vectors in which the direct reader gathers the items of an array or the members of a
+// dictionary at each depth before it makes the container of them. They are kept by each thread
+// from one list to the next, so that reading allocates them only once; what grows past its
+// bounds is given back after each list.
+class ReaderScratch {
+  public:
+    static ReaderScratch& ofThisThread() {
+        thread_local ReaderScratch scratch;
+        return scratch;
+    }
+
+    // The empty vector for the array or dictionary being read at this depth.
+    NSArray& items(int depth) { return at(_items, depth); }
+    std::vector<NSDictionary::value_type>& members(int depth) { return at(_members, depth); }
+
+    // Called once a list is read, whether or not it was read whole.
+    void trim() {
+        trim(_items);
+        trim(_members);
+    }
+
+  private:
+    template <class Vector>
+    static Vector& at(std::deque<Vector>& byDepth, int depth) {
+        if (byDepth.size() <= static_cast<std::size_t>(depth)) byDepth.resize(depth + 1);
+        Vector& v = byDepth[static_cast<std::size_t>(depth)];
+        v.clear();
+        return v;
+    }
+    template <class Vector>
+    static void trim(std::deque<Vector>& byDepth) {
+        if (byDepth.size() > kDepths) byDepth.resize(kDepths);
+        for (Vector& v : byDepth) {
+            v.clear();
+            if (v.capacity() > kItems) Vector().swap(v);
+        }
+    }
+
+    // Enough for the lists a bundle holds; a larger one is read as well, only with vectors
+    // of its own.
+    static constexpr std::size_t kDepths = 16, kItems = 256;
+    std::deque<NSArray> _items;
+    std::deque<std::vector<NSDictionary::value_type>> _members;
+};
+
 // Walking the XML library's tree costs as much again as building it, so the plain form that
 // writers produce (UTF-8, the XML declaration, a DOCTYPE without an internal subset, elements
 // without attributes other than the root's, the five named entities and numeric character
@@ -377,6 +427,13 @@ class DirectXmlReader {
 
     // Nothing when the text is not of the plain form, or is damaged.
     std::optional<PropertyList> read() {
+        std::optional<PropertyList> out = list();
+        _scratch.trim();
+        return out;
+    }
+
+  private:
+    std::optional<PropertyList> list() {
         // A NUL byte ends the tree's strings early, so the tree reads it, wherever it stands:
         // every scan here stops at one and declines.
         if (_end - _p >= 3 && std::memcmp(_p, "\xEF\xBB\xBF", 3) == 0) _p += 3;
@@ -394,7 +451,7 @@ class DirectXmlReader {
             if (!value(0, out)) return std::nullopt;
             skipSpace();
             if (!endTag("plist")) return std::nullopt;
-        } else if (!valueAfterTag(name, empty, 0, out)) {
+        } else if (!valueAfterTag(tagNamed(name), empty, 0, out)) {
             return std::nullopt;
         }
         skipSpace();
@@ -402,7 +459,6 @@ class DirectXmlReader {
         return out;
     }
 
-  private:
     // A name against a literal: of a size known here, so compared without a call.
     template <std::size_t N>
     static bool is(std::string_view name, const char (&literal)[N]) {
@@ -503,7 +559,7 @@ class DirectXmlReader {
     }
     // The scanning loops step a local pointer: the member would be stored at every step, since
     // a char may alias it.
-    void skipSpace() { _p = scan<4, true>(_p, _end); }
+    void skipSpace() { _p = spaceEnd(_p, _end); }
     // The first byte from p on whose class has (While: has not) a bit of Mask, else end.
     // Four bytes a step while four remain: runs of text and of indentation are mostly a few
     // bytes to a few dozen, and the end is then tested once for four.
@@ -520,12 +576,42 @@ class DirectXmlReader {
         while (p != end && !stops(*p)) ++p;
         return p;
     }
+    // The runs of text and of white space between elements: the byte after them, else end.
+    // Sixteen bytes are compared at once while sixteen remain; most runs end within them.
+    static const char* textEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+        const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r');
+        const __m128i nul = _mm_setzero_si128();
+        for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i stop =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul)));
+            if (const int mask = _mm_movemask_epi8(stop)) return p + __builtin_ctz(mask);
+        }
+#endif
+        return scan<2, false>(p, end);
+    }
+    static const char* spaceEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+        const __m128i sp = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+        const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+        for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i space =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sp), _mm_cmpeq_epi8(v, tab)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+            if (const int mask = ~_mm_movemask_epi8(space) & 0xFFFF)
+                return p + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+#endif
+        return scan<4, true>(p, end);
+    }
     void skipName() {
         const char* p = _p;
         while (p != _end && isNameChar(*p)) ++p;
         _p = p;
     }
-    // Characters by what they are to this reader: 1 of a name, 2 ending a run of text.
     // Characters by what they are to this reader: 1 of a name, 2 ending a run of text, 4 white
     // space. A table made at compile time: these are asked of every byte.
     static constexpr std::array<std::uint8_t, 256> kClasses = [] {
@@ -585,14 +671,20 @@ class DirectXmlReader {
     }
 
     bool endTag(std::string_view name) {
-        if (!atEndTag()) return false;
-        _p += 2;
-        if (static_cast<std::size_t>(_end - _p) < name.size()) return false;
-        for (char c : name)
-            if (*_p++ != c) return false;
-        skipSpace();
-        if (_p == _end || *_p != '>') return false;
-        ++_p;
+        const char* p = _p;
+        const std::size_t n = name.size();
+        // "</", the name and '>' at the least.
+        if (static_cast<std::size_t>(_end - p) < n + 3 || p[0] != '<' || p[1] != '/')
+            return false;
+        p += 2;
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != name[i]) return false;
+        p += n;
+        if (*p != '>') {
+            p = spaceEnd(p, _end);
+            if (p == _end || *p != '>') return false;
+        }
+        _p = p + 1;
         return true;
     }
 
@@ -601,7 +693,7 @@ class DirectXmlReader {
     // otherwise).
     bool text(std::string_view& view) {
         const char* run = _p;
-        _p = scan<2, false>(_p, _end);
+        _p = textEnd(_p, _end);
         if (_p != _end && *_p == '<') {
             // Most text is plain: it is read where it lies.
             view = std::string_view(run, static_cast<std::size_t>(_p - run));
@@ -661,106 +753,179 @@ class DirectXmlReader {
         return true;
     }
 
+    // The elements of a property list, by their names.
+    enum class Tag { String, Key, Dict, Array, True, False, Integer, Real, Date, Data, Other };
+    static constexpr std::string_view kTagNames[] = {"string", "key",  "dict", "array",
+                                                     "true",   "false", "integer", "real",
+                                                     "date",   "data"};
+    static std::string_view nameOf(Tag tag) { return kTagNames[static_cast<int>(tag)]; }
+    static Tag tagNamed(std::string_view name) {
+        for (std::size_t i = 0; i < std::size(kTagNames); ++i)
+            if (name == kTagNames[i]) return static_cast<Tag>(i);
+        return Tag::Other;
+    }
+
+    // A start tag inside the root: as writers write it ("<string>", "<true/>") it is matched
+    // whole, without reading its name; any other form is read by name.
+    bool startTag(Tag& tag, bool& empty) {
+        const char* p = _p;
+        // Room for the longest of the plain forms, "<integer>".
+        if (_end - p >= 9 && p[0] == '<') {
+            auto plain = [&](Tag t, const char* rest, std::size_t length, bool isEmpty) {
+                if (std::memcmp(p + 1, rest, length) != 0) return false;
+                _p = p + 1 + length;
+                tag = t;
+                empty = isEmpty;
+                return true;
+            };
+            switch (p[1]) {
+                case 's':
+                    if (plain(Tag::String, "string>", 7, false)) return true;
+                    break;
+                case 'k':
+                    if (plain(Tag::Key, "key>", 4, false)) return true;
+                    break;
+                case 'd':
+                    if (plain(Tag::Dict, "dict>", 5, false) || plain(Tag::Date, "date>", 5, false) ||
+                        plain(Tag::Data, "data>", 5, false))
+                        return true;
+                    break;
+                case 'a':
+                    if (plain(Tag::Array, "array>", 6, false)) return true;
+                    break;
+                case 'i':
+                    if (plain(Tag::Integer, "integer>", 8, false)) return true;
+                    break;
+                case 'r':
+                    if (plain(Tag::Real, "real>", 5, false)) return true;
+                    break;
+                case 't':
+                    if (plain(Tag::True, "true/>", 6, true)) return true;
+                    break;
+                case 'f':
+                    if (plain(Tag::False, "false/>", 7, true)) return true;
+                    break;
+                default: break;
+            }
+        }
+        std::string_view name;
+        if (!startTag(name, empty, false)) return false;
+        tag = tagNamed(name);
+        return true;
+    }
+
     // One value element: its start tag, content and end tag.
     bool value(int depth, PropertyList& out) {
-        std::string_view name;
+        Tag tag;
         bool empty = false;
-        if (!startTag(name, empty, false)) return false;
-        return valueAfterTag(name, empty, depth, out);
+        if (!startTag(tag, empty)) return false;
+        return valueAfterTag(tag, empty, depth, out);
     }
 
     // The text of a scalar element whose start tag has been read, and its end tag.
-    bool scalarText(std::string_view name, bool empty) {
+    bool scalarText(Tag tag, bool empty) {
         if (empty) {
             _text = {};
             return true;
         }
-        return text(_text) && endTag(name);
+        return text(_text) && endTag(nameOf(tag));
     }
 
-    bool valueAfterTag(std::string_view name, bool empty, int depth, PropertyList& out) {
+    bool valueAfterTag(Tag tag, bool empty, int depth, PropertyList& out) {
         if (depth > kMaxDepth) return false;
-        if (is(name, "string")) {
-            if (!scalarText(name, empty)) return false;
-            out.value().emplace<std::string>(_text);
-            return true;
-        }
-        if (is(name, "dict")) {
-            NSDictionary& d = out.value().emplace<NSDictionary>();
-            if (empty) return true;
-            for (;;) {
-                skipSpace();
-                if (atEndTag()) return endTag(name);
-                std::string_view key;
-                bool keyEmpty = false;
-                if (!startTag(key, keyEmpty, false) || !is(key, "key") ||
-                    !scalarText(key, keyEmpty))
-                    return false;
-                auto [it, inserted] = d.try_emplace(std::string(_text));
-                if (!inserted) it->second = PropertyList();
-                skipSpace();
-                if (!value(depth + 1, it->second)) return false;
+        switch (tag) {
+            case Tag::String:
+                if (!scalarText(tag, empty)) return false;
+                out.value().emplace<std::string>(_text);
+                return true;
+            case Tag::Dict: return dictionary(empty, depth, out);
+            case Tag::Array: return array(empty, depth, out);
+            case Tag::True:
+            case Tag::False:
+                if (!scalarText(tag, empty) || !trimmed(_text).empty()) return false;
+                out.value().emplace<bool>(tag == Tag::True);
+                return true;
+            case Tag::Integer: {
+                if (!scalarText(tag, empty)) return false;
+                auto i = parseInteger(_text);
+                if (!i) return false;
+                out = std::move(*i);
+                return true;
             }
-        }
-        if (is(name, "array")) {
-            NSArray& a = out.value().emplace<NSArray>();
-            if (empty) return true;
-            // The items gather in a vector kept for this depth, and move into the array once
-            // their number is known: one allocation for the array instead of one per doubling.
-            if (_items.size() <= static_cast<std::size_t>(depth)) _items.resize(depth + 1);
-            NSArray& items = _items[static_cast<std::size_t>(depth)];
-            items.clear();
-            for (;;) {
-                skipSpace();
-                if (atEndTag()) {
-                    a.reserve(items.size());
-                    std::move(items.begin(), items.end(), std::back_inserter(a));
-                    items.clear();
-                    return endTag(name);
-                }
-                if (!value(depth + 1, items.emplace_back())) return false;
+            case Tag::Real: {
+                if (!scalarText(tag, empty)) return false;
+                auto r = parseReal(_text);
+                if (!r) return false;
+                out.value().emplace<double>(*r);
+                return true;
             }
-        }
-        if (is(name, "true") || is(name, "false")) {
-            if (!scalarText(name, empty) || !trimmed(_text).empty()) return false;
-            out.value().emplace<bool>(is(name, "true"));
-            return true;
-        }
-        if (!scalarText(name, empty)) return false;
-        if (is(name, "integer")) {
-            auto i = parseInteger(_text);
-            if (!i) return false;
-            out = std::move(*i);
-            return true;
-        }
-        if (is(name, "real")) {
-            auto r = parseReal(_text);
-            if (!r) return false;
-            out.value().emplace<double>(*r);
-            return true;
-        }
-        if (is(name, "date")) {
-            auto d = parseDate(_text);
-            if (!d) return false;
-            out.value().emplace<NSDate>(*d);
-            return true;
-        }
-        if (is(name, "data")) {
-            auto d = parseBase64(_text);
-            if (!d) return false;
-            out.value().emplace<NSData>(std::move(*d));
-            return true;
+            case Tag::Date: {
+                if (!scalarText(tag, empty)) return false;
+                auto d = parseDate(_text);
+                if (!d) return false;
+                out.value().emplace<NSDate>(*d);
+                return true;
+            }
+            case Tag::Data: {
+                if (!scalarText(tag, empty)) return false;
+                auto d = parseBase64(_text);
+                if (!d) return false;
+                out.value().emplace<NSData>(std::move(*d));
+                return true;
+            }
+            case Tag::Key:
+            case Tag::Other: return false;
         }
         return false;
+    }
+
+    bool dictionary(bool empty, int depth, PropertyList& out) {
+        NSDictionary& d = out.value().emplace<NSDictionary>();
+        if (empty) return true;
+        // As the items of arrays, members gather in a vector kept for this depth, and the
+        // dictionary is made of them once, in key order.
+        std::vector<NSDictionary::value_type>& members = _scratch.members(depth);
+        for (;;) {
+            skipSpace();
+            if (atEndTag()) {
+                d = NSDictionary::withMembersInFileOrder(members);
+                members.clear();
+                return endTag("dict");
+            }
+            Tag tag;
+            bool keyEmpty = false;
+            if (!startTag(tag, keyEmpty) || tag != Tag::Key || !scalarText(tag, keyEmpty))
+                return false;
+            auto& member = members.emplace_back(std::piecewise_construct,
+                                                std::forward_as_tuple(_text), std::tuple<>());
+            skipSpace();
+            if (!value(depth + 1, member.second)) return false;
+        }
+    }
+
+    bool array(bool empty, int depth, PropertyList& out) {
+        NSArray& a = out.value().emplace<NSArray>();
+        if (empty) return true;
+        // The items gather in a vector kept for this depth, and move into the array once their
+        // number is known: one allocation for the array instead of one per doubling.
+        NSArray& items = _scratch.items(depth);
+        for (;;) {
+            skipSpace();
+            if (atEndTag()) {
+                a.reserve(items.size());
+                std::move(items.begin(), items.end(), std::back_inserter(a));
+                items.clear();
+                return endTag("array");
+            }
+            if (!value(depth + 1, items.emplace_back())) return false;
+        }
     }
 
     const char* _p;
     const char* _end;
     std::string_view _text;  // the text of the scalar element just read
     std::string _storage;    // where text with entities or line ends is decoded
-    // By depth, the items of the array being read there; a deque, since a deeper array grows it
-    // while the shallower ones hold on to theirs.
-    std::deque<NSArray> _items;
+    ReaderScratch& _scratch = ReaderScratch::ofThisThread();
 };
 
 // ---- Binary property lists ("bplist00") -----------------------------------------------------
@@ -915,7 +1080,7 @@ class BinaryReader {
             case 0xD: {
                 std::uint64_t len;
                 if (!length(marker, pos, len) || len > _count) return std::nullopt;
-                NSDictionary d;
+                std::vector<NSDictionary::value_type> members;
                 for (std::uint64_t i = 0; i < len; ++i) {
                     auto kr = ref(pos, i);
                     auto vr = ref(pos, len + i);
@@ -924,9 +1089,10 @@ class BinaryReader {
                     if (!k || !k->isString()) return std::nullopt;
                     auto v = object(*vr, depth + 1);
                     if (!v) return std::nullopt;
-                    d.insert_or_assign(*k->string(), std::move(*v));
+                    members.emplace_back(std::move(*std::get_if<std::string>(&k->value())),
+                                         std::move(*v));
                 }
-                return PropertyList(std::move(d));
+                return PropertyList(NSDictionary::withMembersInFileOrder(members));
             }
             default: return std::nullopt;
         }

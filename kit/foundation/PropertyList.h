@@ -1,17 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "kit/foundation/NSDictionary.h"
+
 namespace kit {
 
-class PropertyList;
-using NSDictionary = std::map<std::string, PropertyList>;
 using NSArray = std::vector<PropertyList>;
 using NSData = std::vector<std::uint8_t>;
 
@@ -76,7 +75,7 @@ class PropertyList {
     NSDictionary* dictionary() { return std::get_if<NSDictionary>(&_value); }
 
     // Dictionary member, or nullptr when this is no dictionary or has no such key.
-    const PropertyList* objectForKey(const std::string& key) const;
+    const PropertyList* objectForKey(std::string_view key) const;
 
     bool operator==(const PropertyList& other) const { return _value == other._value; }
 
