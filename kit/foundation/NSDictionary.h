@@ -73,7 +73,7 @@ class NSDictionary {
     // Each member whose key is new, as insert does.
     template <class InputIterator>
     void insert(InputIterator first, InputIterator last) {
-        for (; first != last; ++first) insert(value_type(*first));
+        for (; first != last; ++first) insert(*first);
     }
     // Adds the member, or gives the key's member this value.
     std::pair<iterator, bool> insert_or_assign(std::string key, PropertyList value);
