@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/PPSPUIControl.h"
+#include "kit/appkit/KindCast.h"
 #include "kit/appkit/NSTabView.h"
 #include "kit/appkit/NSTabViewItem.h"
 
@@ -21,8 +22,9 @@ struct ViewClass {
     bool control;
 };
 
-const ViewClass& viewClass(kit::NSView* view) {
-    thread_local std::vector<ViewClass> known;
+ViewClass viewClass(kit::NSView* view) {
+    // The print dialog runs on the main thread alone.
+    static std::vector<ViewClass> known;
     const std::type_info* type = &typeid(*view);
     for (const ViewClass& c : known) {
         if (c.type == type) {
@@ -34,10 +36,19 @@ const ViewClass& viewClass(kit::NSView* view) {
     return known.back();
 }
 
-void collectBelow(kit::NSView* subview, std::vector<PPSPUI*>& out);
+void collect(kit::NSView* view, ViewClass c, std::vector<PPSPUI*>& out);
 
-void collect(kit::NSView* view, std::vector<PPSPUI*>& out) {
-    if (viewClass(view).tabView) {
+void collectBelow(kit::NSView* subview, std::vector<PPSPUI*>& out) {
+    const ViewClass c = viewClass(subview);
+    if (c.control) {
+        // The class is known to be a control's, so no further dynamic cast is needed.
+        out.push_back(static_cast<PPSPUI*>(subview));
+    }
+    collect(subview, c, out);
+}
+
+void collect(kit::NSView* view, ViewClass c, std::vector<PPSPUI*>& out) {
+    if (c.tabView) {
         // Every page, not only the one on show: the host completes the whole pane.
         for (kit::NSTabViewItem* item : static_cast<kit::NSTabView*>(view)->tabViewItems()) {
             if (item->view() != nullptr) {
@@ -49,13 +60,6 @@ void collect(kit::NSView* view, std::vector<PPSPUI*>& out) {
             collectBelow(subview, out);
         }
     }
-}
-
-void collectBelow(kit::NSView* subview, std::vector<PPSPUI*>& out) {
-    if (viewClass(subview).control) {
-        out.push_back(dynamic_cast<PPSPUI*>(subview));
-    }
-    collect(subview, out);
 }
 
 kit::NSView* rootOf(kit::NSView* view) {
@@ -78,7 +82,7 @@ std::optional<ListRows> page(const std::map<int, ListRows>& pages, std::int32_t 
 std::vector<PPSPUI*> printOptionControlsUnder(kit::NSView* view) {
     std::vector<PPSPUI*> out;
     if (view != nullptr) {
-        collect(view, out);
+        collect(view, viewClass(view), out);
     }
     return out;
 }
@@ -111,6 +115,9 @@ void HostCallback::buildPaneUi(PanePlugInInterface* pane, kit::NSBundle* bundle)
     if (list == nullptr) {
         return;
     }
+    // Completing a control a second time would change nothing (completing only reads the
+    // store), so the controls under the roots that the list named are done already.
+    std::vector<PPSPUIControl*> completed;
     for (const auto& [key, control] : *list) {
         if (control == nullptr) {
             continue;
@@ -119,13 +126,16 @@ void HostCallback::buildPaneUi(PanePlugInInterface* pane, kit::NSBundle* bundle)
         if (std::find(_rootViews.begin(), _rootViews.end(), root) == _rootViews.end()) {
             _rootViews.push_back(root);
         }
-        if (auto* own = dynamic_cast<PPSPUIControl*>(control)) {
+        if (auto* own = kit::kindCast<PPSPUIControl>(control)) {
             complete(own, key);
+            completed.push_back(own);
         }
     }
+    std::sort(completed.begin(), completed.end());
     for (kit::NSView* root : _rootViews) {
         for (PPSPUI* control : printOptionControlsUnder(root)) {
-            if (auto* own = dynamic_cast<PPSPUIControl*>(control)) {
+            auto* own = kit::kindCast<PPSPUIControl>(control);
+            if (own != nullptr && !std::binary_search(completed.begin(), completed.end(), own)) {
                 complete(own, "");
             }
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -443,19 +442,25 @@ void PPSPUIControl::setPopupButtonArray(const std::vector<PopupEntry>& entries) 
     // The pop-up lists each title once, at its last addition; the key of a title is that of
     // its last entry, so what is shown and what is written always agree.
     _popUp->removeAllItems();
-    std::map<std::string, std::string> keyOfTitle;
+    // The entries shown, as (title, key), in the order given.
+    std::vector<std::pair<const std::string*, const std::string*>> shown;
+    shown.reserve(entries.size());
     for (const PopupEntry& entry : entries) {
         if (entry.size() < 2) {
             continue;
         }
         const std::string& key = entry[1];
-        std::string title = entry[0].empty() ? key : entry[0];
+        const std::string& title = entry[0].empty() ? key : entry[0];
         _popUp->addItemWithTitle(title);
-        keyOfTitle[title] = key;
+        shown.emplace_back(&title, &key);
     }
     _entries.clear();
-    for (const std::string& title : _popUp->itemTitles()) {
-        _entries.push_back({title, keyOfTitle[title]});
+    _entries.reserve(static_cast<std::size_t>(_popUp->numberOfItems()));
+    for (kit::NSInteger i = 0; i < _popUp->numberOfItems(); ++i) {
+        const std::string& title = _popUp->itemTitleAtIndex(i);
+        auto last = std::find_if(shown.rbegin(), shown.rend(),
+                                 [&title](const auto& s) { return *s.first == title; });
+        _entries.push_back({title, last != shown.rend() ? *last->second : std::string()});
     }
     showValue();
 }

@@ -23,7 +23,9 @@ const std::string* internedFontName(std::string_view name) {
 NSFont::NSFont(std::string_view name, CGFloat size) : _name(internedFontName(name)), _size(size) {}
 
 NSFont NSFont::systemFontOfSize(CGFloat size) {
-    return NSFont(".SystemFont", size > 0 ? size : systemFontSize());
+    // Every control starts with the system font: its name is looked up once.
+    static const std::string* const name = internedFontName(".SystemFont");
+    return NSFont(name, size > 0 ? size : systemFontSize());
 }
 
 NSFont NSFont::boldSystemFontOfSize(CGFloat size) {

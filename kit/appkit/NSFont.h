@@ -33,6 +33,8 @@ class NSFont {
     bool operator==(const NSFont&) const = default;
 
   private:
+    NSFont(const std::string* name, CGFloat size) : _name(name), _size(size) {}
+
     // Names are held once for the program: a font is a name and a size, and every attributed
     // item of a list carries one, so equal names are one string and compare by address.
     const std::string* _name;

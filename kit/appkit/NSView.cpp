@@ -53,6 +53,8 @@ NSView* NSView::addSubview(std::unique_ptr<NSView> view) {
     if (!view) return nullptr;
     if (view->_superview != nullptr) return nullptr;  // already placed elsewhere
     view->_superview = this;
+    // Room for a control's few parts at once, rather than growing one by one.
+    if (_subviews.empty()) _subviews.reserve(4);
     _subviews.push_back(std::move(view));
     noteSubviewsChanged();
     return _subviews.back().get();

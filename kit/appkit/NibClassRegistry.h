@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/appkit/NibClassTest.h"
+#include "kit/appkit/KindCast.h"
 #include "kit/foundation/NSObject.h"
 
 namespace kit {
@@ -44,7 +44,7 @@ class NibClassRegistry {
     // answers false when it is no valid value.
     template <class T>
     void registerProperty(const std::string& name, std::function<bool(T&, const std::string&)> f) {
-        auto test = std::make_shared<NibClassTest<T>>();
+        auto test = std::make_shared<KindTest<T>>();
         Setter setter;
         setter.applies = [test](NSObject& o) { return test->holds(&o); };
         setter.set = [f, test](NSObject& o, const std::string& v) { return f(*test->cast(&o), v); };

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/appkit/NibClassTest.h"
+#include "kit/appkit/KindCast.h"
 #include "kit/appkit/NibOwner.h"
 #include "kit/appkit/Selector.h"
 #include "kit/foundation/NSObject.h"
@@ -35,11 +35,11 @@ class NibConnections {
     template <class Owner, class T>
     NibConnections& outlet(const std::string& name, T* Owner::*field) {
         return outlet(name, OutletSetter([field](NSObject& owner, NSObject* value) {
-                          Owner* o = nibCast<Owner>(&owner);
+                          Owner* o = kindCast<Owner>(&owner);
                           if (o == nullptr) return false;
                           T* v = nullptr;
                           if (value != nullptr) {
-                              v = nibCast<T>(value);
+                              v = kindCast<T>(value);
                               if (v == nullptr) return false;
                           }
                           o->*field = v;

@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include "kit/appkit/AppKit.h"
-#include "kit/appkit/NibClassTest.h"
+#include "kit/appkit/KindCast.h"
 #include "kit/appkit/NibValues.h"
 #include "kit/appkit/NumberText.h"
 #include "kit/foundation/FileContents.h"
@@ -145,13 +145,40 @@ class NibLoaderImpl {
         throw LoadFailure{where + ": " + describe(node) + ": " + message};
     }
 
-    static std::vector<pugi::xml_node> elements(const pugi::xml_node& node) {
-        std::vector<pugi::xml_node> out;
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_element) out.push_back(child);
-        }
-        return out;
+    // The element children of a node, walked in place (comments and text are no objects).
+    static pugi::xml_node elementFrom(pugi::xml_node node) {
+        while (node && node.type() != pugi::node_element) node = node.next_sibling();
+        return node;
     }
+    static pugi::xml_node firstElement(const pugi::xml_node& node) {
+        return elementFrom(node.first_child());
+    }
+    static pugi::xml_node nextElement(const pugi::xml_node& node) {
+        return elementFrom(node.next_sibling());
+    }
+    class Elements {
+      public:
+        class iterator {
+          public:
+            explicit iterator(pugi::xml_node node) : _node(node) {}
+            pugi::xml_node operator*() const { return _node; }
+            iterator& operator++() {
+                _node = nextElement(_node);
+                return *this;
+            }
+            bool operator!=(const iterator& other) const { return _node != other._node; }
+
+          private:
+            pugi::xml_node _node;
+        };
+        explicit Elements(const pugi::xml_node& parent) : _first(firstElement(parent)) {}
+        iterator begin() const { return iterator(_first); }
+        iterator end() const { return iterator(pugi::xml_node()); }
+
+      private:
+        pugi::xml_node _first;
+    };
+    static Elements elements(const pugi::xml_node& node) { return Elements(node); }
 
     void load(NibLoadResult& result) {
         pugi::xml_document doc;
@@ -171,7 +198,7 @@ class NibLoaderImpl {
             throw LoadFailure{_fileName + ": no <nib> element"};
         }
         std::vector<pugi::xml_node> extraOutlets;
-        for (const pugi::xml_node& child : elements(root)) {
+        for (const pugi::xml_node child : elements(root)) {
             std::string name = child.name();
             if (name == "object") {
                 result._objects.push_back(build(child));
@@ -193,14 +220,14 @@ class NibLoaderImpl {
         }
         connect(result);
         for (NSObject* object : _created) {
-            if (auto* w = nibCast<NSWindow>(object); w != nullptr && w->identifier().empty()) {
+            if (auto* w = kindCast<NSWindow>(object); w != nullptr && w->identifier().empty()) {
                 w->setIdentifier(nibNameOfFile(_fileName));
             }
         }
         for (NSObject* object : _created) {
-            if (auto* a = nibCast<NibAwaking>(object)) a->awakeFromNib();
+            if (auto* a = kindCast<NibAwaking>(object)) a->awakeFromNib();
         }
-        if (auto* a = nibCast<NibAwaking>(_owner)) a->awakeFromNib();
+        if (auto* a = kindCast<NibAwaking>(_owner)) a->awakeFromNib();
     }
 
     NSObject* resolve(const pugi::xml_node& node, std::string_view ref) const {
@@ -278,7 +305,7 @@ class NibLoaderImpl {
             _ownerOutlets.push_back(OwnerOutlet{node, outlet.value(), object.get()});
         }
         if (pugi::xml_attribute action = attribute(Attribute::Action)) {
-            auto* control = nibCast<NSControl>(object.get());
+            auto* control = kindCast<NSControl>(object.get());
             if (control == nullptr) fail(node, "an action on an object that is no control");
             pugi::xml_attribute target = attribute(Attribute::Target);
             _actions.push_back(
@@ -308,7 +335,7 @@ class NibLoaderImpl {
 
     std::unique_ptr<NSView> buildView(const pugi::xml_node& node) {
         std::unique_ptr<NSObject> object = build(node);
-        auto* view = nibCast<NSView>(object.get());
+        auto* view = kindCast<NSView>(object.get());
         if (view == nullptr) fail(node, "is no view and cannot be placed in a view");
         object.release();
         return std::unique_ptr<NSView>(view);
@@ -327,11 +354,12 @@ class NibLoaderImpl {
     }
 
     void buildChildren(const pugi::xml_node& node, NSObject& object) {
-        std::vector<pugi::xml_node> children = elements(node);
+        const pugi::xml_node first = firstElement(node);
         // Most objects of a nib are leaves; they need none of the tests of their class below.
-        if (children.empty()) return;
-        if (auto* popup = nibCast<NSPopUpButton>(&object)) {
-            for (const pugi::xml_node& child : children) {
+        if (!first) return;
+        const Elements children = elements(node);
+        if (auto* popup = kindCast<NSPopUpButton>(&object)) {
+            for (const pugi::xml_node child : children) {
                 expectName(child, "item");
                 onlyAttributes(child, {"title", "tag", "enabled"});
                 std::string title = child.attribute("title").value();
@@ -352,29 +380,29 @@ class NibLoaderImpl {
                     popup->setItemEnabledAtIndex(*b, index);
                 }
             }
-        } else if (auto* combo = nibCast<NSComboBox>(&object)) {
-            for (const pugi::xml_node& child : children) {
+        } else if (auto* combo = kindCast<NSComboBox>(&object)) {
+            for (const pugi::xml_node child : children) {
                 expectName(child, "item");
                 onlyAttributes(child, {"title"});
                 combo->addItemWithObjectValue(
                     ObjectValue(std::string(child.attribute("title").value())));
             }
-        } else if (auto* tabView = nibCast<NSTabView>(&object)) {
-            for (const pugi::xml_node& child : children) {
+        } else if (auto* tabView = kindCast<NSTabView>(&object)) {
+            for (const pugi::xml_node child : children) {
                 expectName(child, "tabViewItem");
                 onlyAttributes(child, {"label", "identifier"});
                 auto item = std::make_unique<NSTabViewItem>(child.attribute("identifier").value());
                 item->setLabel(child.attribute("label").value());
-                std::vector<pugi::xml_node> views = elements(child);
-                if (views.size() > 1) fail(child, "a tab view item holds one view");
-                if (!views.empty()) {
-                    expectName(views[0], "object");
-                    item->setView(buildView(views[0]));
+                const pugi::xml_node view = firstElement(child);
+                if (view && nextElement(view)) fail(child, "a tab view item holds one view");
+                if (view) {
+                    expectName(view, "object");
+                    item->setView(buildView(view));
                 }
                 tabView->addTabViewItem(std::move(item));
             }
-        } else if (auto* table = nibCast<NSTableView>(&object)) {
-            for (const pugi::xml_node& child : children) {
+        } else if (auto* table = kindCast<NSTableView>(&object)) {
+            for (const pugi::xml_node child : children) {
                 expectName(child, "tableColumn");
                 onlyAttributes(child,
                                {"identifier", "title", "width", "minWidth", "editable", "hidden"});
@@ -409,24 +437,22 @@ class NibLoaderImpl {
                 }
                 table->addTableColumn(std::move(column));
             }
-        } else if (auto* scroll = nibCast<NSScrollView>(&object)) {
-            if (children.size() > 1) fail(node, "a scroll view holds one document view");
-            if (!children.empty()) {
-                expectName(children[0], "object");
-                scroll->setDocumentView(buildView(children[0]));
-            }
-        } else if (auto* window = nibCast<NSWindow>(&object)) {
-            for (const pugi::xml_node& child : children) {
+        } else if (auto* scroll = kindCast<NSScrollView>(&object)) {
+            if (nextElement(first)) fail(node, "a scroll view holds one document view");
+            expectName(first, "object");
+            scroll->setDocumentView(buildView(first));
+        } else if (auto* window = kindCast<NSWindow>(&object)) {
+            for (const pugi::xml_node child : children) {
                 expectName(child, "object");
                 window->contentView()->addSubview(buildView(child));
             }
-        } else if (auto* view = nibCast<NSView>(&object)) {
-            for (const pugi::xml_node& child : children) {
+        } else if (auto* view = kindCast<NSView>(&object)) {
+            for (const pugi::xml_node child : children) {
                 expectName(child, "object");
                 view->addSubview(buildView(child));
             }
         } else {
-            fail(children[0], "unknown element here");
+            fail(first, "unknown element here");
         }
     }
 
@@ -436,7 +462,7 @@ class NibLoaderImpl {
         std::vector<std::pair<Action, Selector>> actions;
         for (const Action& a : _actions) {
             NSObject* target = resolve(a.node, a.target);
-            auto* owner = nibCast<NibOwner>(target);
+            auto* owner = kindCast<NibOwner>(target);
             const Selector* selector = owner ? owner->nibConnections().findAction(a.name) : nullptr;
             if (selector == nullptr) fail(a.node, "unknown action \"" + std::string(a.name) + "\"");
             actions.emplace_back(a, *selector);
@@ -469,7 +495,7 @@ class NibLoaderImpl {
         }
         std::vector<const NibConnections::OutletSetter*> setters;
         setters.reserve(_ownerOutlets.size());
-        auto* owner = nibCast<NibOwner>(_owner);
+        auto* owner = kindCast<NibOwner>(_owner);
         for (const OwnerOutlet& o : _ownerOutlets) {
             if (_owner == nullptr)
                 fail(o.node, "outlet \"" + std::string(o.name) + "\", but the nib has no owner");

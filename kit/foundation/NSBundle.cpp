@@ -126,6 +126,7 @@ const std::vector<std::string>& NSBundle::searchOrder() const {
     _order = std::move(order);
     _orderLanguages = generation;
     _orderMade = true;
+    ++_orderMadeCount;
     return _order;
 }
 
@@ -171,12 +172,23 @@ std::string NSBundle::localizedStringForKey(const std::string& key, const std::s
                                             const std::string& tableName) const {
     static const std::string kLocalizable = "Localizable";
     const std::string& name = tableName.empty() ? kLocalizable : tableName;
-    for (const auto& lproj : searchOrder()) {
-        const auto* t = table(lproj, name);
+    for (const Table* t : tablesToSearch(name)) {
         auto it = t->find(key);
         if (it != t->end()) return it->second;
     }
     return value.empty() ? key : value;
+}
+
+const std::vector<const NSBundle::Table*>& NSBundle::tablesToSearch(
+    const std::string& tableName) const {
+    const std::vector<std::string>& order = searchOrder();
+    if (!_searchTables || _searchTables->order != _orderMadeCount ||
+        _searchTables->name != tableName) {
+        SearchTables s{tableName, _orderMadeCount, {}};
+        for (const auto& lproj : order) s.tables.push_back(table(lproj, tableName));
+        _searchTables = std::move(s);
+    }
+    return _searchTables->tables;
 }
 
 }  // namespace kit

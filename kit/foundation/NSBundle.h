@@ -71,6 +71,16 @@ class NSBundle : public NSObject {
     // Tables read on first use, by table name and then language, so that a lookup finds its
     // table without building a key; a missing table is cached as empty.
     mutable std::map<std::string, std::map<std::string, Table>> _tables;
+    // The tables of the last table name asked for, in the search order it was asked in (map
+    // entries stay where they are); _orderMadeCount tells a search order made again.
+    struct SearchTables {
+        std::string name;
+        unsigned long order = 0;
+        std::vector<const Table*> tables;
+    };
+    const std::vector<const Table*>& tablesToSearch(const std::string& tableName) const;
+    mutable unsigned long _orderMadeCount = 0;
+    mutable std::optional<SearchTables> _searchTables;
 };
 
 // Strings tables in the platform's classic text form: "key" = "value"; with /* */ and //

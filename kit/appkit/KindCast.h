@@ -9,9 +9,9 @@
 namespace kit {
 
 // Whether objects are of class T, answered as dynamic_cast<T*> answers, but learnt once per
-// class of object: loading a nib asks it of every object and every connection, and a dynamic
-// cast through a deep or multiple hierarchy costs far more than a look at the few classes
-// already met.
+// class of object. Loading a nib asks it of every object and every connection, and a host of
+// every view of a pane; a dynamic cast through a deep or multiple hierarchy costs far more than
+// a look at the few classes already met.
 //
 // Where a base lies within an object is fixed by the object's class, so what is remembered
 // for a class is where T lies (or that it is not there) relative to the start of the whole
@@ -19,7 +19,7 @@ namespace kit {
 // known by the address of its type information for good. Like the rest of the kit, it is
 // used from the main thread only.
 template <class T>
-class NibClassTest {
+class KindTest {
   public:
     T* cast(NSObject* object) const {
         if (object == nullptr) return nullptr;
@@ -47,10 +47,11 @@ class NibClassTest {
     mutable std::vector<Known> _known;
 };
 
-// The object as a T, or nullptr, through one test of class T for the whole program.
+// The object as a T, or nullptr (dynamic_cast<T*>), through one test of class T for the whole
+// program.
 template <class T>
-T* nibCast(NSObject* object) {
-    static const NibClassTest<T> test;
+T* kindCast(NSObject* object) {
+    static const KindTest<T> test;
     return test.cast(object);
 }
 
