@@ -241,16 +241,16 @@ class NibLoaderImpl {
     }
 
     void setProperty(const pugi::xml_node& node, NSObject& object, const pugi::xml_attribute& a) {
-        const std::string name = a.name();
+        const char* name = a.name();
         const std::string value = a.value();
         NibClassRegistry::PropertyResult r;
         try {
             r = NibClassRegistry::shared().setProperty(object, name, value);
         } catch (const std::exception& e) {
-            fail(node, "property \"" + name + "\": " + e.what());
+            fail(node, "property \"" + std::string(name) + "\": " + e.what());
         }
         if (r == NibClassRegistry::PropertyResult::NotApplicable) {
-            fail(node, "unknown property \"" + name + "\"");
+            fail(node, "unknown property \"" + std::string(name) + "\"");
         }
         if (r == NibClassRegistry::PropertyResult::BadValue) {
             fail(node, "bad value \"" + value + "\" for property \"" + name + "\"");
@@ -505,10 +505,13 @@ class NibLoaderImpl {
             setters.push_back(setter);
         }
 
+        std::size_t outletBytes = 0;
+        for (const OwnerOutlet& o : _ownerOutlets) outletBytes += o.name.size();
+        result._outlets.reserve(_ownerOutlets.size(), outletBytes);
         for (auto& [a, selector] : actions) {
             a.control->setTarget(resolve(a.node, a.target));
             a.control->setAction(selector);
-            result._actions.emplace(a.name);
+            result._actions.add(a.name);
         }
         for (auto& [r, target] : references) {
             if (auto* table = dynamic_cast<NSTableView*>(r.object)) {
@@ -530,7 +533,7 @@ class NibLoaderImpl {
                 for (std::size_t k = 0; k < i; ++k) (*setters[k])(*_owner, nullptr);
                 fail(o.node, "outlet \"" + std::string(o.name) + "\" cannot hold this object");
             }
-            result._outlets.emplace(o.name);
+            result._outlets.add(o.name);
         }
     }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/foundation/NSBundle.h"
@@ -33,8 +35,8 @@ class NibLoadResult {
     // Moves the top-level objects out (the caller keeps them alive).
     std::vector<std::unique_ptr<NSObject>> takeTopLevelObjects() { return std::move(_objects); }
 
-    const std::set<std::string>& connectedOutlets() const { return _outlets; }
-    const std::set<std::string>& connectedActions() const { return _actions; }
+    const std::set<std::string>& connectedOutlets() const { return _outlets.names(); }
+    const std::set<std::string>& connectedActions() const { return _actions.names(); }
 
     static NibLoadResult failure(std::string error) {
         NibLoadResult r;
@@ -44,10 +46,42 @@ class NibLoadResult {
 
   private:
     friend class NibLoaderImpl;
+
+    // Names noted while connecting, kept in one text: most loads are never asked for them, so
+    // the set is made on the first ask.
+    class ConnectedNames {
+      public:
+        void reserve(std::size_t count, std::size_t bytes) {
+            _ends.reserve(count);
+            _text.reserve(bytes);
+        }
+        void add(std::string_view name) {
+            _text.append(name);
+            _ends.push_back(_text.size());
+            _names.reset();
+        }
+        const std::set<std::string>& names() const {
+            if (!_names) {
+                _names.emplace();
+                std::size_t start = 0;
+                for (std::size_t end : _ends) {
+                    _names->emplace(_text, start, end - start);
+                    start = end;
+                }
+            }
+            return *_names;
+        }
+
+      private:
+        std::string _text;
+        std::vector<std::size_t> _ends;
+        mutable std::optional<std::set<std::string>> _names;
+    };
+
     std::string _error;
     std::vector<std::unique_ptr<NSObject>> _objects;
-    std::set<std::string> _outlets;
-    std::set<std::string> _actions;
+    ConnectedNames _outlets;
+    ConnectedNames _actions;
 };
 
 // Loads the nib `<name>.nib` of the bundle (Resources/, else a localisation's folder) with an

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace kit::detail {
@@ -29,6 +30,20 @@ std::optional<double> parseNumber(std::string_view text) {
     while (e > b && isSpace(text[e - 1])) --e;
     if (b < e && text[b] == '+') ++b;
     if (b >= e) return std::nullopt;
+    // Whole numbers of a few digits (nearly every number of a nib: frames, tags) are exact as
+    // they are summed; anything else is read in full.
+    {
+        const bool negative = text[b] == '-';
+        std::size_t i = negative ? b + 1 : b;
+        if (i < e && e - i <= 15) {
+            std::int64_t whole = 0;
+            while (i < e && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
+            if (i == e) {
+                const double v = static_cast<double>(whole);
+                return negative ? -v : v;
+            }
+        }
+    }
     double v = 0;
     auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + e, v);
     if (ec != std::errc() || ptr != text.data() + e || !std::isfinite(v)) return std::nullopt;

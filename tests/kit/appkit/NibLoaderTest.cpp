@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include "kit/appkit/AppKit.h"
+#include "kit/appkit/NibValues.h"
+#include "kit/appkit/NumberText.h"
 
 using namespace kit;
 
@@ -238,6 +241,41 @@ TEST_F(NibLoaderTest, AWindowControllerLoadsItsWindowFromTheBundle) {
         EXPECT_EQ(missing.window(), nullptr);
     }
     fs::remove_all(dir);
+}
+
+// Frames and numbers in the forms a nib writes them, whole numbers and others alike.
+TEST(NibValues, FramesAndNumbersReadExactlyOrNotAtAll) {
+    struct Case {
+        const char* text;
+        bool ok;
+        NSRect frame;
+    };
+    const Case cases[] = {
+        {"20 400 560 30", true, NSMakeRect(20, 400, 560, 30)},
+        {"{{-1.5, 2}, {3e1, 4}}", true, NSMakeRect(-1.5, 2, 30, 4)},
+        {"+1 -0 0.25 007", true, NSMakeRect(1, 0, 0.25, 7)},
+        {"9007199254740993 0 0 0", true, NSMakeRect(9007199254740992.0, 0, 0, 0)},
+        {"1 2 3", false, {}},
+        {"1 2 3 4 5", false, {}},
+        {"1 2 x 4", false, {}},
+        {"1 2 - 4", false, {}},
+        {"1 2 --3 4", false, {}},
+        {"1 2 3 4x", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        NSRect frame = NSMakeRect(-7, -7, -7, -7);
+        EXPECT_EQ(NSRectFromString(c.text, frame), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(frame, c.frame) << c.text;
+        }
+    }
+    EXPECT_TRUE(std::signbit(*detail::parseNumber("-0")));
+    EXPECT_EQ(detail::parseNumber(" 12 "), 12.0);
+    EXPECT_EQ(detail::parseNumber("-123456789012345"), -123456789012345.0);
+    EXPECT_EQ(detail::parseNumber("1234567890123456789"), 1234567890123456789.0);
+    EXPECT_EQ(detail::parseInteger("3.5"), std::nullopt);
+    EXPECT_EQ(detail::parseInteger("-3"), -3);
 }
 
 }  // namespace
