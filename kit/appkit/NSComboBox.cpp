@@ -23,6 +23,11 @@ void NSComboBox::addItemWithObjectValue(const ObjectValue& item) {
     noteChanged();
 }
 
+void NSComboBox::addItemWithObjectValue(ObjectValue&& item) {
+    _items.push_back(std::move(item));
+    noteChanged();
+}
+
 void NSComboBox::addItemsWithObjectValues(const std::vector<ObjectValue>& items) {
     _items.insert(_items.end(), items.begin(), items.end());
     noteChanged();

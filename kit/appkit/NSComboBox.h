@@ -14,6 +14,7 @@ class NSComboBox : public NSTextField {
     explicit NSComboBox(NSRect frame = NSZeroRect);
 
     void addItemWithObjectValue(const ObjectValue& item);
+    void addItemWithObjectValue(ObjectValue&& item);
     void addItemsWithObjectValues(const std::vector<ObjectValue>& items);
     void insertItemWithObjectValue(const ObjectValue& item, NSInteger index);  // NSRangeException
     void removeItemAtIndex(NSInteger index);                                   // NSRangeException

@@ -283,7 +283,9 @@ kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(const LibraryItem
     swatch.backgroundColor =
         kit::NSColor::colorWithDeviceCyan(item.cyanFraction(), item.magentaFraction(),
                                           item.yellowFraction(), item.blackFraction(), 1.0);
-    swatch.font = kit::NSFont::systemFontOfSize(14);
+    // Made once: a font is looked up by name in the kit's table of names.
+    static const kit::NSFont swatchFont = kit::NSFont::systemFontOfSize(14);
+    swatch.font = swatchFont;
     std::string name;
     name.reserve(1 + item.name.size());
     name.push_back(' ');
