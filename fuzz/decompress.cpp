@@ -66,10 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
     // Every value loaded is a spot record string the readers understand.
-    for (const auto& [name, value] : table.dictionary()) {
+    const SpotColorTable::Dictionary first = table.dictionary();
+    for (const auto& [name, value] : first) {
         if (!cmykOfSpotRecordString(value) || !listIndexOfSpotRecordString(value)) std::abort();
         if (table.valueForName(name) != value) std::abort();
     }
+    // The same library loaded again, counting from 0 as a new pass does, over the entries it
+    // made: the table is as it was.
+    table.setListIndex(0);
+    CountingSink again;
+    if (DeCompressData(file.data(), file.size(), width, !raw,
+                       LibraryLoadTarget{target.uniqueName, &again}) != result)
+        std::abort();
+    if (table.dictionary() != first) std::abort();
     table.resetForTesting();
     return 0;
 }

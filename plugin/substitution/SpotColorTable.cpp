@@ -91,9 +91,7 @@ void SpotColorTable::place(std::uint32_t hash, std::size_t entry) {
     _slots[i] = static_cast<std::uint32_t>(entry);
 }
 
-std::size_t SpotColorTable::find(std::string_view name) const {
-    return find(name, hashOf(name));
-}
+std::size_t SpotColorTable::find(std::string_view name) const { return find(name, hashOf(name)); }
 
 SpotColorTable::Entry& SpotColorTable::entryFor(std::string_view name, std::size_t room) {
     if (!_entries.empty()) {
@@ -161,8 +159,7 @@ char* SpotColorTable::roomFor(Entry& entry, std::size_t size) {
 
 char* SpotColorTable::allocate(std::size_t size) {
     if (size > _freeBytes) {
-        const std::size_t block =
-            std::max(size, std::clamp(_blockBytes / 4, kMinBlock, kMaxBlock));
+        const std::size_t block = std::max(size, std::clamp(_blockBytes / 4, kMinBlock, kMaxBlock));
         _blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
         _free = _blocks.back().get();
         _freeBytes = block;
@@ -177,7 +174,7 @@ char* SpotColorTable::allocate(std::size_t size) {
 
 void SpotColorTable::compactIfWasteful() {
     const std::size_t live = _usedBytes - _wasteBytes;
-    if (_wasteBytes < kMinWasteToCompact || _wasteBytes < live) {
+    if (_wasteBytes < live) {
         return;
     }
     // Every entry is written afresh into one block of what is in use, each value in as much
@@ -220,13 +217,13 @@ std::optional<std::string> SpotColorTable::valueForName(std::string_view name) c
     return valueOf(_entries[found]);
 }
 
-bool SpotColorTable::containsName(std::string_view name) const {
-    return find(name) != kNotFound;
-}
+bool SpotColorTable::containsName(std::string_view name) const { return find(name) != kNotFound; }
 
 void SpotColorTable::setValue(std::string_view name, std::string_view value) {
     _exists = true;
-    compactIfWasteful();
+    if (_wasteBytes >= kMinWasteToCompact) {
+        compactIfWasteful();
+    }
     const std::uint32_t length = checkedLength(value.size());
     Entry& e = entryFor(name, value.size());
     char* room = roomFor(e, value.size());
@@ -238,7 +235,9 @@ void SpotColorTable::setValue(std::string_view name, std::string_view value) {
 
 void SpotColorTable::setRecord(std::string_view name, const SpotRecordNumbers& numbers) {
     _exists = true;
-    compactIfWasteful();
+    if (_wasteBytes >= kMinWasteToCompact) {
+        compactIfWasteful();
+    }
     // A name loaded again keeps its entry and the room of its value.
     Entry& e = entryFor(name, sizeof numbers);
     std::memcpy(roomFor(e, sizeof numbers), &numbers, sizeof numbers);

@@ -29,7 +29,8 @@ struct SpotRecordNumbers {
 // 11 and ten commas.
 inline constexpr std::size_t kSpotRecordStringMax = 7 * 47 + 4 * 11 + 10;
 // Room for writing one: the longest string and what the number writer may ask to have at hand.
-inline constexpr std::size_t kSpotRecordStringBuffer = kSpotRecordStringMax + kit::kMaxDoubleText(6);
+inline constexpr std::size_t kSpotRecordStringBuffer =
+    kSpotRecordStringMax + kit::kMaxDoubleText(6);
 
 // Writes "%f,%f,%f,%f,%f,%f,%f,%d,%d,%d,%d" of the numbers at `first`, which has room for
 // kSpotRecordStringBuffer characters, and returns the end of the text. Floats are widened to
@@ -46,7 +47,7 @@ char* writeSpotRecordString(char* first, const SpotRecordNumbers& numbers);
 // two strings each, and a value the loader wrote is kept as its numbers, its text written again
 // when asked for. Key order is only ever needed for a copy of the whole table.
 class SpotColorTable {
-public:
+  public:
     // The whole table in key order: what dictionary() copies out and what a selection dialog's
     // table hands over to replaceWith.
     using Dictionary = std::map<std::string, std::string>;
@@ -83,7 +84,7 @@ public:
     // Tests only: back to the state of a fresh process (no table, counter 0).
     void resetForTesting();
 
-private:
+  private:
     SpotColorTable() = default;
 
     // An entry's value length when the value is held as a SpotRecordNumbers.
@@ -120,7 +121,7 @@ private:
     bool _exists = false;
     std::int32_t _listIndex = 0;
 
-    std::deque<Entry> _entries;         // in the order their names first came
+    std::deque<Entry> _entries;  // in the order their names first came
     // The index: open addressing, at most half full. A slot's tag is 0 when the slot is free,
     // else seven bits of its name's hash with the top bit set, so that looking a name up reads
     // an entry only when the tag matches (the entries of a large table are far apart).
