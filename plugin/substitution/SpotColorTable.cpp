@@ -121,10 +121,10 @@ SpotColorTable::Entry& SpotColorTable::add(std::string_view name, std::uint32_t 
     // At most half the slots are taken, so that a name that is not there is soon known.
     if ((_entries.size() + 1) * 2 > _slots.size()) {
         const std::size_t size = std::max<std::size_t>(_slots.size() * 2, 64);
-        std::vector<std::uint8_t>().swap(_tags);
-        std::vector<std::uint32_t>().swap(_slots);
-        _tags.assign(size, 0);
-        _slots.resize(size);
+        std::vector<std::uint8_t> tags(size, 0);
+        std::vector<std::uint32_t> slots(size);
+        _tags.swap(tags);
+        _slots.swap(slots);
         for (std::size_t n = 0; n < _entries.size(); ++n) {
             place(_entries[n].hash, n);
         }
