@@ -822,13 +822,36 @@ class DirectXmlReader {
         return valueAfterTag(tag, empty, depth, out);
     }
 
+    // The end tag of an element: as writers write it ("</string>") matched whole, any other
+    // form by name.
+    bool endTag(Tag tag) {
+        bool plain = false;
+        switch (tag) {
+            case Tag::String: plain = closes("</string>"); break;
+            case Tag::Key: plain = closes("</key>"); break;
+            case Tag::Dict: plain = closes("</dict>"); break;
+            case Tag::Array: plain = closes("</array>"); break;
+            case Tag::Integer: plain = closes("</integer>"); break;
+            case Tag::Real: plain = closes("</real>"); break;
+            default: break;
+        }
+        return plain || endTag(nameOf(tag));
+    }
+    template <std::size_t N>
+    bool closes(const char (&plain)[N]) {
+        if (_end - _p < static_cast<std::ptrdiff_t>(N - 1) || std::memcmp(_p, plain, N - 1) != 0)
+            return false;
+        _p += N - 1;
+        return true;
+    }
+
     // The text of a scalar element whose start tag has been read, and its end tag.
     bool scalarText(Tag tag, bool empty) {
         if (empty) {
             _text = {};
             return true;
         }
-        return text(_text) && endTag(nameOf(tag));
+        return text(_text) && endTag(tag);
     }
 
     bool valueAfterTag(Tag tag, bool empty, int depth, PropertyList& out) {
@@ -890,7 +913,7 @@ class DirectXmlReader {
             if (atEndTag()) {
                 d = NSDictionary::withMembersInFileOrder(members);
                 members.clear();
-                return endTag("dict");
+                return endTag(Tag::Dict);
             }
             Tag tag;
             bool keyEmpty = false;
@@ -915,7 +938,7 @@ class DirectXmlReader {
                 a.reserve(items.size());
                 std::move(items.begin(), items.end(), std::back_inserter(a));
                 items.clear();
-                return endTag("array");
+                return endTag(Tag::Array);
             }
             if (!value(depth + 1, items.emplace_back())) return false;
         }
