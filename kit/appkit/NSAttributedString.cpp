@@ -32,17 +32,73 @@ struct RunEntry {
 // Every value in it is trivially copyable, so the block is freed without running destructors.
 struct NSAttributedString::Block {
     mutable std::atomic<std::uint32_t> references;
-    std::uint32_t runCount;
+    // The number of runs; for a block in an arena's piece, also where in the piece it lies.
+    std::uint32_t place;
+
+    static constexpr std::uint32_t kInPiece = 1u << 31;
+    static constexpr std::uint32_t kRunBits = 15;  // runs of a block in a piece: fewer than 2^15
+    static constexpr std::size_t kMostRunsInPiece = (std::size_t{1} << kRunBits) - 1;
+
+    std::uint32_t runCount() const {
+        return (place & kInPiece) ? (place & ((1u << kRunBits) - 1)) : place;
+    }
+    // The piece that holds the block; none for a block of its own.
+    Arena::Piece* piece() const;
 
     const RunEntry* runs() const {
         return reinterpret_cast<const RunEntry*>(reinterpret_cast<const char*>(this) +
                                                  sizeof(Block));
     }
     const char* text() const {
-        return reinterpret_cast<const char*>(this) + sizeof(Block) + runCount * sizeof(RunEntry);
+        return reinterpret_cast<const char*>(this) + sizeof(Block) + runCount() * sizeof(RunEntry);
     }
-    std::size_t textSize() const { return runs()[runCount - 1].textEnd; }
+    std::size_t textSize() const { return runs()[runCount() - 1].textEnd; }
 };
+
+// A piece of an arena: a count of the blocks in it (and one for the arena while it fills the
+// piece), then the blocks side by side, each 8-aligned.
+struct NSAttributedString::Arena::Piece {
+    std::atomic<std::uint32_t> holders;
+};
+
+namespace {
+constexpr std::size_t kPieceSize = 16 * 1024;
+constexpr std::size_t kPieceHeader = 8;
+// A block at most this large goes into a piece; a larger one is allocated on its own.
+constexpr std::size_t kLargestInPiece = kPieceSize / 16;
+static_assert((kPieceSize >> 3) < (1u << 16), "a block's place in its piece takes 16 bits");
+}  // namespace
+
+NSAttributedString::Arena::Piece* NSAttributedString::Block::piece() const {
+    if (!(place & kInPiece)) return nullptr;
+    const std::size_t offset = static_cast<std::size_t>((place & ~kInPiece) >> kRunBits) << 3;
+    return reinterpret_cast<Arena::Piece*>(
+        const_cast<char*>(reinterpret_cast<const char*>(this)) - offset);
+}
+
+NSAttributedString::Arena::Arena() = default;
+
+NSAttributedString::Arena::~Arena() { letGo(_piece); }
+
+void NSAttributedString::Arena::letGo(Piece* piece) {
+    if (piece && piece->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        piece->~Piece();
+        ::operator delete(piece);
+    }
+}
+
+void* NSAttributedString::Arena::allocate(std::size_t bytes, std::size_t& offset) {
+    bytes = (bytes + 7) & ~std::size_t{7};
+    if (_piece == nullptr || _used + bytes > kPieceSize) {
+        letGo(_piece);
+        _piece = ::new (::operator new(kPieceSize)) Piece{{1}};
+        _used = kPieceHeader;
+    }
+    _piece->holders.fetch_add(1, std::memory_order_relaxed);
+    offset = _used;
+    _used += bytes;
+    return reinterpret_cast<char*>(_piece) + offset;
+}
 
 namespace {
 
@@ -98,7 +154,7 @@ std::size_t placeValue(void* block, std::size_t offset, const std::optional<T>& 
 }
 
 // Writes the present attributes at the offset; answers the offset after them.
-std::size_t place(void* block, std::size_t offset, const NSTextAttributes& a) {
+std::size_t placeAttributes(void* block, std::size_t offset, const NSTextAttributes& a) {
     offset = placeValue(block, offset, a.font);
     offset = placeValue(block, offset, a.foregroundColor);
     offset = placeValue(block, offset, a.backgroundColor);
@@ -143,7 +199,7 @@ bool NSAttributedString::Run::operator==(const Run& other) const {
     return attributes() == other.attributes();
 }
 
-std::size_t NSAttributedString::Runs::size() const { return _block ? _block->runCount : 0; }
+std::size_t NSAttributedString::Runs::size() const { return _block ? _block->runCount() : 0; }
 
 NSAttributedString::Run NSAttributedString::Runs::operator[](std::size_t index) const {
     const RunEntry* runs = _block->runs();
@@ -155,7 +211,8 @@ NSAttributedString::Run NSAttributedString::Runs::operator[](std::size_t index) 
 
 // --- The block.
 
-const NSAttributedString::Block* NSAttributedString::build(const Part* parts, std::size_t count) {
+const NSAttributedString::Block* NSAttributedString::build(const Part* parts, std::size_t count,
+                                                           Arena* arena) {
     std::size_t runCount = 0, textSize = 0, attributeBytes = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (parts[i].text.empty()) continue;
@@ -173,8 +230,16 @@ const NSAttributedString::Block* NSAttributedString::build(const Part* parts, st
     constexpr std::size_t kLimit = std::numeric_limits<std::uint32_t>::max() >> kMaskBits;
     if (total > kLimit) throw std::length_error("NSAttributedString: text too long");
 
-    void* memory = ::operator new(total);
-    auto* block = ::new (memory) Block{{1}, static_cast<std::uint32_t>(runCount)};
+    void* memory = nullptr;
+    std::uint32_t where = static_cast<std::uint32_t>(runCount);
+    if (arena != nullptr && total <= kLargestInPiece && runCount <= Block::kMostRunsInPiece) {
+        std::size_t offset = 0;
+        memory = arena->allocate(total, offset);
+        where |= Block::kInPiece | static_cast<std::uint32_t>((offset >> 3) << Block::kRunBits);
+    } else {
+        memory = ::operator new(total);
+    }
+    auto* block = ::new (memory) Block{{1}, where};
     auto* runs = reinterpret_cast<RunEntry*>(static_cast<char*>(memory) + sizeof(Block));
     char* text = static_cast<char*>(memory) + textOffset;
     std::memset(text + textSize, 0, attributesOffset - textOffset - textSize);
@@ -193,7 +258,7 @@ const NSAttributedString::Block* NSAttributedString::build(const Part* parts, st
                 packed = recent[same % kLookBack];
             } else {
                 packed = static_cast<std::uint32_t>(offset << kMaskBits) | mask;
-                offset = place(memory, offset, part.attributes);
+                offset = placeAttributes(memory, offset, part.attributes);
             }
         }
         recent[i % kLookBack] = packed;
@@ -208,8 +273,13 @@ void NSAttributedString::retain(const Block* block) {
 
 void NSAttributedString::release(const Block* block) {
     if (block && block->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        Arena::Piece* piece = block->piece();
         block->~Block();
-        ::operator delete(const_cast<Block*>(block));
+        if (piece != nullptr) {
+            Arena::letGo(piece);
+        } else {
+            ::operator delete(const_cast<Block*>(block));
+        }
     }
 }
 
@@ -217,11 +287,14 @@ void NSAttributedString::release(const Block* block) {
 
 NSAttributedString::NSAttributedString(std::string_view text, const NSTextAttributes& attributes) {
     const Part part{text, attributes};
-    _block = build(&part, 1);
+    _block = build(&part, 1, nullptr);
 }
 
 NSAttributedString::NSAttributedString(std::initializer_list<Part> parts)
-    : _block(build(parts.begin(), parts.size())) {}
+    : _block(build(parts.begin(), parts.size(), nullptr)) {}
+
+NSAttributedString::NSAttributedString(std::initializer_list<Part> parts, Arena& arena)
+    : _block(build(parts.begin(), parts.size(), &arena)) {}
 
 NSAttributedString::NSAttributedString(const NSAttributedString& other) : _block(other._block) {
     retain(_block);
@@ -267,7 +340,7 @@ void NSAttributedString::appendParts(const Part* parts, std::size_t count) {
     all.reserve(runs().size() + count);
     for (const Run run : runs()) all.push_back(Part{run.text, run.attributes()});
     all.insert(all.end(), parts, parts + count);
-    const Block* block = build(all.data(), all.size());
+    const Block* block = build(all.data(), all.size(), nullptr);
     release(_block);
     _block = block;
 }

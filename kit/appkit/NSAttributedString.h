@@ -108,10 +108,33 @@ class NSAttributedString {
         NSTextAttributes attributes;
     };
 
+    // Room for many strings made one after another, the items of a long list: their blocks
+    // are placed side by side in pieces of 16 KiB instead of being allocated one by one, so
+    // that a list of many thousand items is made and let go of in a few steps. A piece goes
+    // when the arena and the last string in it are gone; the arena may go before its strings.
+    // An arena is filled from one thread at a time; its strings are values like any other.
+    class Arena {
+      public:
+        Arena();
+        ~Arena();
+        Arena(const Arena&) = delete;
+        Arena& operator=(const Arena&) = delete;
+
+      private:
+        friend class NSAttributedString;
+        struct Piece;
+        static void letGo(Piece* piece);
+        void* allocate(std::size_t bytes, std::size_t& offset);
+        Piece* _piece = nullptr;
+        std::size_t _used = 0;
+    };
+
     NSAttributedString() = default;
     explicit NSAttributedString(std::string_view text, const NSTextAttributes& attributes = {});
     // The parts as given, in one block (parts with empty text are dropped).
     NSAttributedString(std::initializer_list<Part> parts);
+    // The same, its block placed in the arena (a large string gets a block of its own).
+    NSAttributedString(std::initializer_list<Part> parts, Arena& arena);
 
     NSAttributedString(const NSAttributedString& other);
     NSAttributedString(NSAttributedString&& other) noexcept : _block(other._block) {
@@ -144,7 +167,7 @@ class NSAttributedString {
     bool operator==(const NSAttributedString& other) const;
 
   private:
-    static const Block* build(const Part* parts, std::size_t count);
+    static const Block* build(const Part* parts, std::size_t count, Arena* arena);
     void appendParts(const Part* parts, std::size_t count);
     static void retain(const Block* block);
     static void release(const Block* block);

@@ -204,7 +204,9 @@ void ZR_CMYKPlateSubstUI::setPrintOptions(const EditorOptions& options) {
     }
     table.setListIndex(0);
 
+    _itemArena.emplace();
     loadSpotColorLibraries(options, LibraryLoadTarget{_uniqueName, this});
+    _itemArena.reset();
 
     setInitialData();
     update();

@@ -201,7 +201,9 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
 
     // The combo box item of a loaded library colour: four spaces on the colour's background in
     // the system font at 14 points, then a space and the name.
-    static kit::NSAttributedString libraryItemString(const LibraryItem& item);
+    // The item is placed in the arena when one is given.
+    static kit::NSAttributedString libraryItemString(const LibraryItem& item,
+                                                     kit::NSAttributedString::Arena* arena = nullptr);
 
   private:
     // LibraryItemSink: the loading pass hands over every loaded colour.
@@ -280,6 +282,8 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     // The spot plate's source item of the colour being loaded, which its destination item
     // shares: the pass hands every colour to the source list first.
     std::optional<kit::NSAttributedString> _sourceLibraryItem;
+    // The loading pass's items are placed side by side, for the pass only.
+    std::optional<kit::NSAttributedString::Arena> _itemArena;
     ColorOptionsPaneController* callbackObject = nullptr;  // not owned
     std::unique_ptr<SelectSpotColorWindowController> selectSpotColorWindow;
     std::unique_ptr<SelectSpotColorWindowController> selectSpotColorSrcWindow;

@@ -278,7 +278,8 @@ void ZR_CMYKPlateSubstUI::selectSpotColorSrc(kit::NSObject* /*sender*/) {
 
 // --- The library items of the two combo boxes.
 
-kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(const LibraryItem& item) {
+kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(
+    const LibraryItem& item, kit::NSAttributedString::Arena* arena) {
     kit::NSTextAttributes swatch;
     swatch.backgroundColor =
         kit::NSColor::colorWithDeviceCyan(item.cyanFraction(), item.magentaFraction(),
@@ -290,12 +291,16 @@ kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(const LibraryItem
     name.reserve(1 + item.name.size());
     name.push_back(' ');
     name.append(item.name);
+    if (arena != nullptr) {
+        return kit::NSAttributedString({{LibraryItem::swatch, std::move(swatch)}, {name, {}}},
+                                       *arena);
+    }
     return kit::NSAttributedString({{LibraryItem::swatch, std::move(swatch)}, {name, {}}});
 }
 
 void ZR_CMYKPlateSubstUI::addSourceItem(const LibraryItem& item) {
     if (spotColorComboSrc != nullptr) {
-        _sourceLibraryItem = libraryItemString(item);
+        _sourceLibraryItem = libraryItemString(item, _itemArena ? &*_itemArena : nullptr);
         spotColorComboSrc->addItemWithObjectValue(kit::ObjectValue(*_sourceLibraryItem));
     }
 }
@@ -306,7 +311,8 @@ void ZR_CMYKPlateSubstUI::addDestinationItem(const LibraryItem& item) {
     _sourceLibraryItem.reset();
     if (spotColorCombo != nullptr) {
         spotColorCombo->addItemWithObjectValue(
-            kit::ObjectValue(shared ? std::move(*shared) : libraryItemString(item)));
+            kit::ObjectValue(shared ? std::move(*shared)
+                                    : libraryItemString(item, _itemArena ? &*_itemArena : nullptr)));
     }
 }
 

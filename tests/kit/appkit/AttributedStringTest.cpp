@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/appkit/NSAttributedString.h"
 
 using namespace kit;
@@ -104,6 +107,39 @@ TEST(AttributedString, KeepsEveryAttributeOfEveryRun) {
     EXPECT_EQ(more.runs()[6].attributes(), all);
     EXPECT_EQ(more.runs()[2].attributes(), all);
     EXPECT_EQ(more.runs()[5].attributes(), paragraphOnly);
+}
+
+// Strings made in an arena are values like any other: they outlive the arena, are copied,
+// changed and compared as usual, whether they share a piece or (too large) have a block of
+// their own; the sanitizers' leak check sees every piece go.
+TEST(AttributedString, StringsMadeInAnArenaAreOrdinaryValues) {
+    std::vector<NSAttributedString> kept;
+    NSAttributedString large;
+    {
+        NSAttributedString::Arena arena;
+        for (int i = 0; i < 1000; ++i) {  // several pieces
+            const std::string name = " DIC " + std::to_string(i + 1);
+            NSAttributedString item({{"    ", swatch(i / 1000.0)}, {name, {}}}, arena);
+            if (i % 100 == 0) kept.push_back(item);
+        }
+        large = NSAttributedString({{std::string(5000, 'x'), swatch(0.5)}}, arena);
+    }
+    ASSERT_EQ(kept.size(), 10u);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const int i = static_cast<int>(k) * 100;
+        NSAttributedString plain("    ", swatch(i / 1000.0));
+        plain.append(" DIC " + std::to_string(i + 1));
+        EXPECT_EQ(kept[k], plain);
+        EXPECT_EQ(kept[k].runs()[0].attributes(), swatch(i / 1000.0));
+    }
+    NSAttributedString changed = kept[3];
+    changed.append("!");
+    EXPECT_EQ(changed.string(), "     DIC 301!");
+    EXPECT_EQ(kept[3].string(), "     DIC 301");
+    kept.erase(kept.begin(), kept.begin() + 5);
+    EXPECT_EQ(kept.front().string(), "     DIC 501");
+    EXPECT_EQ(large.length(), 5000u);
+    EXPECT_EQ(large.runs()[0].attributes(), swatch(0.5));
 }
 
 }  // namespace
