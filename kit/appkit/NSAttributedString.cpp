@@ -24,7 +24,7 @@ struct RunEntry {
 }  // namespace
 
 // The block's layout, in this order:
-//   the header (reference count, number of runs);
+//   the header (reference count; number of runs and, for a block in a piece, its place there);
 //   one RunEntry a run: where its text ends, and where its attributes lie and which they are;
 //   the text of all runs side by side;
 //   the attribute values, each set 8-aligned: the font, foreground colour, background colour and
