@@ -771,39 +771,40 @@ class DirectXmlReader {
         const char* p = _p;
         // Room for the longest of the plain forms, "<integer>".
         if (_end - p >= 9 && p[0] == '<') {
-            auto plain = [&](Tag t, const char* rest, std::size_t length, bool isEmpty) {
-                if (std::memcmp(p + 1, rest, length) != 0) return false;
-                _p = p + 1 + length;
+            // The rest of the tag after '<', of a length known here: compared without a call.
+            auto plain = [&]<std::size_t N>(Tag t, const char(&rest)[N], bool isEmpty) {
+                if (std::memcmp(p + 1, rest, N - 1) != 0) return false;
+                _p = p + N;
                 tag = t;
                 empty = isEmpty;
                 return true;
             };
             switch (p[1]) {
                 case 's':
-                    if (plain(Tag::String, "string>", 7, false)) return true;
+                    if (plain(Tag::String, "string>", false)) return true;
                     break;
                 case 'k':
-                    if (plain(Tag::Key, "key>", 4, false)) return true;
+                    if (plain(Tag::Key, "key>", false)) return true;
                     break;
                 case 'd':
-                    if (plain(Tag::Dict, "dict>", 5, false) || plain(Tag::Date, "date>", 5, false) ||
-                        plain(Tag::Data, "data>", 5, false))
+                    if (plain(Tag::Dict, "dict>", false) || plain(Tag::Date, "date>", false) ||
+                        plain(Tag::Data, "data>", false))
                         return true;
                     break;
                 case 'a':
-                    if (plain(Tag::Array, "array>", 6, false)) return true;
+                    if (plain(Tag::Array, "array>", false)) return true;
                     break;
                 case 'i':
-                    if (plain(Tag::Integer, "integer>", 8, false)) return true;
+                    if (plain(Tag::Integer, "integer>", false)) return true;
                     break;
                 case 'r':
-                    if (plain(Tag::Real, "real>", 5, false)) return true;
+                    if (plain(Tag::Real, "real>", false)) return true;
                     break;
                 case 't':
-                    if (plain(Tag::True, "true/>", 6, true)) return true;
+                    if (plain(Tag::True, "true/>", true)) return true;
                     break;
                 case 'f':
-                    if (plain(Tag::False, "false/>", 7, true)) return true;
+                    if (plain(Tag::False, "false/>", true)) return true;
                     break;
                 default: break;
             }
