@@ -36,29 +36,41 @@ ViewClass viewClass(kit::NSView* view) {
     return known.back();
 }
 
-void collect(kit::NSView* view, ViewClass c, std::vector<PPSPUI*>& out);
+// One walk over a tree: `out` gathers the controls, `views` holds the views still to visit
+// below each level, one list for the whole walk.
+struct Collection {
+    std::vector<PPSPUI*> out;
+    std::vector<kit::NSView*> views;
+};
 
-void collectBelow(kit::NSView* subview, std::vector<PPSPUI*>& out) {
+void collect(kit::NSView* view, ViewClass c, Collection& walk);
+
+void collectBelow(kit::NSView* subview, Collection& walk) {
     const ViewClass c = viewClass(subview);
     if (c.control) {
         // The class is known to be a control's, so no further dynamic cast is needed.
-        out.push_back(static_cast<PPSPUI*>(subview));
+        walk.out.push_back(static_cast<PPSPUI*>(subview));
     }
-    collect(subview, c, out);
+    collect(subview, c, walk);
 }
 
-void collect(kit::NSView* view, ViewClass c, std::vector<PPSPUI*>& out) {
+void collect(kit::NSView* view, ViewClass c, Collection& walk) {
     if (c.tabView) {
         // Every page, not only the one on show: the host completes the whole pane.
         for (kit::NSTabViewItem* item : static_cast<kit::NSTabView*>(view)->tabViewItems()) {
             if (item->view() != nullptr) {
-                collectBelow(item->view(), out);
+                collectBelow(item->view(), walk);
             }
         }
     } else {
-        for (kit::NSView* subview : view->subviews()) {
-            collectBelow(subview, out);
+        // By index: the views below are added after these while they are visited.
+        const std::size_t first = walk.views.size();
+        view->addSubviewsTo(walk.views);
+        const std::size_t end = walk.views.size();
+        for (std::size_t i = first; i < end; ++i) {
+            collectBelow(walk.views[i], walk);
         }
+        walk.views.resize(first);
     }
 }
 
@@ -80,11 +92,11 @@ std::optional<ListRows> page(const std::map<int, ListRows>& pages, std::int32_t 
 }  // namespace
 
 std::vector<PPSPUI*> printOptionControlsUnder(kit::NSView* view) {
-    std::vector<PPSPUI*> out;
+    Collection walk;
     if (view != nullptr) {
-        collect(view, viewClass(view), out);
+        collect(view, viewClass(view), walk);
     }
-    return out;
+    return std::move(walk.out);
 }
 
 HostCallback::HostCallback(OptionStore& store, const PrinterDescription& printer)

@@ -28,10 +28,9 @@ void NSScrollView::scrollToPoint(const NSPoint& point) {
     noteChanged();
 }
 
-std::vector<NSView*> NSScrollView::subviews() const {
-    std::vector<NSView*> views = NSView::subviews();
-    if (_documentView) views.insert(views.begin(), _documentView.get());
-    return views;
+void NSScrollView::addSubviewsTo(std::vector<NSView*>& list) const {
+    if (_documentView) list.push_back(_documentView.get());
+    NSView::addSubviewsTo(list);
 }
 
 }  // namespace kit

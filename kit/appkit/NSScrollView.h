@@ -36,7 +36,7 @@ class NSScrollView : public NSView {
         noteChanged();
     }
 
-    std::vector<NSView*> subviews() const override;
+    void addSubviewsTo(std::vector<NSView*>& list) const override;
 
   private:
     std::unique_ptr<NSView> _documentView;

@@ -131,12 +131,11 @@ NSTabViewItem* NSTabView::selectedTabViewItem() const {
     return _items[static_cast<std::size_t>(_selected)].get();
 }
 
-std::vector<NSView*> NSTabView::subviews() const {
-    std::vector<NSView*> views = NSView::subviews();
+void NSTabView::addSubviewsTo(std::vector<NSView*>& list) const {
     if (NSTabViewItem* item = selectedTabViewItem(); item != nullptr && item->view() != nullptr) {
-        views.insert(views.begin(), item->view());
+        list.push_back(item->view());
     }
-    return views;
+    NSView::addSubviewsTo(list);
 }
 
 }  // namespace kit

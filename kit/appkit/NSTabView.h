@@ -55,7 +55,7 @@ class NSTabView : public NSView {
         noteChanged();
     }
 
-    std::vector<NSView*> subviews() const override;
+    void addSubviewsTo(std::vector<NSView*>& list) const override;
 
   private:
     friend class NSTabViewItem;

@@ -76,9 +76,13 @@ std::unique_ptr<NSView> NSView::removeFromSuperview() {
 
 std::vector<NSView*> NSView::subviews() const {
     std::vector<NSView*> views;
-    views.reserve(_subviews.size());
-    for (const auto& v : _subviews) views.push_back(v.get());
+    views.reserve(_subviews.size() + 1);  // room for a page or document view as well
+    addSubviewsTo(views);
     return views;
+}
+
+void NSView::addSubviewsTo(std::vector<NSView*>& list) const {
+    for (const auto& v : _subviews) list.push_back(v.get());
 }
 
 NSWindow* NSView::window() const {

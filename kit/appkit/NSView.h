@@ -66,7 +66,10 @@ class NSView : public NSObject, public NibAwaking {
     std::unique_ptr<NSView> removeFromSuperview();
     // The views shown inside this one, in order (a tab view answers its selected item's view,
     // a scroll view its document view).
-    virtual std::vector<NSView*> subviews() const;
+    std::vector<NSView*> subviews() const;
+    // The same views added to the end of a list: a walk over a whole tree reuses one list
+    // rather than making one at every view.
+    virtual void addSubviewsTo(std::vector<NSView*>& list) const;
     NSView* superview() const { return _superview; }
     // The window whose content view holds this view, or nullptr.
     NSWindow* window() const;

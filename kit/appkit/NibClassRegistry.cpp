@@ -1,5 +1,6 @@
 #include "kit/appkit/NibClassRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -293,16 +294,11 @@ std::unique_ptr<NSObject> NibClassRegistry::create(std::string_view className) c
 std::vector<std::string> NibClassRegistry::classNames() const {
     std::vector<std::string> names;
     for (const auto& entry : _classes) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
 void NibClassRegistry::registerProperty(const std::string& name, PropertySetter setter) {
-    Setter s;
-    s.any = std::move(setter);
-    addSetter(name, std::move(s));
-}
-
-void NibClassRegistry::addSetter(const std::string& name, Setter setter) {
     _properties[name].push_back(std::move(setter));
 }
 
@@ -312,12 +308,8 @@ NibClassRegistry::PropertyResult NibClassRegistry::setProperty(NSObject& object,
     auto it = _properties.find(name);
     if (it == _properties.end()) return PropertyResult::NotApplicable;
     for (auto s = it->second.rbegin(); s != it->second.rend(); ++s) {
-        if (s->any) {
-            PropertyResult r = s->any(object, value);
-            if (r != PropertyResult::NotApplicable) return r;
-        } else if (s->applies(object)) {
-            return s->set(object, value) ? PropertyResult::Set : PropertyResult::BadValue;
-        }
+        PropertyResult r = (*s)(object, value);
+        if (r != PropertyResult::NotApplicable) return r;
     }
     return PropertyResult::NotApplicable;
 }

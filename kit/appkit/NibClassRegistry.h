@@ -1,13 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kit/appkit/KindCast.h"
+#include "kit/appkit/NibNameHash.h"
 #include "kit/foundation/NSObject.h"
 
 namespace kit {
@@ -38,37 +38,28 @@ class NibClassRegistry {
     bool isRegistered(std::string_view className) const;
     // nullptr for a name that is not registered.
     std::unique_ptr<NSObject> create(std::string_view className) const;
+    // Sorted.
     std::vector<std::string> classNames() const;
 
     // A property for objects of class T (and its subclasses): the setter reads the text and
     // answers false when it is no valid value.
     template <class T>
     void registerProperty(const std::string& name, std::function<bool(T&, const std::string&)> f) {
-        auto test = std::make_shared<KindTest<T>>();
-        Setter setter;
-        setter.applies = [test](NSObject& o) { return test->holds(&o); };
-        setter.set = [f, test](NSObject& o, const std::string& v) { return f(*test->cast(&o), v); };
-        addSetter(name, std::move(setter));
+        registerProperty(name, PropertySetter([f](NSObject& o, const std::string& v) {
+                             T* t = kindCast<T>(&o);
+                             if (t == nullptr) return PropertyResult::NotApplicable;
+                             return f(*t, v) ? PropertyResult::Set : PropertyResult::BadValue;
+                         }));
     }
-    // A setter that tests the object's class itself.
     void registerProperty(const std::string& name, PropertySetter setter);
     PropertyResult setProperty(NSObject& object, std::string_view name,
                                const std::string& value) const;
 
   private:
-    // A setter of one property: either for the objects of one class (applies, then set), or
-    // one that tests the class itself (any).
-    struct Setter {
-        std::function<bool(NSObject&)> applies;
-        std::function<bool(NSObject&, const std::string&)> set;
-        PropertySetter any;
-    };
-    void addSetter(const std::string& name, Setter setter);
-
     NibClassRegistry();
-    std::map<std::string, Factory, std::less<>> _classes;
+    NibNameTable<Factory> _classes;
     // Most recently registered last; tried from the end.
-    std::map<std::string, std::vector<Setter>, std::less<>> _properties;
+    NibNameTable<std::vector<PropertySetter>> _properties;
 };
 
 }  // namespace kit

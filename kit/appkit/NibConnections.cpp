@@ -1,5 +1,7 @@
 #include "kit/appkit/NibConnections.h"
 
+#include <algorithm>
+
 namespace kit {
 
 NibConnections& NibConnections::outlet(const std::string& name, OutletSetter setter) {
@@ -32,12 +34,14 @@ const Selector* NibConnections::findAction(std::string_view name) const {
 std::vector<std::string> NibConnections::outletNames() const {
     std::vector<std::string> names;
     for (const auto& entry : _outlets) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
 std::vector<std::string> NibConnections::actionNames() const {
     std::vector<std::string> names;
     for (const auto& entry : _actions) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

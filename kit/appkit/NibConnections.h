@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kit/appkit/KindCast.h"
+#include "kit/appkit/NibNameHash.h"
 #include "kit/appkit/NibOwner.h"
 #include "kit/appkit/Selector.h"
 #include "kit/foundation/NSObject.h"
@@ -61,12 +61,13 @@ class NibConnections {
 
     const OutletSetter* findOutlet(std::string_view name) const;
     const Selector* findAction(std::string_view name) const;
+    // Sorted.
     std::vector<std::string> outletNames() const;
     std::vector<std::string> actionNames() const;
 
   private:
-    std::map<std::string, OutletSetter, std::less<>> _outlets;
-    std::map<std::string, Selector, std::less<>> _actions;
+    NibNameTable<OutletSetter> _outlets;
+    NibNameTable<Selector> _actions;
 };
 
 }  // namespace kit

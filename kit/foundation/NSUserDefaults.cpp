@@ -88,7 +88,8 @@ const std::optional<PropertyList>& NSUserDefaults::preferredLanguages(
     bool same = _languagesRead && _languagesChangeCount == _changeCount;
     // An explicit setting is the answer whatever the environment says; the environment is read
     // again as soon as the settings change.
-    if (same && _values.find(kAppleLanguages) != _values.end()) {
+    static const std::string kLanguagesKey = kAppleLanguages;
+    if (same && _values.find(kLanguagesKey) != _values.end()) {
         if (generation) *generation = _languagesGeneration;
         return _languages;
     }
