@@ -108,7 +108,7 @@ void HostCallback::complete(PPSPUIControl* control, const std::string& listKey) 
     if (control->store() != &_store) {
         control->bindToStore(&_store);
     }
-    if (control->mainKeyword().empty() && !listKey.empty()) {
+    if (!control->hasMainKeyword() && !listKey.empty()) {
         control->setMainKeyword(listKey);
     }
     control->updateControl();

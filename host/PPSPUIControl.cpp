@@ -395,8 +395,14 @@ void PPSPUIControl::showValue() {
         _slider->setDoubleValue(number.value_or(_slider->minValue()));
     }
     if (_textField != nullptr && !_textField->isEditing()) {
-        _textField->setStringValue(value.value_or(""));
-        updateTextToolTip();
+        // The value is shown again at every binding and update; a text already shown as it
+        // is stays, tool tip and all.
+        const kit::ObjectValue shown = _textField->objectValue();
+        const std::string* text = shown.string();
+        if (text == nullptr || *text != value.value_or("")) {
+            _textField->setStringValue(value.value_or(""));
+            updateTextToolTip();
+        }
     }
 }
 

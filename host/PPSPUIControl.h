@@ -68,6 +68,7 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     host::OptionStore* store() const { return _store; }
     // The keyword a control has when its description names none.
     void setMainKeyword(const std::string& keyword);
+    bool hasMainKeyword() const { return !_mainKeyword.empty(); }
     const host::ControlDescription& description() const { return _description; }
     bool hasDescription() const { return _hasDescription; }
     std::vector<PPSPUIControl*> children() const { return _children; }
