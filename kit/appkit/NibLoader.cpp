@@ -240,9 +240,40 @@ class NibLoaderImpl {
         return it->second;
     }
 
-    void setProperty(const pugi::xml_node& node, NSObject& object, const pugi::xml_attribute& a) {
-        const char* name = a.name();
-        const std::string value = a.value();
+    // A property attribute of an object, its name measured once.
+    struct Property {
+        std::string_view name;
+        pugi::xml_attribute attribute;
+        bool late;
+    };
+    // An object's properties in the order written: held in place, as no object comes close to
+    // the room, with the rest (should one) in a list of their own.
+    class Properties {
+      public:
+        void add(const Property& p) {
+            if (_count < kInPlace)
+                _inPlace[_count++] = p;
+            else
+                _more.push_back(p);
+        }
+        template <class F>
+        void forEach(bool late, F f) const {
+            for (std::size_t i = 0; i < _count; ++i)
+                if (_inPlace[i].late == late) f(_inPlace[i]);
+            for (const Property& p : _more)
+                if (p.late == late) f(p);
+        }
+
+      private:
+        static constexpr std::size_t kInPlace = 16;
+        Property _inPlace[kInPlace];
+        std::size_t _count = 0;
+        std::vector<Property> _more;
+    };
+
+    void setProperty(const pugi::xml_node& node, NSObject& object, const Property& p) {
+        const std::string_view name = p.name;
+        const std::string value = p.attribute.value();
         NibClassRegistry::PropertyResult r;
         try {
             r = NibClassRegistry::shared().setProperty(object, name, value);
@@ -253,7 +284,7 @@ class NibLoaderImpl {
             fail(node, "unknown property \"" + std::string(name) + "\"");
         }
         if (r == NibClassRegistry::PropertyResult::BadValue) {
-            fail(node, "bad value \"" + value + "\" for property \"" + name + "\"");
+            fail(node, "bad value \"" + value + "\" for property \"" + std::string(name) + "\"");
         }
     }
 
@@ -273,14 +304,16 @@ class NibLoaderImpl {
         const Nesting nesting(_depth);
         if (_depth > kMaxNesting)
             fail(node, "objects nested deeper than " + std::to_string(kMaxNesting));
-        // One walk tells the attributes apart; the first of each connection's name counts.
+        // One walk tells the attributes apart; the first of each connection's name counts, and
+        // the properties are kept in their order with their names measured.
         pugi::xml_attribute connection[kConnectionCount];
-        bool hasLate = false;
+        Properties properties;
         for (pugi::xml_attribute a : node.attributes()) {
-            const Attribute kind = attributeOf(a.name());
-            if (kind == Attribute::LateProperty) {
-                hasLate = true;
-            } else if (kind != Attribute::Property) {
+            const std::string_view name = a.name();
+            const Attribute kind = attributeOf(name);
+            if (kind == Attribute::Property || kind == Attribute::LateProperty) {
+                properties.add(Property{name, a, kind == Attribute::LateProperty});
+            } else {
                 pugi::xml_attribute& first = connection[static_cast<std::size_t>(kind)];
                 if (!first) first = a;
             }
@@ -321,15 +354,9 @@ class NibLoaderImpl {
             }
         }
 
-        for (pugi::xml_attribute a : node.attributes()) {
-            if (attributeOf(a.name()) == Attribute::Property) setProperty(node, *object, a);
-        }
+        properties.forEach(false, [&](const Property& p) { setProperty(node, *object, p); });
         buildChildren(node, *object);
-        if (hasLate) {
-            for (pugi::xml_attribute a : node.attributes()) {
-                if (attributeOf(a.name()) == Attribute::LateProperty) setProperty(node, *object, a);
-            }
-        }
+        properties.forEach(true, [&](const Property& p) { setProperty(node, *object, p); });
         return object;
     }
 
