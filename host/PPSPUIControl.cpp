@@ -137,6 +137,7 @@ void PPSPUIControl::apply(host::ControlDescription description, bool hasDescript
             popUp->setAction(kit::Selector::make("popUpAction:", &PPSPUIControl::popUpAction));
             _popUp = static_cast<kit::NSPopUpButton*>(addSubview(std::move(popUp)));
             std::vector<PopupEntry> entries;
+            entries.reserve(_description.items.size());
             for (const host::ControlDescription::Item& item : _description.items) {
                 entries.push_back({localized(item.labelKey), item.key});
             }

@@ -46,18 +46,18 @@ bool NSRectFromString(const std::string& text, NSRect& out) {
     };
     double numbers[4];
     std::size_t count = 0;
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        if (separates(text[i])) {
-            ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        if (separates(*p)) {
+            ++p;
             continue;
         }
-        std::size_t end = i;
-        while (end < size && !separates(text[end])) ++end;
-        auto v = detail::parseNumber(std::string_view(text).substr(i, end - i));
+        const char* const start = p;
+        while (p != end && !separates(*p)) ++p;
+        auto v = detail::parseNumber(std::string_view(start, static_cast<std::size_t>(p - start)));
         if (!v || count == 4) return false;
         numbers[count++] = *v;
-        i = end;
     }
     if (count != 4) return false;
     out = NSMakeRect(numbers[0], numbers[1], numbers[2], numbers[3]);

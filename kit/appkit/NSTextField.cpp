@@ -70,7 +70,18 @@ NSSize NSTextField::intrinsicContentSize() const {
     constexpr CGFloat kCellMargin = 2, kBezelMargin = 2, kBezelHeight = 3;
     const CGFloat margin = kCellMargin + (_bezeled ? kBezelMargin : 0);
     const CGFloat vertical = _bezeled ? 2 * kBezelHeight : 0;
-    std::string text = shownText();
+    // Measured where the text is held: every layout of a control asks this again.
+    const ObjectValue value = objectValue();
+    std::string number;
+    std::string_view text;
+    if (const NSAttributedString* a = value.attributedString()) {
+        text = a->text();
+    } else if (const std::string* s = value.string()) {
+        text = *s;
+    } else {
+        number = value.stringValue();
+        text = number;
+    }
     if (text.empty()) text = _placeholder;
     if (_wraps) {
         const NSSize wrapped =
