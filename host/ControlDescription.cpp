@@ -52,7 +52,7 @@ class Reader {
 
     void problem(const std::string& text) { _out.problems.push_back(text); }
 
-    void string(const char* key, std::string& out) {
+    void string(std::string_view key, std::string& out) {
         if (const kit::PropertyList* v = find(key)) {
             if (const std::string* s = v->string()) {
                 out = *s;
@@ -62,7 +62,7 @@ class Reader {
         }
     }
 
-    void optionalString(const char* key, std::optional<std::string>& out) {
+    void optionalString(std::string_view key, std::optional<std::string>& out) {
         if (const kit::PropertyList* v = find(key)) {
             if (const std::string* s = v->string()) {
                 out = *s;
@@ -72,7 +72,7 @@ class Reader {
         }
     }
 
-    void boolean(const char* key, std::optional<bool>& out) {
+    void boolean(std::string_view key, std::optional<bool>& out) {
         if (const kit::PropertyList* v = find(key)) {
             if (const bool* b = v->boolean()) {
                 out = *b;
@@ -82,7 +82,7 @@ class Reader {
         }
     }
 
-    void number(const char* key, double& out) {
+    void number(std::string_view key, double& out) {
         if (const kit::PropertyList* v = find(key)) {
             double n;
             if (const std::int64_t* i = v->integer()) {
@@ -101,7 +101,7 @@ class Reader {
         }
     }
 
-    void integer(const char* key, int& out, int lowest, int highest) {
+    void integer(std::string_view key, int& out, int lowest, int highest) {
         if (const kit::PropertyList* v = find(key)) {
             const std::int64_t* i = v->integer();
             if (i == nullptr) {

@@ -127,7 +127,8 @@ void PPSPUIControl::apply(host::ControlDescription description, bool hasDescript
         label->setEditable(false);
         label->setSelectable(false);
         label->setBezeled(false);
-        label->setStringValue(title);
+        // Only a check box reads the title again, and a check box has no label.
+        label->setObjectValue(kit::ObjectValue(std::move(title)));
         _label = static_cast<kit::NSTextField*>(addSubview(std::move(label)));
     }
     switch (_description.kind) {
@@ -139,7 +140,11 @@ void PPSPUIControl::apply(host::ControlDescription description, bool hasDescript
             std::vector<PopupEntry> entries;
             entries.reserve(_description.items.size());
             for (const host::ControlDescription::Item& item : _description.items) {
-                entries.push_back({localized(item.labelKey), item.key});
+                PopupEntry entry;
+                entry.reserve(2);
+                entry.push_back(localized(item.labelKey));
+                entry.push_back(item.key);
+                entries.push_back(std::move(entry));
             }
             setPopupButtonArray(entries);
             break;

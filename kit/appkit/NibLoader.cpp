@@ -240,10 +240,12 @@ class NibLoaderImpl {
         return it->second;
     }
 
-    // A property attribute of an object, its name measured once.
+    // A property attribute of an object, its name measured once. Plain data, so that the
+    // room for an object's properties is not filled in before they are known.
     struct Property {
-        std::string_view name;
-        pugi::xml_attribute attribute;
+        const char* name;
+        std::size_t nameSize;
+        pugi::xml_attribute_struct* attribute;
         bool late;
     };
     // An object's properties in the order written: held in place, as no object comes close to
@@ -272,8 +274,8 @@ class NibLoaderImpl {
     };
 
     void setProperty(const pugi::xml_node& node, NSObject& object, const Property& p) {
-        const std::string_view name = p.name;
-        const std::string value = p.attribute.value();
+        const std::string_view name(p.name, p.nameSize);
+        const std::string value = pugi::xml_attribute(p.attribute).value();
         NibClassRegistry::PropertyResult r;
         try {
             r = NibClassRegistry::shared().setProperty(object, name, value);
@@ -306,20 +308,21 @@ class NibLoaderImpl {
             fail(node, "objects nested deeper than " + std::to_string(kMaxNesting));
         // One walk tells the attributes apart; the first of each connection's name counts, and
         // the properties are kept in their order with their names measured.
-        pugi::xml_attribute connection[kConnectionCount];
+        pugi::xml_attribute_struct* connection[kConnectionCount] = {};
         Properties properties;
         for (pugi::xml_attribute a : node.attributes()) {
             const std::string_view name = a.name();
             const Attribute kind = attributeOf(name);
             if (kind == Attribute::Property || kind == Attribute::LateProperty) {
-                properties.add(Property{name, a, kind == Attribute::LateProperty});
+                properties.add(Property{name.data(), name.size(), a.internal_object(),
+                                        kind == Attribute::LateProperty});
             } else {
-                pugi::xml_attribute& first = connection[static_cast<std::size_t>(kind)];
-                if (!first) first = a;
+                pugi::xml_attribute_struct*& first = connection[static_cast<std::size_t>(kind)];
+                if (first == nullptr) first = a.internal_object();
             }
         }
         auto attribute = [&connection](Attribute kind) {
-            return connection[static_cast<std::size_t>(kind)];
+            return pugi::xml_attribute(connection[static_cast<std::size_t>(kind)]);
         };
 
         const std::string_view className = attribute(Attribute::Class).value();

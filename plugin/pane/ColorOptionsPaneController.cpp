@@ -167,9 +167,9 @@ void setTitle(kit::NSButton* button, const std::string& title) {
     }
 }
 
-void setText(kit::NSTextField* field, const std::string& text) {
+void setText(kit::NSTextField* field, std::string text) {
     if (field != nullptr) {
-        field->setStringValue(text);
+        field->setObjectValue(kit::ObjectValue(std::move(text)));
     }
 }
 
