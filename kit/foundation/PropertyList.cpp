@@ -448,10 +448,10 @@ class DirectXmlReader {
         if (is(name, "plist")) {
             if (empty) return std::nullopt;
             skipSpace();
-            if (!value(0, out)) return std::nullopt;
+            if (!(_p = value(_p, 0, out))) return std::nullopt;
             skipSpace();
             if (!endTag("plist")) return std::nullopt;
-        } else if (!valueAfterTag(tagNamed(name), empty, 0, out)) {
+        } else if (!(_p = valueAfterTag(_p, tagNamed(name), empty, 0, out))) {
             return std::nullopt;
         }
         skipSpace();
@@ -631,7 +631,6 @@ class DirectXmlReader {
     static bool isNameStart(char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
     }
-    bool atEndTag() const { return _end - _p >= 2 && _p[0] == '<' && _p[1] == '/'; }
 
     // "<name>" or "<name/>"; attributes only where allowed (the root), and only plain ones.
     bool startTag(std::string_view& name, bool& empty, bool attributes) {
@@ -688,17 +687,27 @@ class DirectXmlReader {
         return true;
     }
 
-    // The text up to the next '<', entities decoded and line ends made line feeds; false for
+    // From here on, the reading of values passes the position along and gives the one after
+    // what it read, or nullptr where it declines: the position then stays in a register instead
+    // of being stored and loaded again at every step. The forms read by name fall back on the
+    // members above, through _p.
+
+    // The text up to the next '<', entities decoded and line ends made line feeds; nullptr for
     // what is not plain (an entity other than the five, a reference to what the tree reads
     // otherwise).
-    bool text(std::string_view& view) {
-        const char* run = _p;
-        _p = textEnd(_p, _end);
-        if (_p != _end && *_p == '<') {
+    const char* text(const char* p, std::string_view& view) {
+        const char* end = textEnd(p, _end);
+        if (end != _end && *end == '<') {
             // Most text is plain: it is read where it lies.
-            view = std::string_view(run, static_cast<std::size_t>(_p - run));
-            return true;
+            view = std::string_view(p, static_cast<std::size_t>(end - p));
+            return end;
         }
+        _p = end;
+        return decodedText(p, view) ? _p : nullptr;
+    }
+
+    // The text from run on, where it holds entities or line ends.
+    bool decodedText(const char* run, std::string_view& view) {
         std::string& out = _storage;
         out.assign(run, static_cast<std::size_t>(_p - run));
         view = out;
@@ -767,181 +776,186 @@ class DirectXmlReader {
 
     // A start tag inside the root: as writers write it ("<string>", "<true/>") it is matched
     // whole, without reading its name; any other form is read by name.
-    bool startTag(Tag& tag, bool& empty) {
-        const char* p = _p;
+    const char* startTag(const char* p, Tag& tag, bool& empty) {
         // Room for the longest of the plain forms, "<integer>".
         if (_end - p >= 9 && p[0] == '<') {
             // The rest of the tag after '<', of a length known here: compared without a call.
             auto plain = [&]<std::size_t N>(Tag t, const char(&rest)[N], bool isEmpty) {
                 if (std::memcmp(p + 1, rest, N - 1) != 0) return false;
-                _p = p + N;
+                p += N;
                 tag = t;
                 empty = isEmpty;
                 return true;
             };
             switch (p[1]) {
                 case 's':
-                    if (plain(Tag::String, "string>", false)) return true;
+                    if (plain(Tag::String, "string>", false)) return p;
                     break;
                 case 'k':
-                    if (plain(Tag::Key, "key>", false)) return true;
+                    if (plain(Tag::Key, "key>", false)) return p;
                     break;
                 case 'd':
                     if (plain(Tag::Dict, "dict>", false) || plain(Tag::Date, "date>", false) ||
                         plain(Tag::Data, "data>", false))
-                        return true;
+                        return p;
                     break;
                 case 'a':
-                    if (plain(Tag::Array, "array>", false)) return true;
+                    if (plain(Tag::Array, "array>", false)) return p;
                     break;
                 case 'i':
-                    if (plain(Tag::Integer, "integer>", false)) return true;
+                    if (plain(Tag::Integer, "integer>", false)) return p;
                     break;
                 case 'r':
-                    if (plain(Tag::Real, "real>", false)) return true;
+                    if (plain(Tag::Real, "real>", false)) return p;
                     break;
                 case 't':
-                    if (plain(Tag::True, "true/>", true)) return true;
+                    if (plain(Tag::True, "true/>", true)) return p;
                     break;
                 case 'f':
-                    if (plain(Tag::False, "false/>", true)) return true;
+                    if (plain(Tag::False, "false/>", true)) return p;
                     break;
                 default: break;
             }
         }
+        _p = p;
         std::string_view name;
-        if (!startTag(name, empty, false)) return false;
+        if (!startTag(name, empty, false)) return nullptr;
         tag = tagNamed(name);
-        return true;
+        return _p;
     }
 
     // One value element: its start tag, content and end tag.
-    bool value(int depth, PropertyList& out) {
+    const char* value(const char* p, int depth, PropertyList& out) {
         Tag tag;
         bool empty = false;
-        if (!startTag(tag, empty)) return false;
-        return valueAfterTag(tag, empty, depth, out);
+        if (!(p = startTag(p, tag, empty))) return nullptr;
+        return valueAfterTag(p, tag, empty, depth, out);
     }
 
     // The end tag of an element: as writers write it ("</string>") matched whole, any other
     // form by name.
-    bool endTag(Tag tag) {
-        bool plain = false;
+    const char* endTag(const char* p, Tag tag) {
+        const char* after = nullptr;
         switch (tag) {
-            case Tag::String: plain = closes("</string>"); break;
-            case Tag::Key: plain = closes("</key>"); break;
-            case Tag::Dict: plain = closes("</dict>"); break;
-            case Tag::Array: plain = closes("</array>"); break;
-            case Tag::Integer: plain = closes("</integer>"); break;
-            case Tag::Real: plain = closes("</real>"); break;
+            case Tag::String: after = closes(p, "</string>"); break;
+            case Tag::Key: after = closes(p, "</key>"); break;
+            case Tag::Dict: after = closes(p, "</dict>"); break;
+            case Tag::Array: after = closes(p, "</array>"); break;
+            case Tag::Integer: after = closes(p, "</integer>"); break;
+            case Tag::Real: after = closes(p, "</real>"); break;
             default: break;
         }
-        return plain || endTag(nameOf(tag));
+        if (after) return after;
+        _p = p;
+        return endTag(nameOf(tag)) ? _p : nullptr;
     }
     template <std::size_t N>
-    bool closes(const char (&plain)[N]) {
-        if (_end - _p < static_cast<std::ptrdiff_t>(N - 1) || std::memcmp(_p, plain, N - 1) != 0)
-            return false;
-        _p += N - 1;
-        return true;
+    const char* closes(const char* p, const char (&plain)[N]) const {
+        if (_end - p < static_cast<std::ptrdiff_t>(N - 1) || std::memcmp(p, plain, N - 1) != 0)
+            return nullptr;
+        return p + N - 1;
     }
 
     // The text of a scalar element whose start tag has been read, and its end tag.
-    bool scalarText(Tag tag, bool empty) {
+    const char* scalarText(const char* p, Tag tag, bool empty) {
         if (empty) {
             _text = {};
-            return true;
+            return p;
         }
-        return text(_text) && endTag(tag);
+        if (!(p = text(p, _text))) return nullptr;
+        return endTag(p, tag);
     }
 
-    bool valueAfterTag(Tag tag, bool empty, int depth, PropertyList& out) {
-        if (depth > kMaxDepth) return false;
+    const char* valueAfterTag(const char* p, Tag tag, bool empty, int depth, PropertyList& out) {
+        if (depth > kMaxDepth) return nullptr;
         switch (tag) {
             case Tag::String:
-                if (!scalarText(tag, empty)) return false;
+                if (!(p = scalarText(p, tag, empty))) return nullptr;
                 out.value().emplace<std::string>(_text);
-                return true;
-            case Tag::Dict: return dictionary(empty, depth, out);
-            case Tag::Array: return array(empty, depth, out);
+                return p;
+            case Tag::Dict: return dictionary(p, empty, depth, out);
+            case Tag::Array: return array(p, empty, depth, out);
             case Tag::True:
             case Tag::False:
-                if (!scalarText(tag, empty) || !trimmed(_text).empty()) return false;
+                if (!(p = scalarText(p, tag, empty)) || !trimmed(_text).empty()) return nullptr;
                 out.value().emplace<bool>(tag == Tag::True);
-                return true;
+                return p;
             case Tag::Integer: {
-                if (!scalarText(tag, empty)) return false;
+                if (!(p = scalarText(p, tag, empty))) return nullptr;
                 auto i = parseInteger(_text);
-                if (!i) return false;
+                if (!i) return nullptr;
                 out = std::move(*i);
-                return true;
+                return p;
             }
             case Tag::Real: {
-                if (!scalarText(tag, empty)) return false;
+                if (!(p = scalarText(p, tag, empty))) return nullptr;
                 auto r = parseReal(_text);
-                if (!r) return false;
+                if (!r) return nullptr;
                 out.value().emplace<double>(*r);
-                return true;
+                return p;
             }
             case Tag::Date: {
-                if (!scalarText(tag, empty)) return false;
+                if (!(p = scalarText(p, tag, empty))) return nullptr;
                 auto d = parseDate(_text);
-                if (!d) return false;
+                if (!d) return nullptr;
                 out.value().emplace<NSDate>(*d);
-                return true;
+                return p;
             }
             case Tag::Data: {
-                if (!scalarText(tag, empty)) return false;
+                if (!(p = scalarText(p, tag, empty))) return nullptr;
                 auto d = parseBase64(_text);
-                if (!d) return false;
+                if (!d) return nullptr;
                 out.value().emplace<NSData>(std::move(*d));
-                return true;
+                return p;
             }
             case Tag::Key:
-            case Tag::Other: return false;
+            case Tag::Other: return nullptr;
         }
-        return false;
+        return nullptr;
     }
 
-    bool dictionary(bool empty, int depth, PropertyList& out) {
+    bool atEndTag(const char* p) const { return _end - p >= 2 && p[0] == '<' && p[1] == '/'; }
+
+    const char* dictionary(const char* p, bool empty, int depth, PropertyList& out) {
         NSDictionary& d = out.value().emplace<NSDictionary>();
-        if (empty) return true;
+        if (empty) return p;
         // As the items of arrays, members gather in a vector kept for this depth, and the
         // dictionary is made of them once, in key order.
         std::vector<NSDictionary::value_type>& members = _scratch.members(depth);
         for (;;) {
-            skipSpace();
-            if (atEndTag()) {
+            p = spaceEnd(p, _end);
+            if (atEndTag(p)) {
                 d = NSDictionary::withMembersInFileOrder(members);
                 members.clear();
-                return endTag(Tag::Dict);
+                return endTag(p, Tag::Dict);
             }
             Tag tag;
             bool keyEmpty = false;
-            if (!startTag(tag, keyEmpty) || tag != Tag::Key || !scalarText(tag, keyEmpty))
-                return false;
+            if (!(p = startTag(p, tag, keyEmpty)) || tag != Tag::Key ||
+                !(p = scalarText(p, tag, keyEmpty)))
+                return nullptr;
             auto& member = members.emplace_back(std::piecewise_construct,
                                                 std::forward_as_tuple(_text), std::tuple<>());
-            skipSpace();
-            if (!value(depth + 1, member.second)) return false;
+            p = spaceEnd(p, _end);
+            if (!(p = value(p, depth + 1, member.second))) return nullptr;
         }
     }
 
-    bool array(bool empty, int depth, PropertyList& out) {
+    const char* array(const char* p, bool empty, int depth, PropertyList& out) {
         NSArray& a = out.value().emplace<NSArray>();
-        if (empty) return true;
+        if (empty) return p;
         // The items gather in a vector kept for this depth, and move into the array once their
         // number is known: one allocation for the array instead of one per doubling.
         NSArray& items = _scratch.items(depth);
         for (;;) {
-            skipSpace();
-            if (atEndTag()) {
+            p = spaceEnd(p, _end);
+            if (atEndTag(p)) {
                 a.reserve(items.size());
                 std::move(items.begin(), items.end(), std::back_inserter(a));
                 items.clear();
-                return endTag(Tag::Array);
+                return endTag(p, Tag::Array);
             }
-            if (!value(depth + 1, items.emplace_back())) return false;
+            if (!(p = value(p, depth + 1, items.emplace_back()))) return nullptr;
         }
     }
 
