@@ -917,15 +917,17 @@ class DirectXmlReader {
     bool atEndTag(const char* p) const { return _end - p >= 2 && p[0] == '<' && p[1] == '/'; }
 
     const char* dictionary(const char* p, bool empty, int depth, PropertyList& out) {
-        NSDictionary& d = out.value().emplace<NSDictionary>();
-        if (empty) return p;
+        if (empty) {
+            out.value().emplace<NSDictionary>();
+            return p;
+        }
         // As the items of arrays, members gather in a vector kept for this depth, and the
         // dictionary is made of them once, in key order.
         std::vector<NSDictionary::value_type>& members = _scratch.members(depth);
         for (;;) {
             p = spaceEnd(p, _end);
             if (atEndTag(p)) {
-                d = NSDictionary::withMembersInFileOrder(members);
+                out.value().emplace<NSDictionary>(NSDictionary::withMembersInFileOrder(members));
                 members.clear();
                 return endTag(p, Tag::Dict);
             }
