@@ -8,9 +8,9 @@ NSNotificationCenter& NSNotificationCenter::defaultCenter() {
 }
 
 void NSNotificationCenter::addObserver(const NSObject* observer, NSNotificationHandler handler,
-                                       const std::string& name, const NSObject* object) {
+                                       std::string name, const NSObject* object) {
     if (!observer || !handler) return;
-    _entries.push_back(Entry{_nextId++, observer, std::move(handler), name, object});
+    _entries.push_back(Entry{_nextId++, observer, std::move(handler), std::move(name), object});
 }
 
 // While a post is delivering, entries are only marked: the post walks the list and must neither

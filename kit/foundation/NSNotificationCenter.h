@@ -37,8 +37,8 @@ class NSNotificationCenter {
     static NSNotificationCenter& defaultCenter();
 
     // The observer is not owned; object nullptr matches any sender.
-    void addObserver(const NSObject* observer, NSNotificationHandler handler,
-                     const std::string& name, const NSObject* object);
+    void addObserver(const NSObject* observer, NSNotificationHandler handler, std::string name,
+                     const NSObject* object);
     void removeObserver(const NSObject* observer);
     // object nullptr removes the registrations of that name whatever their sender filter.
     void removeObserver(const NSObject* observer, const std::string& name, const NSObject* object);

@@ -12,14 +12,13 @@ std::string NotifyUnit::keyNameWithName(const std::string& name) { return std::s
 
 void NotifyUnit::addObserver(const kit::NSObject* observer, kit::NSNotificationHandler selector,
                              const std::string& name) {
-    const std::string key = keyNameWithName(name);
-    notyfyInstance().addObserver(observer, std::move(selector), key, notyfyObject());
+    notyfyInstance().addObserver(observer, std::move(selector), keyNameWithName(name),
+                                 notyfyObject());
 }
 
 void NotifyUnit::addObserver(const kit::NSObject* observer, kit::NSNotificationHandler selector,
                              const std::string& name, const kit::NSObject* object) {
-    const std::string key = keyNameWithName(name);
-    notyfyInstance().addObserver(observer, std::move(selector), key, object);
+    notyfyInstance().addObserver(observer, std::move(selector), keyNameWithName(name), object);
 }
 
 void NotifyUnit::removeObserver(const kit::NSObject* observer) {
