@@ -155,6 +155,7 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
 
     if (const kit::PropertyList* items = r.find("Items")) {
         if (const kit::NSArray* array = items->array()) {
+            out.items.reserve(array->size());
             for (std::size_t i = 0; i < array->size(); ++i) {
                 const kit::PropertyList& entry = (*array)[i];
                 const kit::PropertyList* key = entry.objectForKey(kItemKey);

@@ -189,13 +189,17 @@ void PPSPUIControl::apply(host::ControlDescription description, bool hasDescript
         button->setAction(kit::Selector::make("buttonAction:", &PPSPUIControl::buttonAction));
         _button = static_cast<kit::NSButton*>(addSubview(std::move(button)));
     }
-    for (const host::ControlDescription& childDescription : _description.children) {
+    // Each child's description moves into the child control that shows it: the child is its
+    // only reader, and a copy would cost as much as reading it again.
+    _children.reserve(_description.children.size());
+    for (host::ControlDescription& childDescription : _description.children) {
         auto child = std::make_unique<PPSPUIControl>();
         child->_bundle = _bundle;
         child->bindToStore(_store);
-        child->apply(childDescription, true, true);
+        child->apply(std::move(childDescription), true, true);
         _children.push_back(static_cast<PPSPUIControl*>(addSubview(std::move(child))));
     }
+    _description.children.clear();
     if (!laidOutByParent) {
         layOut();
     }
@@ -472,7 +476,11 @@ void PPSPUIControl::setPopupButtonArray(const std::vector<PopupEntry>& entries) 
         const std::string& title = _popUp->itemTitleAtIndex(i);
         auto last = std::find_if(shown.rbegin(), shown.rend(),
                                  [&title](const auto& s) { return *s.first == title; });
-        _entries.push_back({title, last != shown.rend() ? *last->second : std::string()});
+        // Built in place: a braced list would copy both texts once more on their way in.
+        PopupEntry& entry = _entries.emplace_back();
+        entry.reserve(2);
+        entry.push_back(title);
+        entry.push_back(last != shown.rend() ? *last->second : std::string());
     }
     showValue();
 }

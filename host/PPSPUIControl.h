@@ -69,6 +69,8 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     // The keyword a control has when its description names none.
     void setMainKeyword(const std::string& keyword);
     bool hasMainKeyword() const { return !_mainKeyword.empty(); }
+    // The description the control was made from. Its `children` are empty once the control is
+    // made: each child's description is that child control's own (`children()`).
     const host::ControlDescription& description() const { return _description; }
     bool hasDescription() const { return _hasDescription; }
     std::vector<PPSPUIControl*> children() const { return _children; }
