@@ -122,7 +122,18 @@ void recordsCounter(benchmark::State& state, int records) {
     state.counters["records"] = records;
 }
 
-void BM_LoadingPass(benchmark::State& state) {
+// Which table a timed pass loads into.
+enum class TableBefore {
+    // As the editor does at every new set of options after the first: the table holds the
+    // colours of the pass before, so every record takes the replace path. One untimed pass fills
+    // it.
+    ThePassBefore,
+    // As in a fresh process: the table is emptied before each pass (untimed), so every record
+    // takes the add path.
+    Empty,
+};
+
+void timeLoadingPasses(benchmark::State& state, TableBefore before) {
     const auto coding = static_cast<Coding>(state.range(0));
     const int records = static_cast<int>(state.range(1));
     Libraries& libs = Libraries::shared();
@@ -130,14 +141,18 @@ void BM_LoadingPass(benchmark::State& state) {
     const std::string list = libs.name(coding, records);
     SpotColorTable::shared().resetForTesting();
     LookingSink sink;
-    // As the editor does at every new set of options after the first: the table holds the
-    // colours of the pass before. One untimed pass fills it.
-    loadSpotColorLibraries(libs.folder(), list, LibraryLoadTarget{kSpotPlateKey, &sink});
+    const auto pass = [&] {
+        return loadSpotColorLibraries(libs.folder(), list, LibraryLoadTarget{kSpotPlateKey, &sink});
+    };
+    if (before == TableBefore::ThePassBefore) pass();
     std::int32_t result = 0;
     for (auto _ : state) {
-        const auto results =
-            loadSpotColorLibraries(libs.folder(), list, LibraryLoadTarget{kSpotPlateKey, &sink});
-        result = results.at(0).result.value_or(0);
+        if (before == TableBefore::Empty) {
+            state.PauseTiming();
+            SpotColorTable::shared().resetForTesting();
+            state.ResumeTiming();
+        }
+        result = pass().at(0).result.value_or(0);
         benchmark::DoNotOptimize(sink.bytes);
     }
     if (result != records * 296 + 256) state.SkipWithError("the library did not load whole");
@@ -145,28 +160,8 @@ void BM_LoadingPass(benchmark::State& state) {
     recordsCounter(state, records);
 }
 
-// The same pass into an empty table, as in a fresh process: every record takes the add path.
-void BM_FirstLoadingPass(benchmark::State& state) {
-    const auto coding = static_cast<Coding>(state.range(0));
-    const int records = static_cast<int>(state.range(1));
-    Libraries& libs = Libraries::shared();
-    libs.path(coding, records);
-    const std::string list = libs.name(coding, records);
-    LookingSink sink;
-    std::int32_t result = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        SpotColorTable::shared().resetForTesting();
-        state.ResumeTiming();
-        const auto results =
-            loadSpotColorLibraries(libs.folder(), list, LibraryLoadTarget{kSpotPlateKey, &sink});
-        result = results.at(0).result.value_or(0);
-        benchmark::DoNotOptimize(sink.bytes);
-    }
-    if (result != records * 296 + 256) state.SkipWithError("the library did not load whole");
-    SpotColorTable::shared().resetForTesting();
-    recordsCounter(state, records);
-}
+void BM_LoadingPass(benchmark::State& state) { timeLoadingPasses(state, TableBefore::ThePassBefore); }
+void BM_FirstLoadingPass(benchmark::State& state) { timeLoadingPasses(state, TableBefore::Empty); }
 
 // The file read into memory with one read and nothing else.
 void BM_ReadFile(benchmark::State& state) {
