@@ -137,16 +137,17 @@ void PPSPUIControl::apply(host::ControlDescription description, bool hasDescript
             popUp->setTarget(this);
             popUp->setAction(kit::Selector::make("popUpAction:", &PPSPUIControl::popUpAction));
             _popUp = static_cast<kit::NSPopUpButton*>(addSubview(std::move(popUp)));
-            std::vector<PopupEntry> entries;
+            // The items' titles are localised here; their keys are read where the description
+            // holds them.
+            std::vector<std::string> titles;
+            titles.reserve(_description.items.size());
+            std::vector<LabelAndKey> entries;
             entries.reserve(_description.items.size());
             for (const host::ControlDescription::Item& item : _description.items) {
-                PopupEntry entry;
-                entry.reserve(2);
-                entry.push_back(localized(item.labelKey));
-                entry.push_back(item.key);
-                entries.push_back(std::move(entry));
+                titles.push_back(localized(item.labelKey));
+                entries.emplace_back(&titles.back(), &item.key);
             }
-            setPopupButtonArray(entries);
+            fillPopUp(entries);
             break;
         }
         case Kind::CheckBox: {
@@ -455,20 +456,28 @@ void PPSPUIControl::setPopupButtonArray(const std::vector<PopupEntry>& entries) 
     if (_popUp == nullptr) {
         return;
     }
+    std::vector<LabelAndKey> given;
+    given.reserve(entries.size());
+    for (const PopupEntry& entry : entries) {
+        if (entry.size() >= 2) {
+            given.emplace_back(&entry[0], &entry[1]);
+        }
+    }
+    fillPopUp(given);
+}
+
+void PPSPUIControl::fillPopUp(const std::vector<LabelAndKey>& entries) {
     // The pop-up lists each title once, at its last addition; the key of a title is that of
     // its last entry, so what is shown and what is written always agree.
     _popUp->removeAllItems();
-    // The entries shown, as (title, key), in the order given.
-    std::vector<std::pair<const std::string*, const std::string*>> shown;
+    // The entries shown, as (title, key), in the order given; an entry without a label shows
+    // its key.
+    std::vector<LabelAndKey> shown;
     shown.reserve(entries.size());
-    for (const PopupEntry& entry : entries) {
-        if (entry.size() < 2) {
-            continue;
-        }
-        const std::string& key = entry[1];
-        const std::string& title = entry[0].empty() ? key : entry[0];
-        _popUp->addItemWithTitle(title);
-        shown.emplace_back(&title, &key);
+    for (const auto& [label, key] : entries) {
+        const std::string* title = label->empty() ? key : label;
+        _popUp->addItemWithTitle(*title);
+        shown.emplace_back(title, key);
     }
     _entries.clear();
     _entries.reserve(static_cast<std::size_t>(_popUp->numberOfItems()));

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ControlDescription.h"
@@ -112,6 +113,10 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     void apply(host::ControlDescription description, bool hasDescription,
                bool laidOutByParent = false);
     void clearParts();
+    // An entry of the pop-up as given: its label and its key, held by the caller.
+    using LabelAndKey = std::pair<const std::string*, const std::string*>;
+    // Fills the pop-up (which exists) with entries and shows the value.
+    void fillPopUp(const std::vector<LabelAndKey>& entries);
     // Lays the parts and the children out in the control's width; the control keeps its top
     // edge and takes the height its rows need, at least the height the nib gave it.
     void layOut();
