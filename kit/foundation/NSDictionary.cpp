@@ -1,7 +1,6 @@
 #include "kit/foundation/NSDictionary.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -25,33 +24,30 @@ namespace {
 
 // The order of keys as std::string has it. Most keys in a file differ in their first byte,
 // which is compared here without a call.
-int compareKeys(const std::string& a, const std::string& b) {
-    // An empty key's first byte is its terminating NUL, below every other first byte.
-    const auto x = static_cast<unsigned char>(a.c_str()[0]);
-    const auto y = static_cast<unsigned char>(b.c_str()[0]);
-    if (x != y) return x < y ? -1 : 1;
+int compareKeys(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
     return a.compare(b);
 }
 
 }  // namespace
 
-NSDictionary NSDictionary::withMembersInFileOrder(std::span<value_type> members) {
-    NSDictionary d;
-    const std::size_t n = members.size();
-    // The places of the members, sorted by key; of equal keys in the order given, so that the
-    // one to keep is the last of its run.
-    std::array<std::uint32_t, 32> local;
-    std::vector<std::uint32_t> large;
-    std::uint32_t* order = local.data();
+std::span<const std::uint32_t> NSDictionary::keyOrder(std::span<const std::string_view> keys) {
+    // Kept from one dictionary to the next: a reader asks this of every dictionary it reads.
+    thread_local std::vector<std::uint32_t> order;
+    const std::size_t n = keys.size();
+    order.resize(n);
+    // Of equal keys the places stay in the order given, so that the one to keep is the last of
+    // its run.
     bool repeated = false;
-    if (n <= local.size()) {
+    if (n <= 32) {
         // A few members, as most dictionaries in a file have, are sorted by insertion: keys
         // that come in order are then compared once each.
         for (std::size_t i = 0; i < n; ++i) {
-            const std::string& key = members[i].first;
+            const std::string_view key = keys[i];
             std::size_t at = i;
             for (; at > 0; --at) {
-                const int c = compareKeys(members[order[at - 1]].first, key);
+                const int c = compareKeys(keys[order[at - 1]], key);
                 if (c < 0) break;
                 if (c == 0) {
                     repeated = true;
@@ -62,27 +58,38 @@ NSDictionary NSDictionary::withMembersInFileOrder(std::span<value_type> members)
             order[at] = static_cast<std::uint32_t>(i);
         }
     } else {
-        large.resize(n);
-        order = large.data();
         for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-        std::sort(order, order + n, [&](std::uint32_t a, std::uint32_t b) {
-            const int c = compareKeys(members[a].first, members[b].first);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int c = compareKeys(keys[a], keys[b]);
             return c < 0 || (c == 0 && a < b);
         });
         for (std::size_t i = 1; i < n && !repeated; ++i)
-            repeated = members[order[i - 1]].first == members[order[i]].first;
+            repeated = keys[order[i - 1]] == keys[order[i]];
     }
-    auto kept = [&](std::size_t i) {
-        return !repeated || i + 1 == n || members[order[i]].first != members[order[i + 1]].first;
-    };
-    std::size_t unique = n;
     if (repeated) {
-        unique = 0;
-        for (std::size_t i = 0; i < n; ++i) unique += kept(i) ? 1 : 0;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (i + 1 == n || keys[order[i]] != keys[order[i + 1]]) order[kept++] = order[i];
+        order.resize(kept);
     }
-    d._members.reserve(unique);
-    for (std::size_t i = 0; i < n; ++i)
-        if (kept(i)) d._members.push_back(std::move(members[order[i]]));
+    return order;
+}
+
+NSDictionary NSDictionary::withMembersInKeyOrder(std::vector<value_type>&& members) {
+    NSDictionary d;
+    d._members = std::move(members);
+    return d;
+}
+
+NSDictionary NSDictionary::withMembersInFileOrder(std::span<value_type> members) {
+    thread_local std::vector<std::string_view> keys;
+    keys.clear();
+    keys.reserve(members.size());
+    for (const value_type& m : members) keys.emplace_back(m.first);
+    const std::span<const std::uint32_t> order = keyOrder(keys);
+    NSDictionary d;
+    d._members.reserve(order.size());
+    for (const std::uint32_t i : order) d._members.push_back(std::move(members[i]));
     return d;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -44,6 +45,12 @@ class NSDictionary {
     // sorted once, and of a key given more than once the last stays, as the platform's readers
     // have it.
     static NSDictionary withMembersInFileOrder(std::span<value_type> members);
+    // For a reader that makes the members itself: the places, in key order, of the members to
+    // take of a dictionary whose keys are `keys` in the order the file gives them (of a key given
+    // more than once, the last). Valid until the next call on the same thread.
+    static std::span<const std::uint32_t> keyOrder(std::span<const std::string_view> keys);
+    // Members already in key order, each key once, as keyOrder gives them: taken as they are.
+    static NSDictionary withMembersInKeyOrder(std::vector<value_type>&& members);
 
     iterator begin();
     iterator end();

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <forward_list>
 #include <ctime>
 #include <iterator>
 #include <limits>
@@ -374,18 +375,29 @@ std::optional<PropertyList> readXml(const void* bytes, std::size_t length) {
 // bounds is given back after each list.
 class ReaderScratch {
   public:
+    // A member of a dictionary being read: its key, and its value as the text of a string that
+    // lies in the list's bytes, or else as a place among the dictionary's values.
+    struct Member {
+        static constexpr std::uint32_t kText = UINT32_MAX;
+        std::string_view text;
+        std::uint32_t value;
+    };
+
     static ReaderScratch& ofThisThread() {
         thread_local ReaderScratch scratch;
         return scratch;
     }
 
-    // The empty vector for the array or dictionary being read at this depth.
+    // The empty vectors for the array or dictionary being read at this depth: the items of an
+    // array; the keys, members and values other than plain strings of a dictionary.
     NSArray& items(int depth) { return at(_items, depth); }
-    std::vector<NSDictionary::value_type>& members(int depth) { return at(_members, depth); }
+    std::vector<std::string_view>& keys(int depth) { return at(_keys, depth); }
+    std::vector<Member>& members(int depth) { return at(_members, depth); }
 
     // Called once a list is read, whether or not it was read whole.
     void trim() {
         trim(_items);
+        trim(_keys);
         trim(_members);
     }
 
@@ -410,7 +422,8 @@ class ReaderScratch {
     // of its own.
     static constexpr std::size_t kDepths = 16, kItems = 256;
     std::deque<NSArray> _items;
-    std::deque<std::vector<NSDictionary::value_type>> _members;
+    std::deque<std::vector<std::string_view>> _keys;
+    std::deque<std::vector<Member>> _members;
 };
 
 // Walking the XML library's tree costs as much again as building it, so the plain form that
@@ -423,7 +436,7 @@ class ReaderScratch {
 // that they agree.
 class DirectXmlReader {
   public:
-    DirectXmlReader(const char* p, std::size_t n) : _p(p), _end(p + n) {}
+    DirectXmlReader(const char* p, std::size_t n) : _begin(p), _p(p), _end(p + n) {}
 
     // Nothing when the text is not of the plain form, or is damaged.
     std::optional<PropertyList> read() {
@@ -916,19 +929,27 @@ class DirectXmlReader {
 
     bool atEndTag(const char* p) const { return _end - p >= 2 && p[0] == '<' && p[1] == '/'; }
 
+    // Whether a text just read lies in the list's bytes, where it stays while the list is read;
+    // else it was decoded into storage that the next text reuses.
+    bool inBytes(std::string_view t) const {
+        return t.empty() || (t.data() >= _begin && t.data() < _end);
+    }
+
     const char* dictionary(const char* p, bool empty, int depth, PropertyList& out) {
         if (empty) {
             out.value().emplace<NSDictionary>();
             return p;
         }
-        // As the items of arrays, members gather in a vector kept for this depth, and the
-        // dictionary is made of them once, in key order.
-        std::vector<NSDictionary::value_type>& members = _scratch.members(depth);
+        // The members gather in vectors kept for this depth, and the dictionary is made of them
+        // once, in key order. Keys, and the strings most values are, stay views into the bytes
+        // until then, so that each is made once, where it stays.
+        std::vector<std::string_view>& keys = _scratch.keys(depth);
+        std::vector<ReaderScratch::Member>& members = _scratch.members(depth);
+        NSArray& values = _scratch.items(depth);
         for (;;) {
             p = spaceEnd(p, _end);
             if (atEndTag(p)) {
-                out.value().emplace<NSDictionary>(NSDictionary::withMembersInFileOrder(members));
-                members.clear();
+                out.value().emplace<NSDictionary>(dictionaryOf(keys, members, values));
                 return endTag(p, Tag::Dict);
             }
             Tag tag;
@@ -936,11 +957,48 @@ class DirectXmlReader {
             if (!(p = startTag(p, tag, keyEmpty)) || tag != Tag::Key ||
                 !(p = scalarText(p, tag, keyEmpty)))
                 return nullptr;
-            auto& member = members.emplace_back(std::piecewise_construct,
-                                                std::forward_as_tuple(_text), std::tuple<>());
+            if (inBytes(_text))
+                keys.push_back(_text);
+            else
+                keys.push_back(_decodedKeys.emplace_front(_text));
             p = spaceEnd(p, _end);
-            if (!(p = value(p, depth + 1, member.second))) return nullptr;
+            bool valueEmpty = false;
+            if (!(p = startTag(p, tag, valueEmpty))) return nullptr;
+            if (tag == Tag::String && depth + 1 <= kMaxDepth) {
+                if (!(p = scalarText(p, tag, valueEmpty))) return nullptr;
+                if (inBytes(_text)) {
+                    members.push_back({_text, ReaderScratch::Member::kText});
+                    continue;
+                }
+            }
+            members.push_back({{}, static_cast<std::uint32_t>(values.size())});
+            PropertyList& value = values.emplace_back();
+            if (tag == Tag::String && depth + 1 <= kMaxDepth)
+                value.value().emplace<std::string>(_text);
+            else if (!(p = valueAfterTag(p, tag, valueEmpty, depth + 1, value)))
+                return nullptr;
         }
+    }
+
+    static NSDictionary dictionaryOf(std::span<const std::string_view> keys,
+                                     std::span<const ReaderScratch::Member> members,
+                                     NSArray& values) {
+        const std::span<const std::uint32_t> order = NSDictionary::keyOrder(keys);
+        std::vector<NSDictionary::value_type> sorted;
+        sorted.reserve(order.size());
+        for (const std::uint32_t i : order) {
+            const ReaderScratch::Member& m = members[i];
+            if (m.value == ReaderScratch::Member::kText) {
+                sorted.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys[i]),
+                                    std::tuple<>())
+                    .second.value()
+                    .emplace<std::string>(m.text);
+            } else {
+                sorted.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys[i]),
+                                    std::forward_as_tuple(std::move(values[m.value])));
+            }
+        }
+        return NSDictionary::withMembersInKeyOrder(std::move(sorted));
     }
 
     const char* array(const char* p, bool empty, int depth, PropertyList& out) {
@@ -961,10 +1019,12 @@ class DirectXmlReader {
         }
     }
 
+    const char* _begin;
     const char* _p;
     const char* _end;
     std::string_view _text;  // the text of the scalar element just read
     std::string _storage;    // where text with entities or line ends is decoded
+    std::forward_list<std::string> _decodedKeys;  // keys so decoded, while the list is read
     ReaderScratch& _scratch = ReaderScratch::ofThisThread();
 };
 
