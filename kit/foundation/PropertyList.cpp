@@ -383,47 +383,54 @@ class ReaderScratch {
         std::uint32_t value;
     };
 
+    // What an array or a dictionary is gathered in: the items of an array; the keys, members
+    // and values other than plain strings of a dictionary.
+    struct Level {
+        NSArray items;
+        std::vector<std::string_view> keys;
+        std::vector<Member> members;
+
+        void clear() {
+            items.clear();
+            keys.clear();
+            members.clear();
+        }
+    };
+
     static ReaderScratch& ofThisThread() {
         thread_local ReaderScratch scratch;
         return scratch;
     }
 
-    // The empty vectors for the array or dictionary being read at this depth: the items of an
-    // array; the keys, members and values other than plain strings of a dictionary.
-    NSArray& items(int depth) { return at(_items, depth); }
-    std::vector<std::string_view>& keys(int depth) { return at(_keys, depth); }
-    std::vector<Member>& members(int depth) { return at(_members, depth); }
+    // The empty vectors for the array or dictionary being read at this depth.
+    Level& level(int depth) {
+        if (_levels.size() <= static_cast<std::size_t>(depth)) _levels.resize(depth + 1);
+        Level& l = _levels[static_cast<std::size_t>(depth)];
+        l.clear();
+        return l;
+    }
 
     // Called once a list is read, whether or not it was read whole.
     void trim() {
-        trim(_items);
-        trim(_keys);
-        trim(_members);
+        if (_levels.size() > kDepths) _levels.resize(kDepths);
+        for (Level& l : _levels) {
+            l.clear();
+            shrink(l.items);
+            shrink(l.keys);
+            shrink(l.members);
+        }
     }
 
   private:
     template <class Vector>
-    static Vector& at(std::deque<Vector>& byDepth, int depth) {
-        if (byDepth.size() <= static_cast<std::size_t>(depth)) byDepth.resize(depth + 1);
-        Vector& v = byDepth[static_cast<std::size_t>(depth)];
-        v.clear();
-        return v;
-    }
-    template <class Vector>
-    static void trim(std::deque<Vector>& byDepth) {
-        if (byDepth.size() > kDepths) byDepth.resize(kDepths);
-        for (Vector& v : byDepth) {
-            v.clear();
-            if (v.capacity() > kItems) Vector().swap(v);
-        }
+    static void shrink(Vector& v) {
+        if (v.capacity() > kItems) Vector().swap(v);
     }
 
     // Enough for the lists a bundle holds; a larger one is read as well, only with vectors
     // of its own.
     static constexpr std::size_t kDepths = 16, kItems = 256;
-    std::deque<NSArray> _items;
-    std::deque<std::vector<std::string_view>> _keys;
-    std::deque<std::vector<Member>> _members;
+    std::deque<Level> _levels;
 };
 
 // Walking the XML library's tree costs as much again as building it, so the plain form that
@@ -943,9 +950,10 @@ class DirectXmlReader {
         // The members gather in vectors kept for this depth, and the dictionary is made of them
         // once, in key order. Keys, and the strings most values are, stay views into the bytes
         // until then, so that each is made once, where it stays.
-        std::vector<std::string_view>& keys = _scratch.keys(depth);
-        std::vector<ReaderScratch::Member>& members = _scratch.members(depth);
-        NSArray& values = _scratch.items(depth);
+        ReaderScratch::Level& level = _scratch.level(depth);
+        std::vector<std::string_view>& keys = level.keys;
+        std::vector<ReaderScratch::Member>& members = level.members;
+        NSArray& values = level.items;
         for (;;) {
             p = spaceEnd(p, _end);
             if (atEndTag(p)) {
@@ -1006,7 +1014,7 @@ class DirectXmlReader {
         if (empty) return p;
         // The items gather in a vector kept for this depth, and move into the array once their
         // number is known: one allocation for the array instead of one per doubling.
-        NSArray& items = _scratch.items(depth);
+        NSArray& items = _scratch.level(depth).items;
         for (;;) {
             p = spaceEnd(p, _end);
             if (atEndTag(p)) {
