@@ -464,6 +464,12 @@ TEST(PropertyList, TheDirectReaderAgreesWithTheTreeOrDeclines) {
         {"a NUL byte", std::string("<plist><string>a\0b</string></plist>", 34), false},
         {"a NUL byte in a DOCTYPE's quoted text",
          std::string("<!DOCTYPE plist PUBLIC \"-//E\0 \"x.dtd\"><plist><true/></plist>", 60), false},
+        {"keys and strings decoded or not, keys given twice",
+         "<plist><dict><key>a&amp;b</key><string>x</string><key>c</key><string>y&lt;z</string>"
+         "<key>a&amp;b</key><string>w</string><key>d\r\n</key><string/><key>c</key>"
+         "<dict><key>f</key><string>g\rh</string></dict><key>e</key><array><string>q</string>"
+         "</array></dict></plist>",
+         true},
         {"arrays in arrays", "<plist><array><array><integer>1</integer><array><true/></array>"
                              "<integer>2</integer></array><string>x</string></array></plist>",
          true},
@@ -483,6 +489,17 @@ TEST(PropertyList, TheDirectReaderAgreesWithTheTreeOrDeclines) {
             EXPECT_EQ(*read, *tree);
         }
     }
+    // The members of the dictionary above, as both readers must give them.
+    const std::string xml = cases[std::size(cases) - 2].xml;
+    const auto read = detail::xmlPropertyListReadDirectly(xml.data(), xml.size());
+    ASSERT_TRUE(read && read->isDictionary());
+    const NSDictionary expected{
+        {"a&b", "w"},
+        {"c", NSDictionary{{"f", "g\nh"}}},
+        {"d\n", ""},
+        {"e", NSArray{"q"}},
+    };
+    EXPECT_EQ(*read->dictionary(), expected);
 }
 
 }  // namespace
