@@ -20,6 +20,22 @@ char32_t nextCharacter(std::string_view text, std::size_t& i) { return detail::d
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
+// Calls `paragraph` with each line of the text as its line breaks end them (a carriage return
+// before a line feed is no part of the line), an empty text being one empty paragraph.
+template <class Paragraph>
+void forEachParagraph(std::string_view text, Paragraph&& paragraph) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        paragraph(line);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 void NSStringDrawing::setMeasurer(Measurer measurer) { installedMeasurer() = std::move(measurer); }
@@ -125,17 +141,7 @@ std::vector<std::string> NSStringDrawing::wrappedLines(std::string_view text, CG
         flush();
     };
 
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-        wrapParagraph(paragraph);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    forEachParagraph(text, wrapParagraph);
     return lines;
 }
 
@@ -145,19 +151,11 @@ NSSize NSStringDrawing::boundingSizeWithWidth(std::string_view text, CGFloat wid
     if (width <= 0) {
         // Nothing wraps: the lines are the paragraphs as they stand (what wrappedLines gives
         // for such a width), measured in place. Every label's and field's size asks this.
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = text.find('\n', start);
-            std::string_view line = text.substr(start, end == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : end - start);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        forEachParagraph(text, [&](std::string_view line) {
             const NSSize s = sizeWithFont(line, font);
             size.width = std::max(size.width, s.width);
             size.height += s.height;
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
+        });
         return size;
     }
     const std::vector<std::string> lines = wrappedLines(text, width, font);
