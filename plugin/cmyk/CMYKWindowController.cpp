@@ -5,6 +5,7 @@
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/NSLog.h"
 #include "plugin/framework/PPSPUI.h"
+#include "plugin/util/ControlDescriptions.h"
 #include "plugin/util/NotifyUnit.h"
 
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
@@ -92,14 +93,7 @@ void CMYKWindowController::initializeUI(const kit::NSDictionary* descriptions) {
             }
         }
     } else {
-        std::optional<std::string> path;
-        if (_pluginCallbackObject != nullptr) {
-            path = _pluginCallbackObject->getUIFilePath();
-        }
-        if (!path && _plugInBundle != nullptr) {
-            path = _plugInBundle->pathForResource("UI", "plist");
-        }
-        _uiDict = path ? kit::dictionaryWithContentsOfFile(*path) : std::nullopt;
+        _uiDict = readControlDescriptions(_pluginCallbackObject, _plugInBundle);
     }
     for (const auto& [keyword, control] : controls) {
         if (control == nullptr) {

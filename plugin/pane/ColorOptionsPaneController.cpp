@@ -16,6 +16,7 @@
 #include "plugin/dialogs/SelectWindowController.h"
 #include "plugin/framework/PPSPUI.h"
 #include "plugin/substitution/ZR_CMYKPlateSubstUI.h"
+#include "plugin/util/ControlDescriptions.h"
 #include "plugin/util/NotifyUnit.h"
 
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
@@ -303,14 +304,7 @@ void ColorOptionsPaneController::awakeFromNib() {
 
     // Control descriptions: the host's file, else the bundle's own. A file that cannot be read
     // leaves every control without a description; the controls still work.
-    std::optional<std::string> path;
-    if (_pluginCallbackObject != nullptr) {
-        path = _pluginCallbackObject->getUIFilePath();
-    }
-    if (!path && _plugInBundle != nullptr) {
-        path = _plugInBundle->pathForResource("UI", "plist");
-    }
-    _uiDict = path ? kit::dictionaryWithContentsOfFile(*path) : std::nullopt;
+    _uiDict = readControlDescriptions(_pluginCallbackObject, _plugInBundle);
 
     // Binding.
     for (const Binding& binding : Tables::bindings()) {
