@@ -31,7 +31,7 @@
 #include "frontend/host/WindowInput.h"
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
-#include "host/SamplePress.h"
+#include "hostprogram/SamplePress.h"
 #include "kit/appkit/AppKit.h"
 
 namespace {

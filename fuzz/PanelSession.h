@@ -13,7 +13,7 @@
 
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
-#include "host/ScriptSession.h"
+#include "sessions/ScriptSession.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSNotificationCenter.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "host/JobOptions.h"
+#include "printsystem/JobOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Names and values alternate, each ended by a 0x01 byte.

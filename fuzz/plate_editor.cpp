@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz/PanelSession.h"
-#include "host/SamplePress.h"
+#include "hostprogram/SamplePress.h"
 
 namespace {
 

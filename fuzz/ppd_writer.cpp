@@ -11,8 +11,8 @@
 #include <string>
 
 #include "host/ControlDescription.h"
-#include "host/PpdReader.h"
-#include "host/PpdWriter.h"
+#include "printsystem/PpdReader.h"
+#include "printsystem/PpdWriter.h"
 #include "kit/foundation/PropertyList.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/PanelSession.h"
-#include "host/SamplePress.h"
+#include "hostprogram/SamplePress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<host::ScriptLine> lines;

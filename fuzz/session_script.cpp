@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/ScriptSession.h"
+#include "sessions/ScriptSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "host/PpdReader.h"
+#include "printsystem/PpdReader.h"
 #include "host/PrintPanel.h"
-#include "host/QueuePpd.h"
+#include "printsystem/QueuePpd.h"
 
 namespace frontend {
 class Screen;

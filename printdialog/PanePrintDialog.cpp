@@ -10,7 +10,7 @@
 #include <QPrintEngine>
 #include <QStringList>
 
-#include "host/CupsJob.h"
+#include "printsystem/CupsJob.h"
 #include "kit/foundation/NSBundle.h"
 
 namespace printdialog {

@@ -18,10 +18,10 @@
 #include "frontend/host/HostWidgets.h"
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
-#include "host/CommandLine.h"
-#include "host/ScriptSession.h"
-#include "host/StandardOutput.h"
-#include "host/script/ScriptReader.h"
+#include "hostprogram/CommandLine.h"
+#include "sessions/ScriptSession.h"
+#include "hostprogram/StandardOutput.h"
+#include "sessions/ScriptReader.h"
 #include "printdialog/PanePrintDialog.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
-#include "host/StandardOutput.h"
+#include "hostprogram/CommandLine.h"
+#include "hostprogram/StandardOutput.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "plugin/substitution/SpotColorLibrary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ScriptInput.h"
+#include "sessions/ScriptInput.h"
 
 class QComboBox;
 class QString;

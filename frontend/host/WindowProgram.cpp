@@ -19,7 +19,7 @@
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
 #include "host/PrintPanel.h"
-#include "host/ScriptSession.h"
+#include "sessions/ScriptSession.h"
 #include "kit/appkit/NSApplication.h"
 
 namespace frontend {

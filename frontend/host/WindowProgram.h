@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/script/ScriptReader.h"
+#include "sessions/ScriptReader.h"
 
 namespace host {
 class PrintPanel;

@@ -4,7 +4,7 @@
 
 #include "frontend/EventLoopDriver.h"
 #include "frontend/Screen.h"
-#include "host/ScriptSession.h"
+#include "sessions/ScriptSession.h"
 #include "kit/appkit/NSApplication.h"
 
 namespace frontend {

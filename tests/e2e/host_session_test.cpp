@@ -253,7 +253,7 @@ show
 // spot plate's substitution editor, in any language.
 TEST(HostProgram, TheDemoSessionRuns) {
     Workspace w;
-    const std::string demo = std::string(COLORPANE_SOURCE_DIR) + "/host/demo.script";
+    const std::string demo = std::string(COLORPANE_SOURCE_DIR) + "/hostprogram/demo.script";
     for (const char* language : {"LANGUAGE=en", "LANGUAGE=ja"}) {
         ProgramRun r = w.run({"--script", demo}, language);
         ASSERT_EQ(r.status, 0) << language << r.err;
@@ -486,7 +486,7 @@ TEST(HostProgram, HelpListsTheSessionCommands) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* part : {"--script FILE", "--save FILE", "set KEYWORD VALUE",
-                             "select [TABLE] ROW|TEXT", "expect KEYWORD [VALUE]", "host/README.md"}) {
+                             "select [TABLE] ROW|TEXT", "expect KEYWORD [VALUE]", "hostprogram/README.md"}) {
         EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
     }
 }

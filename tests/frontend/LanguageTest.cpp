@@ -10,7 +10,7 @@
 #include "frontend/host/HostWidgets.h"
 #include "frontend/host/PrintPanelWindow.h"
 #include "host/PrintPanel.h"
-#include "host/SamplePress.h"
+#include "hostprogram/SamplePress.h"
 #include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSUserDefaults.h"
 

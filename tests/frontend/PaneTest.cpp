@@ -17,7 +17,7 @@
 #include "frontend/TabViewWidget.h"
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
-#include "host/SamplePress.h"
+#include "hostprogram/SamplePress.h"
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUIControl;
 

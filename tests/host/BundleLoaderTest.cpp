@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 
-#include "tests/host/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

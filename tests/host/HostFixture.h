@@ -7,7 +7,7 @@
 
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSNotificationCenter.h"
-#include "tests/host/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace host_test {
 

@@ -14,7 +14,7 @@
 
 #include "host/PrinterDescription.h"
 
-#include "tests/host/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

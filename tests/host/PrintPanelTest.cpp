@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "host/PPSPUIControl.h"
-#include "host/PanelPrinter.h"
-#include "host/SamplePress.h"
+#include "sessions/PanelPrinter.h"
+#include "hostprogram/SamplePress.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
-#include "host/SamplePress.h"
+#include "hostprogram/SamplePress.h"
 #include "host/SliderControl.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSTabView.h"

@@ -29,12 +29,12 @@
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
-#include "host/ScriptSession.h"
-#include "host/script/ScriptReader.h"
+#include "sessions/ScriptSession.h"
+#include "sessions/ScriptReader.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "printdialog/PanePrintDialog.h"
-#include "tests/cups/PressQueue.h"
+#include "tests/support/PressQueue.h"
 
 namespace {
 

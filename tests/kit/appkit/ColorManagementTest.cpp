@@ -19,7 +19,7 @@
 #include "kit/foundation/Exception.h"
 #include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSUserDefaults.h"
-#include "tests/host/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace kit;
 using ::testing::HasSubstr;

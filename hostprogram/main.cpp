@@ -1,0 +1,398 @@
+// colorpane-host: runs the colour options pane in the print-panel framework, as a print dialog
+// would, on an embedded sample press or a printer description. Usage: see usage() below and
+// hostprogram/README.md.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostprogram/CommandLine.h"
+#include "printsystem/CupsJob.h"
+#include "printsystem/JobOptions.h"
+#include "host/OptionStore.h"
+#include "sessions/OptionWarnings.h"
+#include "frontend/SanitizerSuppressions.h"
+#include "frontend/host/WindowProgram.h"
+#include "sessions/PanelPrinter.h"
+#include "printsystem/PpdReader.h"
+#include "printsystem/PpdWriter.h"
+#include "host/PrintPanel.h"
+#include "host/PrinterDescription.h"
+#include "hostprogram/SamplePress.h"
+#include "hostprogram/StandardOutput.h"
+#include "sessions/ScriptSession.h"
+#include "sessions/CommandTable.h"
+
+namespace {
+
+// Exit codes: 0 done, 1 the session, the save or writing standard output failed, 2 the command
+// line or an input file was wrong (nothing was run).
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+
+const char* const kProgram = "colorpane-host";
+
+// The program's options. To add one: a row here, and where it is used, read it from the
+// parsed command line (`parsed.value("name")`, or `parsed.has("name")` for a switch).
+const std::vector<host::ProgramOption>& programOptions() {
+    static const std::vector<host::ProgramOption> table = {
+        {"bundle", "DIR", "the plug-in bundle (default: the build's ColorOptionsPane.plugin)"},
+        {"printer", "FILE", "a printer description (default: the embedded sample press)"},
+        {"options", "FILE", "start from saved print options (a property list)"},
+        {"script", "FILE",
+         "play a session of user actions; report each dialog; print the\n"
+         "print options as KEY=VALUE lines at the end"},
+        {"save", "FILE", "save the print options (a property list) when all went well"},
+        {"ppd", "FILE",
+         "the printer's options, choices and defaults from a PPD file, laid\n"
+         "over the printer description (which keeps the lists)"},
+        {"lp-options", nullptr,
+         "print the options as one argument for lp -o, instead of KEY=VALUE\n"
+         "lines"},
+        {"print", "FILE", "send FILE as a job with every print option (needs --queue)"},
+        {"queue", "NAME", "the print system's queue of --print"},
+        {"server", "HOST:PORT", "the print server of --print (default: the system's)"},
+        {"format", "TYPE", "the MIME type of --print's file (default: the server finds out)"},
+        {"write-ppd", "FILE", "write the printer as a PPD file"},
+        {"window", nullptr,
+         "show the print panel in a window (Print hands the options on); with\n"
+         "--script the session is played as mouse and key input to the window"},
+        {"pictures", "DIR", "with --window: a PNG of every window after each step that\n"
+                            "changes what shows"},
+        {"help", nullptr, "show this help", 'h'},
+    };
+    return table;
+}
+
+void usage(std::ostream& out) {
+    out << "usage: " << kProgram << " [OPTION]...\n\n"
+        << host::optionHelp(programOptions())
+        << "\n"
+           "A value is given as --option VALUE or --option=VALUE; -- ends the options.\n"
+           "Without --script or --window the panes are printed, each control with its value and\n"
+           "state.\n"
+           "\n"
+           "Session commands (one a line; \"...\" for a word with spaces; # starts a note):\n"
+        << host::scriptCommandSummary(2)
+        << "\n"
+           "Controls are named by keyword, shown title, @identifier, #tag or button title.\n"
+           "Everything in full: hostprogram/README.md in the source tree ("
+        << COLORPANE_SOURCE_README << ").\n";
+}
+
+struct Arguments {
+    std::string bundle = COLORPANE_DEFAULT_BUNDLE;
+    std::optional<std::string> printer;
+    std::optional<std::string> options;
+    std::optional<std::string> script;
+    std::optional<std::string> save;
+    std::optional<std::string> ppd;
+    bool lpOptions = false;
+    std::optional<std::string> print;
+    std::optional<std::string> queue;
+    std::optional<std::string> server;
+    std::optional<std::string> format;
+    std::optional<std::string> writePpd;
+    bool window = false;
+    std::optional<std::string> pictures;
+    bool help = false;
+};
+
+// Nothing when the command line is wrong; the message is already written.
+std::optional<Arguments> parseArguments(int argc, char** argv) {
+    host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, programOptions());
+    if (parsed.ok() && !parsed.operands.empty()) {
+        parsed.error = "unexpected argument " + parsed.operands.front() +
+                       " (every value belongs to an option)";
+    }
+    if (parsed.ok() && parsed.has("print") != parsed.has("queue")) {
+        parsed.error = parsed.has("print") ? "--print needs --queue NAME"
+                                           : "--queue belongs to --print FILE";
+    }
+    for (const char* name : {"server", "format"}) {
+        if (parsed.ok() && parsed.has(name) && !parsed.has("print")) {
+            parsed.error = std::string("--") + name + " belongs to --print FILE";
+        }
+    }
+    if (!parsed.ok()) {
+        std::cerr << kProgram << ": " << parsed.error << "\n"
+                  << "Try '" << kProgram << " --help' for more information.\n";
+        return std::nullopt;
+    }
+    Arguments a;
+    a.bundle = parsed.value("bundle").value_or(a.bundle);
+    a.printer = parsed.value("printer");
+    a.options = parsed.value("options");
+    a.script = parsed.value("script");
+    a.save = parsed.value("save");
+    a.ppd = parsed.value("ppd");
+    a.lpOptions = parsed.has("lp-options");
+    a.print = parsed.value("print");
+    a.queue = parsed.value("queue");
+    a.server = parsed.value("server");
+    a.format = parsed.value("format");
+    a.writePpd = parsed.value("write-ppd");
+    a.help = parsed.has("help");
+    a.window = parsed.has("window");
+    a.pictures = parsed.value("pictures");
+    if (a.pictures && !a.window) {
+        std::cerr << kProgram << ": --pictures needs --window\n";
+        return std::nullopt;
+    }
+    return a;
+}
+
+// Scripts longer than this are surely not scripts.
+constexpr std::size_t kMaxScriptSize = 16u << 20;
+
+// The script's text; empty with the system's reason when it cannot be read. A pipe (a script
+// handed over by another program, /dev/stdin) is read to its end; a folder is refused.
+std::string readScript(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        return "not a file to read";
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::strerror(errno);
+        }
+        if (n == 0) {
+            return {};
+        }
+        if (text.size() + static_cast<std::size_t>(n) > kMaxScriptSize) {
+            return "too large: a script holds at most 16 MiB";
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Arguments> parsed = parseArguments(argc, argv);
+    if (!parsed) {
+        return kBadInput;
+    }
+    const Arguments& args = *parsed;
+    if (std::string why = host::standardOutputClosed(); !why.empty()) {
+        std::cerr << kProgram << ": standard output is closed (" << why << ")\n";
+        return kFailed;
+    }
+    if (args.help) {
+        std::ostringstream text;
+        usage(text);
+        if (std::string why = host::writeStandardOutput(text.str()); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << "\n";
+            return kFailed;
+        }
+        return 0;
+    }
+
+    host::PrinterDescription printer;
+    if (args.printer) {
+        host::PrinterReadResult read = host::PrinterDescription::readFile(*args.printer);
+        if (!read.ok()) {
+            std::cerr << kProgram << ": " << read.error << "\n";
+            return kBadInput;
+        }
+        printer = std::move(read.printer);
+    } else {
+        printer = host::samplePress();
+    }
+    // Lives as long as the panel: it holds the control descriptions with the PPD's choices.
+    host::PpdPrinterFiles ppdFiles;
+    if (args.ppd) {
+        if (!args.printer) {
+            printer.name.clear();  // the PPD's model name, unless a description names it
+        }
+        if (std::string error = ppdFiles.apply(printer, *args.ppd, args.bundle); !error.empty()) {
+            std::cerr << kProgram << ": " << error << "\n";
+            return kBadInput;
+        }
+    }
+
+    std::map<std::string, std::string> startOptions;
+    if (args.options) {
+        host::OptionStore::ReadResult read = host::OptionStore::readFile(*args.options);
+        if (!read.ok()) {
+            std::cerr << kProgram << ": " << read.error << "\n";
+            return kBadInput;
+        }
+        startOptions = std::move(read.values);
+    }
+
+    // The whole script is read before anything is done: a line that cannot be read stops the
+    // session before it starts.
+    std::vector<host::ScriptLine> lines;
+    if (args.script) {
+        std::string text;
+        if (std::string why = readScript(*args.script, text); !why.empty()) {
+            std::cerr << kProgram << ": " << *args.script << ": cannot read the script (" << why
+                      << ")\n";
+            return kBadInput;
+        }
+        try {
+            lines = host::parseScript(text);
+        } catch (const host::ScriptError& e) {
+            std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
+            return kFailed;
+        }
+    }
+
+    // A window's fonts measure the pane's texts as it is laid out: the window program starts
+    // before the panel opens.
+    if (args.window && !frontend::startWindowApplication(argc, argv, args.script.has_value())) {
+        std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+        return kBadInput;
+    }
+    host::PrintPanel::OpenResult opened =
+        host::PrintPanel::open(args.bundle, std::move(printer), startOptions);
+    if (!opened.panel) {
+        std::cerr << kProgram << ": " << opened.error << "\n";
+        return kBadInput;
+    }
+    host::PrintPanel& panel = *opened.panel;
+    // Saved options from another printer or an older pane may name what this one lacks: the
+    // values are kept, and the user is told.
+    for (const std::string& warning : host::optionWarnings(panel, startOptions)) {
+        std::cerr << kProgram << ": warning: " << args.options.value_or("") << ": " << warning
+                  << "\n";
+    }
+
+    std::string output;
+    if (args.window) {
+        frontend::WindowProgramOptions windowOptions;
+        if (args.script) windowOptions.script = std::move(lines);
+        windowOptions.picturesFolder = args.pictures.value_or("");
+        frontend::WindowOutcome outcome;
+        try {
+            outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions), std::cerr);
+        } catch (const host::ScriptError& e) {
+            std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
+            std::cerr << kProgram << ": the session stopped; nothing was saved\n";
+            return kFailed;
+        }
+        if (outcome == frontend::WindowOutcome::NoDisplay) {
+            std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+            return kBadInput;
+        }
+        if (outcome == frontend::WindowOutcome::Cancelled) {
+            std::cerr << kProgram << ": cancelled; nothing was printed or saved\n";
+            return 0;
+        }
+    } else if (args.script) {
+        try {
+            host::ScriptSession session(panel, std::move(lines), std::cerr);
+            session.run();
+        } catch (const host::ScriptError& e) {
+            std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
+            std::cerr << kProgram << ": the session stopped; nothing was saved\n";
+            return kFailed;
+        }
+    } else if (!args.lpOptions && !args.print && !args.writePpd) {
+        output = host::describePanel(panel);
+    }
+    // A session's end, and the window's Print, hand the options on.
+    if (args.script || args.window) {
+        if (!args.lpOptions) {
+            for (const auto& [key, value] : panel.store().values()) {
+                // A line break would end the line inside the value and make the rest read as an
+                // option of its own: such a value has no KEY=VALUE form.
+                if (value.find_first_of("\n\r") != std::string::npos ||
+                    key.find_first_of("\n\r=") != std::string::npos) {
+                    std::cerr << kProgram << ": the option \"" << key
+                              << "\" holds a line break (or its keyword an \"=\") and cannot be "
+                                 "written as a KEY=VALUE line; nothing was saved\n";
+                    return kFailed;
+                }
+                output += key + "=" + value + "\n";
+            }
+        }
+    }
+    if (args.lpOptions) {
+        host::LpOptionsResult lp = host::lpOptionsString(panel.store().values());
+        if (!lp.ok()) {
+            std::cerr << kProgram << ": " << lp.error << "; nothing was printed or saved\n";
+            return kFailed;
+        }
+        for (const auto& [key, value] : panel.store().values()) {
+            if (std::string lost = host::lpLosesValue(key, value); !lost.empty()) {
+                std::cerr << kProgram << ": warning: " << lost << "\n";
+            }
+        }
+        output += lp.text + "\n";
+    }
+    // Cut output must not pass for an answer: the program fails, and saves nothing.
+    if (std::string why = host::writeStandardOutput(output); !why.empty()) {
+        std::cerr << kProgram << ": standard output: " << why
+                  << (args.save ? "; nothing was saved" : "") << "\n";
+        return kFailed;
+    }
+
+    if (args.save) {
+        std::string error = panel.store().saveToFile(*args.save);
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+    }
+    if (args.writePpd) {
+        host::PpdSourceResult source = host::ppdSourceForPanel(panel);
+        std::string error = source.ok() ? host::writePpdFile(*args.writePpd, host::ppdText(source.source))
+                                        : source.error;
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+    }
+    if (args.print) {
+        host::PrintJob job;
+        job.queue = *args.queue;
+        job.server = args.server;
+        job.file = *args.print;
+        job.format = args.format.value_or("");
+        job.options = panel.store().values();
+        host::PrintJobResult sent = host::submitPrintJob(job);
+        if (!sent.ok()) {
+            std::cerr << kProgram << ": " << job.queue << ": " << sent.error << "\n";
+            return kFailed;
+        }
+        // The job as the print system's commands name it (lpstat, cancel).
+        std::string id = job.queue + "-" + std::to_string(sent.jobId) + "\n";
+        if (std::string why = host::writeStandardOutput(id); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << " (the job " << id
+                      << " was sent)\n";
+            return kFailed;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,258 @@
+#include "printsystem/PpdReader.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+// The PPD calls are marked deprecated in favour of the scheduler's own queries, but a PPD file
+// on disk can only be read through them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+
+#include "printsystem/PpdWriter.h"
+#include "kit/foundation/NSBundle.h"
+#include "kit/foundation/NSString.h"
+
+namespace host {
+
+namespace {
+
+struct PpdCloser {
+    void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
+};
+
+void readOption(ppd_file_t* ppd, ppd_option_t* o, PpdPrinter& out) {
+    PpdOption option;
+    option.keyword = o->keyword;
+    option.mainKeyword = o->keyword;
+    if (ppd_attr_t* mapped = ppdFindAttr(ppd, kMainKeywordAttribute, o->keyword)) {
+        if (mapped->value != nullptr && *mapped->value != '\0') {
+            option.mainKeyword = mapped->value;
+        }
+    }
+    option.text = o->text;
+    ppd_coption_t* custom = ppdFindCustomOption(ppd, o->keyword);
+    // In an option with custom values, "Custom" is the print system's stand-in for such a
+    // value, not a choice; in any other option the reader renames a choice called "Custom"
+    // to "_Custom", and it is the option's value "Custom".
+    auto choiceName = [custom](const char* name) {
+        return custom == nullptr && std::strcmp(name, "_Custom") == 0 ? std::string("Custom")
+                                                                     : std::string(name);
+    };
+    for (int i = 0; i < o->num_choices; ++i) {
+        if (custom != nullptr && std::strcmp(o->choices[i].choice, "Custom") == 0) {
+            continue;
+        }
+        option.choices.push_back({choiceName(o->choices[i].choice), o->choices[i].text});
+    }
+    option.defaultChoice = choiceName(o->defchoice);
+    if (custom != nullptr) {
+        for (ppd_cparam_t* p = ppdFirstCustomParam(custom); p != nullptr;
+             p = ppdNextCustomParam(custom)) {
+            option.freeText = option.freeText || p->type == PPD_CUSTOM_STRING;
+        }
+    }
+    out.options.push_back(std::move(option));
+}
+
+}  // namespace
+
+const PpdOption* PpdPrinter::option(const std::string& mainKeyword) const {
+    for (const PpdOption& o : options) {
+        if (o.mainKeyword == mainKeyword) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+PpdReadResult readPpdFile(const std::string& path) {
+    PpdReadResult result;
+    // Only a regular file is a PPD: a FIFO or a device named as one would hang the reader or
+    // feed it without end. The probe opens without blocking and looks before anything is read.
+    const int probe = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) {
+        result.error = path + ": " + std::strerror(errno);
+        return result;
+    }
+    struct stat info {};
+    const bool statted = ::fstat(probe, &info) == 0;
+    const int why = errno;
+    ::close(probe);
+    if (!statted || !S_ISREG(info.st_mode)) {
+        result.error = path + ": " +
+                       (!statted ? std::strerror(why)
+                                 : S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
+        return result;
+    }
+    std::unique_ptr<ppd_file_t, PpdCloser> ppd(ppdOpenFile(path.c_str()));
+    if (!ppd) {
+        int line = 0;
+        ppd_status_t status = ppdLastError(&line);
+        // An empty file has no line to name.
+        result.error = path + (line > 0 ? " line " + kit::formatInt(line) : std::string()) +
+                       ": not a PPD file (" + ppdErrorString(status) + ")";
+        return result;
+    }
+    // The lenient reader takes a file cut short for a whole one (an option or group never
+    // closed, a last line without its value), and the printer would lose the options that
+    // were cut off without a word. Read strictly, such a file fails; only those faults count
+    // here, not the spaces and control characters that leniency is for.
+    ppdSetConformance(PPD_CONFORM_STRICT);
+    std::unique_ptr<ppd_file_t, PpdCloser> strict(ppdOpenFile(path.c_str()));
+    int strictLine = 0;
+    const ppd_status_t strictStatus = strict ? PPD_OK : ppdLastError(&strictLine);
+    ppdSetConformance(PPD_CONFORM_RELAXED);
+    switch (strictStatus) {
+        case PPD_MISSING_VALUE:
+        case PPD_MISSING_CLOSE_UI:
+        case PPD_MISSING_CLOSE_GROUP:
+        case PPD_NESTED_OPEN_UI:
+        case PPD_NESTED_OPEN_GROUP:
+            result.error = path + " line " + kit::formatInt(strictLine) +
+                           ": the PPD file is damaged or cut short (" +
+                           ppdErrorString(strictStatus) + ")";
+            return result;
+        default:
+            break;
+    }
+    result.ppd.modelName = ppd->modelname != nullptr ? ppd->modelname : "";
+    for (int g = 0; g < ppd->num_groups; ++g) {
+        ppd_group_t& group = ppd->groups[g];
+        for (int i = 0; i < group.num_options; ++i) {
+            readOption(ppd.get(), &group.options[i], result.ppd);
+        }
+        for (int s = 0; s < group.num_subgroups; ++s) {
+            ppd_group_t& sub = group.subgroups[s];
+            for (int i = 0; i < sub.num_options; ++i) {
+                readOption(ppd.get(), &sub.options[i], result.ppd);
+            }
+        }
+    }
+    if (result.ppd.options.empty()) {
+        result.error = path + ": the PPD file describes no options";
+    }
+    return result;
+}
+
+void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd) {
+    if (printer.name.empty()) {
+        printer.name = ppd.modelName;
+    }
+    for (const PpdOption& o : ppd.options) {
+        if (o.freeText && (o.defaultChoice == kNoTextChoice || o.defaultChoice.empty())) {
+            printer.options.emplace(o.mainKeyword, "");
+        } else if (!o.defaultChoice.empty()) {
+            printer.options[o.mainKeyword] = o.defaultChoice;
+        }
+    }
+}
+
+namespace {
+
+void withPpd(kit::PropertyList& description, const PpdPrinter& ppd) {
+    kit::NSDictionary* d = description.dictionary();
+    if (d == nullptr) {
+        return;
+    }
+    if (auto children = d->find("Children"); children != d->end()) {
+        if (kit::NSArray* list = children->second.array()) {
+            for (kit::PropertyList& child : *list) {
+                withPpd(child, ppd);
+            }
+        }
+    }
+    auto keyword = d->find("MainKeyword");
+    auto items = d->find("Items");
+    if (keyword == d->end() || keyword->second.string() == nullptr || items == d->end() ||
+        items->second.array() == nullptr) {
+        return;
+    }
+    const PpdOption* option = ppd.option(*keyword->second.string());
+    if (option == nullptr || option->freeText) {
+        return;
+    }
+    kit::NSArray entries;
+    for (const PpdChoice& choice : option->choices) {
+        kit::PropertyList label(choice.text.empty() ? choice.name : choice.text);
+        for (const kit::PropertyList& old : *items->second.array()) {
+            const kit::PropertyList* key = old.objectForKey("Key");
+            const kit::PropertyList* oldLabel = old.objectForKey("Label");
+            if (key != nullptr && key->string() != nullptr && *key->string() == choice.name &&
+                oldLabel != nullptr) {
+                label = *oldLabel;
+            }
+        }
+        entries.push_back(kit::PropertyList(kit::NSDictionary{{"Label", label}, {"Key", choice.name}}));
+    }
+    items->second = kit::PropertyList(std::move(entries));
+    if (!option->defaultChoice.empty()) {
+        (*d)["Default"] = kit::PropertyList(option->defaultChoice);
+    }
+}
+
+}  // namespace
+
+kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions, const PpdPrinter& ppd) {
+    kit::NSDictionary out = descriptions;
+    for (auto& [keyword, description] : out) {
+        withPpd(description, ppd);
+    }
+    return out;
+}
+
+PpdPrinterFiles::~PpdPrinterFiles() {
+    if (!_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+}
+
+std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::string& ppdPath,
+                                   const std::string& bundlePath) {
+    PpdReadResult read = readPpdFile(ppdPath);
+    if (!read.ok()) {
+        return read.error;
+    }
+    std::optional<std::string> uiPath = printer.uiFilePath;
+    if (!uiPath) {
+        if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath)) {
+            uiPath = bundle->pathForResource("UI", "plist");
+        }
+    }
+    if (!uiPath) {
+        return bundlePath + ": the bundle holds no control descriptions (UI.plist)";
+    }
+    std::string why;
+    std::optional<kit::NSDictionary> descriptions = kit::dictionaryWithContentsOfFile(*uiPath, &why);
+    if (!descriptions) {
+        return *uiPath + ": the control descriptions cannot be read (" + why + ")";
+    }
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "colorpane-host-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return "no temporary folder for the PPD's control descriptions: " +
+               std::string(std::strerror(errno));
+    }
+    _folder = pattern;
+    std::string merged = _folder + "/UI.plist";
+    if (!kit::writePropertyListToFile(kit::PropertyList(descriptionsWithPpd(*descriptions, read.ppd)),
+                                      merged, false)) {
+        return merged + ": the control descriptions with the PPD's choices cannot be written";
+    }
+    applyPpd(printer, read.ppd);
+    printer.uiFilePath = merged;
+    return {};
+}
+
+}  // namespace host
+
+#pragma GCC diagnostic pop

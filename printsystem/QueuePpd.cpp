@@ -1,0 +1,79 @@
+#include "printsystem/QueuePpd.h"
+
+#include <unistd.h>
+
+#include <cups/cups.h>
+
+// The PPD of a queue is fetched with the call that the library marks deprecated in favour of
+// asking the queue's attributes: the press's options live only in its PPD file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+
+#include "kit/foundation/NSString.h"
+
+namespace host {
+
+QueuePpd::~QueuePpd() {
+    if (!_path.empty()) {
+        ::unlink(_path.c_str());
+    }
+}
+
+std::string QueuePpd::fetch(const std::optional<std::string>& server, const std::string& queue) {
+    if (!_path.empty()) {
+        ::unlink(_path.c_str());
+        _path.clear();
+    }
+    if (server) {
+        cupsSetServer(server->c_str());
+    }
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                30000, nullptr);
+    if (http == nullptr) {
+        return std::string("cannot reach the print system at ") + cupsServer() + ": " +
+               cupsLastErrorString();
+    }
+    char buffer[1024] = "";
+    time_t modified = 0;
+    http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof(buffer));
+    httpClose(http);
+    if (status == HTTP_STATUS_OK) {
+        _path = buffer;
+        return {};
+    }
+    if (buffer[0] != '\0') {
+        ::unlink(buffer);
+    }
+    if (status == HTTP_STATUS_NOT_FOUND) {
+        return "the printer \"" + queue + "\" has no PPD file, so none of the press's colour options";
+    }
+    return "the PPD file of \"" + queue + "\" could not be fetched: " + cupsLastErrorString();
+}
+
+std::string pressOptionsProblem(const std::string& printerName, const PpdPrinter& ppd,
+                                const kit::NSDictionary& descriptions) {
+    std::vector<std::string> missing;
+    for (const auto& [keyword, description] : descriptions) {
+        if (ppd.option(keyword) == nullptr) {
+            missing.push_back(keyword);
+        }
+    }
+    if (missing.empty()) {
+        return {};
+    }
+    if (missing.size() == descriptions.size()) {
+        return "the printer \"" + printerName + "\" has none of the press's colour options";
+    }
+    std::string some;
+    for (std::size_t i = 0; i < missing.size() && i < 3; ++i) {
+        some += (i ? ", " : "") + missing[i];
+    }
+    return "the printer \"" + printerName + "\" lacks " +
+           kit::formatInt(static_cast<long long>(missing.size())) +
+           " of the press's colour options (" + some + (missing.size() > 3 ? ", ..." : "") + ")";
+}
+
+}  // namespace host
+
+#pragma GCC diagnostic pop

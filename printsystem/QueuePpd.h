@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "printsystem/PpdReader.h"
+#include "kit/foundation/PropertyList.h"
+
+namespace host {
+
+// The PPD file of a print system's queue, fetched from its server into a temporary file that
+// goes with the object. A queue without a PPD file (a plain or driverless queue) has none.
+class QueuePpd {
+  public:
+    QueuePpd() = default;
+    ~QueuePpd();
+    QueuePpd(const QueuePpd&) = delete;
+    QueuePpd& operator=(const QueuePpd&) = delete;
+
+    // server as for PrintJob (nothing: the system's). Empty on success, else why not.
+    std::string fetch(const std::optional<std::string>& server, const std::string& queue);
+    // The fetched file; empty before a fetch succeeded.
+    const std::string& path() const { return _path; }
+
+  private:
+    std::string _path;
+};
+
+// Empty when the PPD describes the press: every option of the pane's control descriptions
+// (their top-level keywords) is one of its options. Else a one-line reason for a person, naming
+// the printer and what it lacks.
+std::string pressOptionsProblem(const std::string& printerName, const PpdPrinter& ppd,
+                                const kit::NSDictionary& descriptions);
+
+}  // namespace host
