@@ -17,7 +17,7 @@ namespace bench_floor {
 
 // Collects the time of every run as the console shows it.
 class Reporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) {
@@ -48,7 +48,7 @@ public:
         return it == _figures.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     static double nanoseconds(benchmark::TimeUnit unit) {
         switch (unit) {
             case benchmark::kSecond: return 1e9;

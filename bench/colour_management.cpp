@@ -55,14 +55,14 @@ Inks inksOfColor(int n) {
 
 // The three standard libraries in a folder of their own, for the life of the program.
 class Libraries {
-public:
+  public:
     static Libraries& shared() {
         static Libraries libraries;
         return libraries;
     }
     const std::string& folder() const { return _folder; }
 
-private:
+  private:
     Libraries() {
         char tmpl[] = "/tmp/colourbenchXXXXXX";
         if (::mkdtemp(tmpl) == nullptr) {
@@ -116,7 +116,7 @@ bool profileAsAsked(benchmark::State& state, bool managed) {
 
 // The least time of each variant over the iterations.
 class Alternating {
-public:
+  public:
     template <class Work>
     void time(bool managed, Work&& work) {
         const auto start = std::chrono::steady_clock::now();
@@ -139,7 +139,7 @@ public:
         state.counters["ratio"] = _managed / _naive;
     }
 
-private:
+  private:
     bool _managedFirst = false;
     double _managed = 1e300;
     double _naive = 1e300;
@@ -295,17 +295,15 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-44s %14s %22s %8s\n", "figure", "press profile", "floor: naive formula",
                 "ratio");
-    for (const char* name :
-         {"BM_ConvertSwatchColors", "BM_ConvertSwatchColorsSeenBefore",
-          "BM_EditorOpensOnLibraries/0", "BM_EditorOpensOnLibraries/1"}) {
+    for (const char* name : {"BM_ConvertSwatchColors", "BM_ConvertSwatchColorsSeenBefore",
+                             "BM_EditorOpensOnLibraries/0", "BM_EditorOpensOnLibraries/1"}) {
         const auto* f = reporter.figure(name);
         if (f == nullptr || f->counters.count("managed_us") == 0) {
             std::printf("%-44s %14s\n", name, "(not run)");
             continue;
         }
-        std::printf("%-44s %11.3f ms %19.3f ms %8.3f\n", name,
-                    f->counters.at("managed_us") / 1e3, f->counters.at("naive_us") / 1e3,
-                    f->counters.at("ratio"));
+        std::printf("%-44s %11.3f ms %19.3f ms %8.3f\n", name, f->counters.at("managed_us") / 1e3,
+                    f->counters.at("naive_us") / 1e3, f->counters.at("ratio"));
     }
     benchmark::Shutdown();
     return 0;

@@ -96,7 +96,9 @@ void BM_WindowUpFloor(benchmark::State& state) {
 BENCHMARK(BM_WindowUpFloor)->Unit(benchmark::kMillisecond);
 
 // Runs `inside` while the spot plate's editor is open over the whole pane, then cancels it.
-void withEditorOpen(benchmark::State& state, const std::function<void(frontend::Screen&, frontend::WindowInput&, kit::NSWindow&)>& inside) {
+void withEditorOpen(
+    benchmark::State& state,
+    const std::function<void(frontend::Screen&, frontend::WindowInput&, kit::NSWindow&)>& inside) {
     application();
     auto panel = openPanel();
     if (!panel) {
@@ -132,31 +134,35 @@ void withEditorOpen(benchmark::State& state, const std::function<void(frontend::
 }
 
 void BM_OneAction(benchmark::State& state) {
-    withEditorOpen(state, [&](frontend::Screen& screen, frontend::WindowInput&, kit::NSWindow& editor) {
-        // The destination's colour space made CMYK, so its steppers show.
-        auto* space = static_cast<kit::NSPopUpButton*>(editor.contentView()->viewWithIdentifier("colorSpaceButton"));
-        auto* kitStepper = static_cast<kit::NSControl*>(editor.contentView()->viewWithIdentifier("stepperC"));
-        for (kit::NSInteger i = 0; space != nullptr && kitStepper != nullptr && i < space->numberOfItems(); ++i) {
-            space->pickItemAtIndex(i);
-            if (kitStepper->isOperable()) break;
-        }
-        screen.flush();
-        auto* stepper = dynamic_cast<frontend::StepperWidget*>(screen.widgetOf(kitStepper));
-        if (stepper == nullptr || !stepper->isVisible() || !stepper->isEnabled()) {
-            state.SkipWithError("the editor's stepper does not show");
-            for (auto _ : state) {
+    withEditorOpen(
+        state, [&](frontend::Screen& screen, frontend::WindowInput&, kit::NSWindow& editor) {
+            // The destination's colour space made CMYK, so its steppers show.
+            auto* space = static_cast<kit::NSPopUpButton*>(
+                editor.contentView()->viewWithIdentifier("colorSpaceButton"));
+            auto* kitStepper =
+                static_cast<kit::NSControl*>(editor.contentView()->viewWithIdentifier("stepperC"));
+            for (kit::NSInteger i = 0;
+                 space != nullptr && kitStepper != nullptr && i < space->numberOfItems(); ++i) {
+                space->pickItemAtIndex(i);
+                if (kitStepper->isOperable()) break;
             }
-            return;
-        }
-        bool up = true;
-        for (auto _ : state) {
-            QToolButton* arrow = up ? stepper->upButton() : stepper->downButton();
-            QTest::mouseClick(arrow, Qt::LeftButton);
-            // The changed widgets paint.
-            QApplication::processEvents();
-            up = !up;
-        }
-    });
+            screen.flush();
+            auto* stepper = dynamic_cast<frontend::StepperWidget*>(screen.widgetOf(kitStepper));
+            if (stepper == nullptr || !stepper->isVisible() || !stepper->isEnabled()) {
+                state.SkipWithError("the editor's stepper does not show");
+                for (auto _ : state) {
+                }
+                return;
+            }
+            bool up = true;
+            for (auto _ : state) {
+                QToolButton* arrow = up ? stepper->upButton() : stepper->downButton();
+                QTest::mouseClick(arrow, Qt::LeftButton);
+                // The changed widgets paint.
+                QApplication::processEvents();
+                up = !up;
+            }
+        });
 }
 BENCHMARK(BM_OneAction)->Unit(benchmark::kMicrosecond);
 
@@ -184,6 +190,6 @@ BENCHMARK(BM_OneActionFloor)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_floor::run(argc, argv,
-                            {{"BM_WindowUp", "BM_WindowUpFloor"}, {"BM_OneAction", "BM_OneActionFloor"}});
+    return bench_floor::run(
+        argc, argv, {{"BM_WindowUp", "BM_WindowUpFloor"}, {"BM_OneAction", "BM_OneActionFloor"}});
 }

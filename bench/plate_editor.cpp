@@ -88,7 +88,7 @@ std::string substitutionTable(int entries) {
 
 // A folder per library size, holding the three standard libraries.
 class Folders {
-public:
+  public:
     static Folders& shared() {
         static Folders folders;
         return folders;
@@ -111,7 +111,7 @@ public:
         return f;
     }
 
-private:
+  private:
     Folders() {
         const char* tmp = std::getenv("TMPDIR");
         std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/editorbenchXXXXXX";
@@ -173,9 +173,8 @@ Memory measureMemory(const kit::NSBundle& bundle, int colours, int entries) {
                 SpotRecord s;
                 s.cyan = r.cyan, s.magenta = r.magenta, s.yellow = r.yellow, s.black = r.black;
                 s.integers[0] = r.integers[0];
-                plain.push_back(
-                    {std::move(r.name), spotRecordString(s, index++), r.cyan, r.magenta, r.yellow,
-                     r.black});
+                plain.push_back({std::move(r.name), spotRecordString(s, index++), r.cyan, r.magenta,
+                                 r.yellow, r.black});
             }
         }
         m.floorPerColour = static_cast<double>(gLive.load() - before) / count;
@@ -210,7 +209,8 @@ void BM_OpenSpotPlateEditor(benchmark::State& state) {
     const Memory m = measureMemory(*bundle, colours, entries);
     state.counters["bytes_per_colour"] = m.editorPerColour;
     state.counters["floor_bytes_per_colour"] = m.floorPerColour;
-    gMemory["BM_OpenSpotPlateEditor/" + std::to_string(colours) + "/" + std::to_string(entries)] = m;
+    gMemory["BM_OpenSpotPlateEditor/" + std::to_string(colours) + "/" + std::to_string(entries)] =
+        m;
 }
 BENCHMARK(BM_OpenSpotPlateEditor)
     ->ArgsProduct({{500, 5000, 50000}, {10, 1000, 10000}})

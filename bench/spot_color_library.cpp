@@ -63,7 +63,7 @@ Record recordFor(Coding coding, int i) {
 
 // Library files made on first use, in a folder removed at exit.
 class Libraries {
-public:
+  public:
     static Libraries& shared() {
         static Libraries libraries;
         return libraries;
@@ -95,7 +95,7 @@ public:
         return p;
     }
 
-private:
+  private:
     Libraries() {
         const char* tmp = std::getenv("TMPDIR");
         std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/spotbenchXXXXXX";
@@ -160,7 +160,9 @@ void timeLoadingPasses(benchmark::State& state, TableBefore before) {
     recordsCounter(state, records);
 }
 
-void BM_LoadingPass(benchmark::State& state) { timeLoadingPasses(state, TableBefore::ThePassBefore); }
+void BM_LoadingPass(benchmark::State& state) {
+    timeLoadingPasses(state, TableBefore::ThePassBefore);
+}
 void BM_FirstLoadingPass(benchmark::State& state) { timeLoadingPasses(state, TableBefore::Empty); }
 
 // The file read into memory with one read and nothing else.
@@ -197,10 +199,11 @@ void BM_ToCharsRecordStrings(benchmark::State& state) {
             const Record& r = input[i];
             char buf[512];
             char* p = buf;
-            for (float f : {r.further[0], r.further[1], r.further[2], r.cyan, r.magenta, r.yellow,
-                            r.black}) {
+            for (float f :
+                 {r.further[0], r.further[1], r.further[2], r.cyan, r.magenta, r.yellow, r.black}) {
                 p = std::to_chars(p, buf + sizeof buf, static_cast<double>(f),
-                                  std::chars_format::fixed, 6).ptr;
+                                  std::chars_format::fixed, 6)
+                        .ptr;
                 *p++ = ',';
             }
             for (std::int32_t n : r.integers) {

@@ -37,7 +37,8 @@ kit::NSRect inAncestor(const kit::NSView& of, const kit::NSView* ancestor) {
 }
 
 const kit::NSTextField* labelNear(const kit::NSView& control) {
-    for (const kit::NSView* scope = control.superview(); scope != nullptr; scope = scope->superview()) {
+    for (const kit::NSView* scope = control.superview(); scope != nullptr;
+         scope = scope->superview()) {
         kit::NSRect c = inAncestor(control, scope);
         const kit::NSTextField* best = nullptr;
         double bestDistance = std::numeric_limits<double>::max();
@@ -49,7 +50,8 @@ const kit::NSTextField* labelNear(const kit::NSView& control) {
             bool sameLine = l.origin.y <= cMid && cMid <= l.origin.y + l.size.height;
             bool left = sameLine && l.origin.x + l.size.width <= c.origin.x + 4;
             bool above = l.origin.y >= c.origin.y + c.size.height - 2 &&
-                         l.origin.x < c.origin.x + c.size.width && c.origin.x < l.origin.x + l.size.width;
+                         l.origin.x < c.origin.x + c.size.width &&
+                         c.origin.x < l.origin.x + l.size.width;
             if (!left && !above) continue;
             double distance = left ? c.origin.x - (l.origin.x + l.size.width)
                                    : l.origin.y - (c.origin.y + c.size.height);
@@ -68,10 +70,12 @@ const kit::NSTextField* labelNear(const kit::NSView& control) {
 
 std::string accessibleNameOf(const kit::NSView& view) {
     if (auto* b = dynamic_cast<const kit::NSButton*>(&view);
-        b != nullptr && dynamic_cast<const kit::NSPopUpButton*>(&view) == nullptr && !b->title().empty()) {
+        b != nullptr && dynamic_cast<const kit::NSPopUpButton*>(&view) == nullptr &&
+        !b->title().empty()) {
         return b->title();
     }
-    if (auto* box = dynamic_cast<const kit::NSBox*>(&view); box != nullptr && !box->title().empty()) {
+    if (auto* box = dynamic_cast<const kit::NSBox*>(&view);
+        box != nullptr && !box->title().empty()) {
         return box->title();
     }
     if (isLabel(view)) return static_cast<const kit::NSTextField&>(view).stringValue();
@@ -82,7 +86,8 @@ std::string accessibleNameOf(const kit::NSView& view) {
 
 const kit::NSView* namingLabelOf(const kit::NSView& view) {
     if (auto* b = dynamic_cast<const kit::NSButton*>(&view);
-        b != nullptr && dynamic_cast<const kit::NSPopUpButton*>(&view) == nullptr && !b->title().empty()) {
+        b != nullptr && dynamic_cast<const kit::NSPopUpButton*>(&view) == nullptr &&
+        !b->title().empty()) {
         return nullptr;
     }
     if (isLabel(view)) return nullptr;

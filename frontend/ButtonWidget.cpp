@@ -81,9 +81,9 @@ void PushButtonWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PainterContext context(painter, height());
     kit::NSSize size = b->image()->size();
-    context.compositeImage(*b->image(),
-                           kit::NSMakePoint((width() - size.width) / 2, (height() - size.height) / 2),
-                           kit::NSCompositingOperationSourceOver);
+    context.compositeImage(
+        *b->image(), kit::NSMakePoint((width() - size.width) / 2, (height() - size.height) / 2),
+        kit::NSCompositingOperationSourceOver);
 }
 
 CheckBoxWidget::CheckBoxWidget(Screen& screen, kit::NSButton& b, QWidget* parent)

@@ -25,7 +25,8 @@ ComboBoxWidget::ComboBoxWidget(Screen& screen, kit::NSComboBox& comboBox, QWidge
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
         input([this, index] {
-            if (index >= 0 && index < box(kitView()).numberOfItems()) box(kitView()).pickItemAtIndex(index);
+            if (index >= 0 && index < box(kitView()).numberOfItems())
+                box(kitView()).pickItemAtIndex(index);
         });
         if (kitView() != nullptr) sync();
     });
@@ -56,7 +57,8 @@ void ComboBoxWidget::syncOwn() {
     const auto& items = c.objectValues();
     bool same = count() == static_cast<int>(items.size());
     for (int i = 0; same && i < count(); ++i) {
-        same = itemText(i) == QString::fromStdString(items[static_cast<std::size_t>(i)].stringValue());
+        same =
+            itemText(i) == QString::fromStdString(items[static_cast<std::size_t>(i)].stringValue());
     }
     if (!same) {
         clear();

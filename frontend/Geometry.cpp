@@ -5,8 +5,8 @@
 namespace frontend {
 
 QRect qtRect(const kit::NSRect& frame, double superviewHeight, bool superviewFlipped) {
-    double top = superviewFlipped ? frame.origin.y
-                                  : superviewHeight - frame.origin.y - frame.size.height;
+    double top =
+        superviewFlipped ? frame.origin.y : superviewHeight - frame.origin.y - frame.size.height;
     long left = std::lround(frame.origin.x);
     long right = std::lround(frame.origin.x + frame.size.width);
     long y0 = std::lround(top);

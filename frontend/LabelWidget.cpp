@@ -13,7 +13,8 @@ LabelWidget::LabelWidget(Screen& screen, kit::NSTextField& field, QWidget* paren
 
 bool LabelWidget::fits(const kit::NSView& view) const {
     auto* f = dynamic_cast<const kit::NSTextField*>(&view);
-    return f != nullptr && !f->isEditable() && dynamic_cast<const kit::NSComboBox*>(&view) == nullptr;
+    return f != nullptr && !f->isEditable() &&
+           dynamic_cast<const kit::NSComboBox*>(&view) == nullptr;
 }
 
 void LabelWidget::syncOwn() {

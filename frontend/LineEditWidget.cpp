@@ -23,7 +23,8 @@ LineEditWidget::LineEditWidget(Screen& screen, kit::NSTextField& f, QWidget* par
 
 bool LineEditWidget::fits(const kit::NSView& view) const {
     auto* f = dynamic_cast<const kit::NSTextField*>(&view);
-    return f != nullptr && f->isEditable() && dynamic_cast<const kit::NSComboBox*>(&view) == nullptr;
+    return f != nullptr && f->isEditable() &&
+           dynamic_cast<const kit::NSComboBox*>(&view) == nullptr;
 }
 
 void LineEditWidget::keyPressEvent(QKeyEvent* event) {
@@ -39,7 +40,8 @@ void LineEditWidget::keyPressEvent(QKeyEvent* event) {
 void LineEditWidget::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     input([this] {
-        if (kit::NSWindow* w = kitView()->window(); w != nullptr && w->firstResponder() != kitView())
+        if (kit::NSWindow* w = kitView()->window();
+            w != nullptr && w->firstResponder() != kitView())
             w->makeFirstResponder(kitView());
     });
 }
@@ -48,7 +50,8 @@ void LineEditWidget::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason) return;
     input([this] {
-        if (kit::NSWindow* w = kitView()->window(); w != nullptr && w->firstResponder() == kitView())
+        if (kit::NSWindow* w = kitView()->window();
+            w != nullptr && w->firstResponder() == kitView())
             w->makeFirstResponder(nullptr);
     });
 }

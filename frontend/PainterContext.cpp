@@ -32,9 +32,9 @@ void PainterContext::compositeImage(const kit::NSImage& image, const kit::NSPoin
     kit::NSSize size = image.size();
     // Unflipped, the image covers the rectangle above the point; flipped, the one below it on
     // screen (which is above it in the view's numbers).
-    kit::NSRect covered = isFlipped() ? kit::NSMakeRect(point.x, point.y - size.height,
-                                                        size.width, size.height)
-                                      : kit::NSMakeRect(point.x, point.y, size.width, size.height);
+    kit::NSRect covered =
+        isFlipped() ? kit::NSMakeRect(point.x, point.y - size.height, size.width, size.height)
+                    : kit::NSMakeRect(point.x, point.y, size.width, size.height);
     QRectF target = toQt(covered);
     if (const auto& bitmap = image.bitmap()) {
         // An image read from a file shows its pixels at the image's size.
@@ -82,13 +82,14 @@ void PainterContext::drawTextIn(const kit::NSAttributedString& text, const QRect
                                                           : kit::NSLineBreakByWordWrapping;
     QFont font = qtFont(first.font ? *first.font : kit::NSFont());
     QFontMetricsF metrics(font);
-    bool oneLine = rect.height() < metrics.lineSpacing() * 1.8 ||
-                   lineBreak != kit::NSLineBreakByWordWrapping;
+    bool oneLine =
+        rect.height() < metrics.lineSpacing() * 1.8 || lineBreak != kit::NSLineBreakByWordWrapping;
     if (text.runs().size() == 1 || !oneLine) {
         // One look for all of it: wrapped or cut as the paragraph style says.
         QString s = QString::fromStdString(text.string());
         _painter.setFont(font);
-        _painter.setPen(first.foregroundColor ? qtColor(*first.foregroundColor) : QColor(Qt::black));
+        _painter.setPen(first.foregroundColor ? qtColor(*first.foregroundColor)
+                                              : QColor(Qt::black));
         if (first.backgroundColor) _painter.fillRect(rect, qtColor(*first.backgroundColor));
         int flags = alignment == kit::NSTextAlignmentRight    ? Qt::AlignRight
                     : alignment == kit::NSTextAlignmentCenter ? Qt::AlignHCenter
@@ -117,8 +118,9 @@ void PainterContext::drawTextIn(const kit::NSAttributedString& text, const QRect
             if (run.attributes().backgroundColor)
                 _painter.fillRect(r, qtColor(*run.attributes().backgroundColor));
             _painter.setFont(f);
-            _painter.setPen(run.attributes().foregroundColor ? qtColor(*run.attributes().foregroundColor)
-                                                           : QColor(Qt::black));
+            _painter.setPen(run.attributes().foregroundColor
+                                ? qtColor(*run.attributes().foregroundColor)
+                                : QColor(Qt::black));
             _painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, s);
             x += w;
         }

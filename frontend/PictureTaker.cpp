@@ -29,7 +29,8 @@ bool PictureTaker::takePictures() {
         QString name = w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
         if (name.isEmpty()) name = QStringLiteral("window");
-        QString file = QStringLiteral("%1/%2-%3.png").arg(_folder).arg(++_count, 3, 10, QChar('0')).arg(name);
+        QString file =
+            QStringLiteral("%1/%2-%3.png").arg(_folder).arg(++_count, 3, 10, QChar('0')).arg(name);
         if (!image.save(file, "PNG")) {
             _error = QStringLiteral("cannot write %1").arg(file);
             return false;

@@ -17,8 +17,8 @@ namespace {
 struct Installed {
     QCoreApplication* application = nullptr;
     std::unique_ptr<QTranslator> translator;
-    std::string language;   // the language the installed translator is for
-    bool decided = false;   // whether `language` has been looked at at all
+    std::string language;  // the language the installed translator is for
+    bool decided = false;  // whether `language` has been looked at at all
 };
 
 Installed& installed() {

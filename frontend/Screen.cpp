@@ -88,7 +88,9 @@ kit::NSView* Screen::viewOf(const QWidget* widget) {
     return m != nullptr ? m->kitView() : nullptr;
 }
 
-void Screen::addFactory(Factory factory) { _factories.insert(_factories.begin(), std::move(factory)); }
+void Screen::addFactory(Factory factory) {
+    _factories.insert(_factories.begin(), std::move(factory));
+}
 
 ViewMirror* Screen::makeMirror(kit::NSView& view, QWidget* parent) {
     ViewMirror* mirror = nullptr;
@@ -103,17 +105,22 @@ ViewMirror* Screen::makeMirror(kit::NSView& view, QWidget* parent) {
 
 ViewMirror* Screen::builtInMirror(kit::NSView& view, QWidget* parent) {
     // Most derived classes first.
-    if (auto* v = dynamic_cast<kit::NSTableView*>(&view)) return new TableViewWidget(*this, *v, parent);
-    if (auto* v = dynamic_cast<kit::NSPopUpButton*>(&view)) return new PopUpWidget(*this, *v, parent);
+    if (auto* v = dynamic_cast<kit::NSTableView*>(&view))
+        return new TableViewWidget(*this, *v, parent);
+    if (auto* v = dynamic_cast<kit::NSPopUpButton*>(&view))
+        return new PopUpWidget(*this, *v, parent);
     if (auto* v = dynamic_cast<kit::NSButton*>(&view)) return makeButtonWidget(*this, *v, parent);
-    if (auto* v = dynamic_cast<kit::NSComboBox*>(&view)) return new ComboBoxWidget(*this, *v, parent);
+    if (auto* v = dynamic_cast<kit::NSComboBox*>(&view))
+        return new ComboBoxWidget(*this, *v, parent);
     if (auto* v = dynamic_cast<kit::NSTextField*>(&view)) {
         if (v->isEditable()) return new LineEditWidget(*this, *v, parent);
         return new LabelWidget(*this, *v, parent);
     }
     if (auto* v = dynamic_cast<kit::NSStepper*>(&view)) return new StepperWidget(*this, *v, parent);
-    if (auto* v = dynamic_cast<kit::NSImageView*>(&view)) return new ImageViewWidget(*this, *v, parent);
-    if (auto* v = dynamic_cast<kit::NSScrollView*>(&view)) return new ScrollViewWidget(*this, *v, parent);
+    if (auto* v = dynamic_cast<kit::NSImageView*>(&view))
+        return new ImageViewWidget(*this, *v, parent);
+    if (auto* v = dynamic_cast<kit::NSScrollView*>(&view))
+        return new ScrollViewWidget(*this, *v, parent);
     if (auto* v = dynamic_cast<kit::NSTabView*>(&view)) return new TabViewWidget(*this, *v, parent);
     if (auto* v = dynamic_cast<kit::NSBox*>(&view)) return new BoxWidget(*this, *v, parent);
     if (typeid(view) == typeid(kit::NSView)) return new ContainerWidget(*this, view, parent);

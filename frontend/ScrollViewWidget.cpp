@@ -52,7 +52,8 @@ void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
     if (event != nullptr) QScrollArea::resizeEvent(event);
     // The document's room follows the area's.
     if (kitView() != nullptr) {
-        if (ViewMirror* document = frontScreen().mirrorOf(static_cast<kit::NSScrollView&>(*kitView()).documentView()))
+        if (ViewMirror* document =
+                frontScreen().mirrorOf(static_cast<kit::NSScrollView&>(*kitView()).documentView()))
             document->sync();
     }
     if (_header != nullptr) {
@@ -64,7 +65,8 @@ void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
 
 void ScrollViewWidget::syncOwn() {
     kit::NSScrollView& s = scrollView(kitView());
-    setVerticalScrollBarPolicy(s.hasVerticalScroller() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(s.hasVerticalScroller() ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(s.hasHorizontalScroller() ? Qt::ScrollBarAsNeeded
                                                            : Qt::ScrollBarAlwaysOff);
     kit::NSView* document = s.documentView();
@@ -72,13 +74,14 @@ void ScrollViewWidget::syncOwn() {
     kit::NSPoint origin = s.documentVisibleRect().origin;
     double docHeight = document->frame().size.height;
     double contentHeight = s.contentSize().height;
-    int wantedY = static_cast<int>(std::lround(
-        document->isFlipped() ? origin.y : docHeight - contentHeight - origin.y));
+    int wantedY = static_cast<int>(
+        std::lround(document->isFlipped() ? origin.y : docHeight - contentHeight - origin.y));
     int wantedX = static_cast<int>(std::lround(origin.x));
     // The area shows a little less than the kit's content (its border, the titles): a
     // position past the kit's last one stays where the person put it.
     auto follow = [](QScrollBar* bar, int wanted, double kitMax) {
-        int clamped = std::min<int>(bar->value(), static_cast<int>(std::lround(std::max(0.0, kitMax))));
+        int clamped =
+            std::min<int>(bar->value(), static_cast<int>(std::lround(std::max(0.0, kitMax))));
         if (clamped != wanted) bar->setValue(wanted);
     };
     double maxY = docHeight - contentHeight;

@@ -7,7 +7,9 @@
 namespace frontend {
 
 StepperWidget::StepperWidget(Screen& screen, kit::NSStepper& stepper, QWidget* parent)
-    : QWidget(parent), ViewMirror(screen, &stepper, this), _up(new QToolButton(this)),
+    : QWidget(parent),
+      ViewMirror(screen, &stepper, this),
+      _up(new QToolButton(this)),
       _down(new QToolButton(this)) {
     setFocusPolicy(Qt::StrongFocus);
     _up->setArrowType(Qt::UpArrow);

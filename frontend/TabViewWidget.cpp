@@ -66,7 +66,8 @@ void TabViewWidget::syncOwn() {
     _bar->setCurrentIndex(static_cast<int>(t.indexOfSelectedTabViewItem()));
     _bar->setVisible(drawsTabs(t) && !items.empty());
     QSize hint = _bar->sizeHint();
-    _bar->setGeometry((width() - hint.width()) / 2, 0, std::min(hint.width(), width()), hint.height());
+    _bar->setGeometry((width() - hint.width()) / 2, 0, std::min(hint.width(), width()),
+                      hint.height());
     _bar->raise();
     // The selected page shows, the others wait.
     kit::NSTabViewItem* selected = t.selectedTabViewItem();

@@ -24,11 +24,12 @@ void TableHeaderWidget::paintEvent(QPaintEvent* /*event*/) {
         kit::NSRect c = _table->rectOfColumn(static_cast<kit::NSInteger>(i));
         QStyleOptionHeader option;
         option.initFrom(this);
-        option.rect = QRect(static_cast<int>(c.origin.x) + shift, 0,
-                            static_cast<int>(c.size.width), height());
+        option.rect = QRect(static_cast<int>(c.origin.x) + shift, 0, static_cast<int>(c.size.width),
+                            height());
         option.section = static_cast<int>(i);
         style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, this);
-        kit::NSRect cell = kit::NSMakeRect(c.origin.x + shift + 4, 2, c.size.width - 8, height() - 4);
+        kit::NSRect cell =
+            kit::NSMakeRect(c.origin.x + shift + 4, 2, c.size.width - 8, height() - 4);
         columns[i]->headerCell()->drawInteriorWithFrame(cell, _table);
     }
 }

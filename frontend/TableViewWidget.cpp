@@ -17,7 +17,9 @@ TableViewWidget::TableViewWidget(Screen& screen, kit::NSTableView& t, QWidget* p
     setBackgroundRole(QPalette::Base);
 }
 
-kit::NSTableView& TableViewWidget::table() const { return static_cast<kit::NSTableView&>(*kitView()); }
+kit::NSTableView& TableViewWidget::table() const {
+    return static_cast<kit::NSTableView&>(*kitView());
+}
 
 int TableViewWidget::rowAt(const QPoint& point) const {
     if (kitView() == nullptr) return -1;
@@ -83,7 +85,8 @@ void TableViewWidget::keyPressEvent(QKeyEvent* event) {
 void TableViewWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     input([this] {
-        if (kit::NSWindow* w = kitView()->window(); w != nullptr && w->firstResponder() != kitView())
+        if (kit::NSWindow* w = kitView()->window();
+            w != nullptr && w->firstResponder() != kitView())
             w->makeFirstResponder(kitView());
     });
 }

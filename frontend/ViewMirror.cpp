@@ -47,7 +47,8 @@ void ViewMirror::sync() {
         // On this system assistive technology reads a control's label through the label's
         // relation to it (its buddy).
         if (const kit::NSView* label = namingLabelOf(*_view)) {
-            if (auto* l = qobject_cast<QLabel*>(_screen.widgetOf(label)); l != nullptr && l->buddy() != _widget)
+            if (auto* l = qobject_cast<QLabel*>(_screen.widgetOf(label));
+                l != nullptr && l->buddy() != _widget)
                 l->setBuddy(_widget);
         }
     }
@@ -91,8 +92,8 @@ void ViewMirror::syncGeometry() {
             _reportedOutside = true;
             std::ostringstream problem;
             const kit::NSRect& f = _view->frame();
-            problem << "the frame " << f.origin.x << " " << f.origin.y << " " << f.size.width
-                    << " " << f.size.height << " of the view \"" << _view->identifier()
+            problem << "the frame " << f.origin.x << " " << f.origin.y << " " << f.size.width << " "
+                    << f.size.height << " of the view \"" << _view->identifier()
                     << "\" lies outside its superview (" << superview->frame().size.width << " x "
                     << superview->frame().size.height << "); the part outside is clipped";
             _screen.report(problem.str());

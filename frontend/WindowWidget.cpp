@@ -14,8 +14,8 @@ namespace frontend {
 namespace {
 void collectButtons(kit::NSView* view, std::vector<kit::NSButton*>& buttons) {
     if (view == nullptr || view->isHidden()) return;
-    if (auto* b = dynamic_cast<kit::NSButton*>(view); b != nullptr && b->isEnabled() &&
-                                                      b->buttonType() == kit::NSButtonTypeMomentaryPushIn) {
+    if (auto* b = dynamic_cast<kit::NSButton*>(view);
+        b != nullptr && b->isEnabled() && b->buttonType() == kit::NSButtonTypeMomentaryPushIn) {
         buttons.push_back(b);
     }
     for (kit::NSView* sub : view->subviews()) collectButtons(sub, buttons);
@@ -33,7 +33,8 @@ void WindowWidget::syncWindow() {
     setAccessibleName(QString::fromStdString(_window->title()));
     setObjectName(QString::fromStdString(_window->identifier()));
     const kit::NSRect& f = _window->frame();
-    QSize size(static_cast<int>(std::lround(f.size.width)), static_cast<int>(std::lround(f.size.height)));
+    QSize size(static_cast<int>(std::lround(f.size.width)),
+               static_cast<int>(std::lround(f.size.height)));
     if (this->size() != size) setFixedSize(size);
     // The kit's screen has its origin at the bottom left.
     double screenHeight = kit::NSWindow::mainScreenFrame().size.height;

@@ -13,12 +13,12 @@
 
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
-#include "sessions/ScriptSession.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "plugin/substitution/SpotColorLibrary.h"
+#include "sessions/ScriptSession.h"
 
 namespace fuzz {
 

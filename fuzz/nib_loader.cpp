@@ -30,7 +30,8 @@ class Owner : public kit::NSWindowController,
     }
     void stopModal(kit::NSObject*) {}
     kit::NSInteger numberOfRowsInTableView(kit::NSTableView*) override { return 3; }
-    kit::ObjectValue tableView(kit::NSTableView*, kit::NSTableColumn*, kit::NSInteger row) override {
+    kit::ObjectValue tableView(kit::NSTableView*, kit::NSTableColumn*,
+                               kit::NSInteger row) override {
         return kit::ObjectValue(row);
     }
     bool untouched() const {

@@ -15,11 +15,10 @@
 
 namespace {
 
-const char* const kPlates[] = {"TwoColorPressSimulationSpotSpotName",
-                               "TwoColorPressSimulationCSpotName",
-                               "TwoColorPressSimulationMSpotName",
-                               "TwoColorPressSimulationYSpotName",
-                               "TwoColorPressSimulationKSpotName"};
+const char* const kPlates[] = {
+    "TwoColorPressSimulationSpotSpotName", "TwoColorPressSimulationCSpotName",
+    "TwoColorPressSimulationMSpotName", "TwoColorPressSimulationYSpotName",
+    "TwoColorPressSimulationKSpotName"};
 
 }  // namespace
 
@@ -27,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::string plate = kPlates[(data[0] & 7) % 5];
     const std::string value(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::string script = "tab @tabTwoColorPrint\nset TwoColorPressSimulation On\npress " +
-                               plate + "\nshow\nok\n";
+    const std::string script =
+        "tab @tabTwoColorPrint\nset TwoColorPressSimulation On\npress " + plate + "\nshow\nok\n";
     {
         auto panel = fuzz::openPanel(host::samplePress(), {{plate, value}});
         fuzz::play(*panel, host::parseScript(script));

@@ -23,7 +23,8 @@ bool same(const kit::PropertyList& a, const kit::PropertyList& b) {
         return std::floor(t + k1970) - k1970 == b.date()->secondsSinceReferenceDate ||
                !std::isfinite(t) || std::fabs(t) > 6e10;
     }
-    if (const auto* r = a.real()) return *r == *b.real() || (std::isnan(*r) && std::isnan(*b.real()));
+    if (const auto* r = a.real())
+        return *r == *b.real() || (std::isnan(*r) && std::isnan(*b.real()));
     if (const auto* x = a.array()) {
         const auto* y = b.array();
         if (x->size() != y->size()) return false;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "host/ControlDescription.h"
+#include "kit/foundation/PropertyList.h"
 #include "printsystem/PpdReader.h"
 #include "printsystem/PpdWriter.h"
-#include "kit/foundation/PropertyList.h"
 
 namespace {
 

@@ -18,9 +18,9 @@ constexpr int kDeepestNesting = 8;
 
 // Views, so that telling a key apart takes a length test rather than a walk through it.
 constexpr std::string_view kKnownKeys[] = {
-    "MainKeyword", "Type",     "Title",    "Items",    "Default",     "OnValue",
-    "OffValue",    "Minimum",  "Maximum",  "Increment", "Decimals",   "Editable",
-    "ButtonTitle", "ToolTip",  "Enabled",  "Hidden",   "Children"};
+    "MainKeyword", "Type",    "Title",   "Items",     "Default",  "OnValue",
+    "OffValue",    "Minimum", "Maximum", "Increment", "Decimals", "Editable",
+    "ButtonTitle", "ToolTip", "Enabled", "Hidden",    "Children"};
 
 constexpr std::size_t kKnownKeyCount = std::size(kKnownKeys);
 

@@ -247,8 +247,8 @@ void PPSPUIControl::layOut() {
     const double width = before.size.width > 0 ? before.size.width : kDefaultWidth;
     double height = kRowHeight;
     for (PPSPUIControl* child : _children) {
-        child->setFrameSize(kit::NSMakeSize(std::max(0.0, width - kChildIndent),
-                                            child->frame().size.height));
+        child->setFrameSize(
+            kit::NSMakeSize(std::max(0.0, width - kChildIndent), child->frame().size.height));
         child->layOut();
         height += child->frame().size.height;
     }
@@ -277,9 +277,9 @@ void PPSPUIControl::layOut() {
     }
     // A check box carries its own title; a slider and a text take the rest of the row, so the
     // slider's ends are the row's value column and its right edge.
-    for (kit::NSView* part : {static_cast<kit::NSView*>(_checkBox),
-                              static_cast<kit::NSView*>(_slider),
-                              static_cast<kit::NSView*>(_textField)}) {
+    for (kit::NSView* part :
+         {static_cast<kit::NSView*>(_checkBox), static_cast<kit::NSView*>(_slider),
+          static_cast<kit::NSView*>(_textField)}) {
         if (part != nullptr) part->setFrame(kit::NSMakeRect(x, rowY, room, kRowHeight));
     }
     double y = rowY;

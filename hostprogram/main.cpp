@@ -15,22 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "hostprogram/CommandLine.h"
-#include "printsystem/CupsJob.h"
-#include "printsystem/JobOptions.h"
-#include "host/OptionStore.h"
-#include "sessions/OptionWarnings.h"
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/host/WindowProgram.h"
-#include "sessions/PanelPrinter.h"
-#include "printsystem/PpdReader.h"
-#include "printsystem/PpdWriter.h"
+#include "host/OptionStore.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
+#include "hostprogram/CommandLine.h"
 #include "hostprogram/SamplePress.h"
 #include "hostprogram/StandardOutput.h"
-#include "sessions/ScriptSession.h"
+#include "printsystem/CupsJob.h"
+#include "printsystem/JobOptions.h"
+#include "printsystem/PpdReader.h"
+#include "printsystem/PpdWriter.h"
 #include "sessions/CommandTable.h"
+#include "sessions/OptionWarnings.h"
+#include "sessions/PanelPrinter.h"
+#include "sessions/ScriptSession.h"
 
 namespace {
 
@@ -66,8 +66,9 @@ const std::vector<host::ProgramOption>& programOptions() {
         {"window", nullptr,
          "show the print panel in a window (Print hands the options on); with\n"
          "--script the session is played as mouse and key input to the window"},
-        {"pictures", "DIR", "with --window: a PNG of every window after each step that\n"
-                            "changes what shows"},
+        {"pictures", "DIR",
+         "with --window: a PNG of every window after each step that\n"
+         "changes what shows"},
         {"help", nullptr, "show this help", 'h'},
     };
     return table;
@@ -115,8 +116,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
                        " (every value belongs to an option)";
     }
     if (parsed.ok() && parsed.has("print") != parsed.has("queue")) {
-        parsed.error = parsed.has("print") ? "--print needs --queue NAME"
-                                           : "--queue belongs to --print FILE";
+        parsed.error =
+            parsed.has("print") ? "--print needs --queue NAME" : "--queue belongs to --print FILE";
     }
     for (const char* name : {"server", "format"}) {
         if (parsed.ok() && parsed.has(name) && !parsed.has("print")) {
@@ -295,7 +296,8 @@ int main(int argc, char** argv) {
         windowOptions.picturesFolder = args.pictures.value_or("");
         frontend::WindowOutcome outcome;
         try {
-            outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions), std::cerr);
+            outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions),
+                                                    std::cerr);
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";
@@ -367,8 +369,9 @@ int main(int argc, char** argv) {
     }
     if (args.writePpd) {
         host::PpdSourceResult source = host::ppdSourceForPanel(panel);
-        std::string error = source.ok() ? host::writePpdFile(*args.writePpd, host::ppdText(source.source))
-                                        : source.error;
+        std::string error = source.ok()
+                                ? host::writePpdFile(*args.writePpd, host::ppdText(source.source))
+                                : source.error;
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
             return kFailed;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "printsystem/PpdReader.h"
 #include "host/PrintPanel.h"
+#include "printsystem/PpdReader.h"
 #include "printsystem/QueuePpd.h"
 
 namespace frontend {

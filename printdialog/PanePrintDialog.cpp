@@ -2,21 +2,21 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPrintEngine>
+#include <QPushButton>
 #include <QStringList>
+#include <QTabWidget>
 
-#include "printsystem/CupsJob.h"
 #include "kit/foundation/NSBundle.h"
+#include "printsystem/CupsJob.h"
 
 namespace printdialog {
 
-PanePrintDialog::PanePrintDialog(frontend::Screen& screen, QPrinter& printer,
-                                 PaneSettings settings, QWidget* parent)
+PanePrintDialog::PanePrintDialog(frontend::Screen& screen, QPrinter& printer, PaneSettings settings,
+                                 QWidget* parent)
     : _screen(screen), _printer(printer), _settings(std::move(settings)) {
     _dialog = std::make_unique<QPrintDialog>(&_printer, parent);
     _tab = new PaneOptionTab(_screen, _settings);
@@ -143,15 +143,9 @@ std::map<std::string, std::string> printerJobOptions(const QPrinter& printer) {
     }
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     switch (printer.duplex()) {
-        case QPrinter::DuplexNone:
-            o["sides"] = "one-sided";
-            break;
-        case QPrinter::DuplexLongSide:
-            o["sides"] = "two-sided-long-edge";
-            break;
-        case QPrinter::DuplexShortSide:
-            o["sides"] = "two-sided-short-edge";
-            break;
+        case QPrinter::DuplexNone: o["sides"] = "one-sided"; break;
+        case QPrinter::DuplexLongSide: o["sides"] = "two-sided-long-edge"; break;
+        case QPrinter::DuplexShortSide: o["sides"] = "two-sided-short-edge"; break;
         case QPrinter::DuplexAuto:
             o["sides"] = std::string(landscape ? "two-sided-short-edge" : "two-sided-long-edge");
             break;

@@ -19,10 +19,10 @@
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
 #include "hostprogram/CommandLine.h"
-#include "sessions/ScriptSession.h"
 #include "hostprogram/StandardOutput.h"
-#include "sessions/ScriptReader.h"
 #include "printdialog/PanePrintDialog.h"
+#include "sessions/ScriptReader.h"
+#include "sessions/ScriptSession.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         if (!lines) {
-            std::cerr << kProgram << ": the print dialog needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+            std::cerr << kProgram
+                      << ": the print dialog needs a display (or QT_QPA_PLATFORM=offscreen)\n";
             return kBadInput;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
     if (lines) {
         host::PrintPanel* panel = dialog.tab().panel();
         if (panel == nullptr) {
-            std::cerr << kProgram << ": the session cannot be played: "
-                      << dialog.tab().reason().toStdString() << "; nothing was printed\n";
+            std::cerr << kProgram
+                      << ": the session cannot be played: " << dialog.tab().reason().toStdString()
+                      << "; nothing was printed\n";
             return kFailed;
         }
         session = std::make_unique<host::ScriptSession>(*panel, std::move(*lines), std::cerr);

@@ -9,8 +9,8 @@
 
 #include <cups/cups.h>
 
-#include "printsystem/JobOptions.h"
 #include "kit/foundation/NSString.h"
+#include "printsystem/JobOptions.h"
 
 namespace host {
 
@@ -53,8 +53,7 @@ ServerAddress parseServer(const std::optional<std::string>& server) {
     std::optional<std::string> portText;
     if (text[0] == '[') {
         std::size_t close = text.find(']');
-        if (close == std::string::npos ||
-            (close + 1 < text.size() && text[close + 1] != ':')) {
+        if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
             a.error = "the print server \"" + text + "\" is not [ADDRESS]:PORT";
             return a;
         }
@@ -150,9 +149,8 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
     if (job.server) {
         cupsSetServer(address.host[0] == '/' ? address.host.c_str() : where.c_str());
     }
-    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(cupsServer(), ippPort(), nullptr,
-                                                          AF_UNSPEC, cupsEncryption(), 1, 30000,
-                                                          nullptr));
+    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(
+        cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
     if (!http) {
         result.error = "cannot reach the print system at " + where + ": " + lastError();
         return result;
@@ -160,8 +158,8 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
     std::unique_ptr<cups_dest_t, DestFreer> dest(
         cupsGetNamedDest(http.get(), job.queue.c_str(), nullptr));
     if (!dest) {
-        result.error = "the print system at " + where + " has no queue \"" + job.queue +
-                       "\" (" + lastError() + ")";
+        result.error = "the print system at " + where + " has no queue \"" + job.queue + "\" (" +
+                       lastError() + ")";
         return result;
     }
     // A stopped queue takes a job and keeps it without printing it; the user would be given a
@@ -217,9 +215,8 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
     }
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof(scheme), user, sizeof(user),
-                        host, sizeof(host), &port, resource,
-                        sizeof(resource)) < HTTP_URI_STATUS_OK) {
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof(scheme), user, sizeof(user), host,
+                        sizeof(host), &port, resource, sizeof(resource)) < HTTP_URI_STATUS_OK) {
         result.error = "the queue \"" + job.queue + "\" has a damaged address: " + uri;
         return result;
     }

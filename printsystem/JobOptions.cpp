@@ -66,13 +66,15 @@ std::string optionProblem(const std::string& key, const std::string& value) {
                "\" cannot be sent (a letter, then letters, digits, '-', '_' or '.')";
     }
     if (value.size() > kMaxOptionValueOctets) {
-        return "the value of " + key + " is " + kit::formatInt(static_cast<long long>(value.size())) +
+        return "the value of " + key + " is " +
+               kit::formatInt(static_cast<long long>(value.size())) +
                " octets long; the print system takes at most " +
                kit::formatInt(static_cast<long long>(kMaxOptionValueOctets)) +
                " octets of text per option, and a shortened value would print something else";
     }
     if (value.find('\0') != std::string::npos) {
-        return "the value of " + key + " holds a NUL character, which the print system cannot carry";
+        return "the value of " + key +
+               " holds a NUL character, which the print system cannot carry";
     }
     if (!isUtf8(value)) {
         return "the value of " + key + " is not UTF-8 text";

@@ -17,9 +17,9 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/ppd.h>
 
-#include "printsystem/PpdWriter.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
+#include "printsystem/PpdWriter.h"
 
 namespace host {
 
@@ -45,7 +45,7 @@ void readOption(ppd_file_t* ppd, ppd_option_t* o, PpdPrinter& out) {
     // to "_Custom", and it is the option's value "Custom".
     auto choiceName = [custom](const char* name) {
         return custom == nullptr && std::strcmp(name, "_Custom") == 0 ? std::string("Custom")
-                                                                     : std::string(name);
+                                                                      : std::string(name);
     };
     for (int i = 0; i < o->num_choices; ++i) {
         if (custom != nullptr && std::strcmp(o->choices[i].choice, "Custom") == 0) {
@@ -89,8 +89,9 @@ PpdReadResult readPpdFile(const std::string& path) {
     ::close(probe);
     if (!statted || !S_ISREG(info.st_mode)) {
         result.error = path + ": " +
-                       (!statted ? std::strerror(why)
-                                 : S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
+                       (!statted                ? std::strerror(why)
+                        : S_ISDIR(info.st_mode) ? "is a folder"
+                                                : "is not a regular file");
         return result;
     }
     std::unique_ptr<ppd_file_t, PpdCloser> ppd(ppdOpenFile(path.c_str()));
@@ -121,8 +122,7 @@ PpdReadResult readPpdFile(const std::string& path) {
                            ": the PPD file is damaged or cut short (" +
                            ppdErrorString(strictStatus) + ")";
             return result;
-        default:
-            break;
+        default: break;
     }
     result.ppd.modelName = ppd->modelname != nullptr ? ppd->modelname : "";
     for (int g = 0; g < ppd->num_groups; ++g) {
@@ -191,7 +191,8 @@ void withPpd(kit::PropertyList& description, const PpdPrinter& ppd) {
                 label = *oldLabel;
             }
         }
-        entries.push_back(kit::PropertyList(kit::NSDictionary{{"Label", label}, {"Key", choice.name}}));
+        entries.push_back(
+            kit::PropertyList(kit::NSDictionary{{"Label", label}, {"Key", choice.name}}));
     }
     items->second = kit::PropertyList(std::move(entries));
     if (!option->defaultChoice.empty()) {
@@ -201,7 +202,8 @@ void withPpd(kit::PropertyList& description, const PpdPrinter& ppd) {
 
 }  // namespace
 
-kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions, const PpdPrinter& ppd) {
+kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions,
+                                      const PpdPrinter& ppd) {
     kit::NSDictionary out = descriptions;
     for (auto& [keyword, description] : out) {
         withPpd(description, ppd);
@@ -232,7 +234,8 @@ std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::strin
         return bundlePath + ": the bundle holds no control descriptions (UI.plist)";
     }
     std::string why;
-    std::optional<kit::NSDictionary> descriptions = kit::dictionaryWithContentsOfFile(*uiPath, &why);
+    std::optional<kit::NSDictionary> descriptions =
+        kit::dictionaryWithContentsOfFile(*uiPath, &why);
     if (!descriptions) {
         return *uiPath + ": the control descriptions cannot be read (" + why + ")";
     }
@@ -244,8 +247,8 @@ std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::strin
     }
     _folder = pattern;
     std::string merged = _folder + "/UI.plist";
-    if (!kit::writePropertyListToFile(kit::PropertyList(descriptionsWithPpd(*descriptions, read.ppd)),
-                                      merged, false)) {
+    if (!kit::writePropertyListToFile(
+            kit::PropertyList(descriptionsWithPpd(*descriptions, read.ppd)), merged, false)) {
         return merged + ": the control descriptions with the PPD's choices cannot be written";
     }
     applyPpd(printer, read.ppd);

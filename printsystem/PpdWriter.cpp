@@ -12,12 +12,12 @@
 #include <iterator>
 #include <set>
 
-#include "printsystem/JobOptions.h"
 #include "host/PrintPanel.h"
 #include "kit/foundation/FileReplacement.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "kit/foundation/PropertyList.h"
+#include "printsystem/JobOptions.h"
 
 namespace host {
 
@@ -88,9 +88,15 @@ std::vector<std::pair<unsigned int, std::size_t>> codePoints(const std::string& 
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
-                                                          : (c & 0xF8) == 0xF0 ? 3 : -1;
-        unsigned int cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
+        unsigned int cp = extra == 0   ? c
+                          : extra == 1 ? (c & 0x1F)
+                          : extra == 2 ? (c & 0x0F)
+                                       : (c & 0x07);
         bool ok = extra >= 0 && i + extra < s.size() + (extra == 0 ? 1 : 0);
         for (int k = 1; ok && k <= extra; ++k) {
             unsigned char d = static_cast<unsigned char>(s[i + k]);
@@ -108,7 +114,9 @@ std::vector<std::pair<unsigned int, std::size_t>> codePoints(const std::string& 
     return out;
 }
 
-bool reservedInText(unsigned int cp) { return cp < 0x20 || cp == 0x7F || cp == ':' || cp == '<' || cp == '>' || cp == '"'; }
+bool reservedInText(unsigned int cp) {
+    return cp < 0x20 || cp == 0x7F || cp == ':' || cp == '<' || cp == '>' || cp == '"';
+}
 
 // A main (English) text: ISO Latin 1, with hex for what PPD syntax reserves and for bytes
 // above ASCII; characters outside Latin 1 become '?'.
@@ -186,8 +194,10 @@ class Writer {
     explicit Writer(const PpdSource& source) : _source(source) {}
 
     std::string run() {
-        Group pane{"ColorOptions", withoutColon(englishFor("panelName")),
-                   withoutColon(japaneseFor("panelName")), {}};
+        Group pane{"ColorOptions",
+                   withoutColon(englishFor("panelName")),
+                   withoutColon(japaneseFor("panelName")),
+                   {}};
         if (pane.english == "panelName" || pane.english.empty()) {
             pane.english = "Color";
         }
@@ -245,8 +255,8 @@ class Writer {
                 o.japanese = o.english;
             }
             fillChoices(o, d, host);
-            o.keyword = uniqueKeyword(
-                ppdKeywordFor(d.mainKeyword, o.customString || o.customNumber));
+            o.keyword =
+                uniqueKeyword(ppdKeywordFor(d.mainKeyword, o.customString || o.customNumber));
             if (!o.choices.empty()) {
                 group.options.push_back(std::move(o));
             }
@@ -268,8 +278,8 @@ class Writer {
                         continue;
                     }
                     auto [en, ja] = texts(item.labelKey.empty() ? item.key : item.labelKey, host);
-                    o.choices.push_back({item.key, en.empty() ? item.key : en,
-                                         ja.empty() ? item.key : ja});
+                    o.choices.push_back(
+                        {item.key, en.empty() ? item.key : en, ja.empty() ? item.key : ja});
                 }
                 break;
             case Kind::CheckBox:
@@ -304,8 +314,7 @@ class Writer {
                 o.customString = true;
                 o.choices.push_back({kNoTextChoice, "None", hostJapanese("None")});
                 break;
-            case Kind::Group:
-                break;
+            case Kind::Group: break;
         }
         o.defaultChoice = o.choices.empty() ? std::string() : o.choices.front().name;
         if (start && hasChoice(o, *start)) {
@@ -375,9 +384,8 @@ const std::vector<std::vector<std::pair<std::string, std::string>>>& constraintR
 }
 
 std::string Writer::text(const std::vector<Group>& groups) const {
-    std::string name = quotedValue(_source.printerName.empty() ? std::string("Production press")
-                                                               : _source.printerName,
-                                   63);
+    std::string name = quotedValue(
+        _source.printerName.empty() ? std::string("Production press") : _source.printerName, 63);
     std::string out;
     auto line = [&out](const std::string& l) { out += l + "\n"; };
     line("*PPD-Adobe: \"4.3\"");
@@ -422,7 +430,8 @@ std::string Writer::text(const std::vector<Group>& groups) const {
         line(std::string("*Default") + option + ": A4");
         for (const Size& s : sizes) {
             line(std::string("*") + option + " " + s.name + "/" + s.name + ": \"<</PageSize[" +
-                 kit::formatInt(s.width) + " " + kit::formatInt(s.height) + "]/ImagingBBox null>>setpagedevice\"");
+                 kit::formatInt(s.width) + " " + kit::formatInt(s.height) +
+                 "]/ImagingBBox null>>setpagedevice\"");
         }
         line(std::string("*CloseUI: *") + option);
         line(std::string("*ja.Translation ") + option + "/" + hostJapanese(en) + ": \"\"");
@@ -446,7 +455,8 @@ std::string Writer::text(const std::vector<Group>& groups) const {
         for (const Option& o : g.options) {
             const std::string& k = o.keyword;
             if (k != o.mainKeyword) {
-                line(std::string("*") + kMainKeywordAttribute + " " + k + ": \"" + o.mainKeyword + "\"");
+                line(std::string("*") + kMainKeywordAttribute + " " + k + ": \"" + o.mainKeyword +
+                     "\"");
             }
             line("*OpenUI *" + k + "/" + mainText(o.english) + ": " +
                  (o.boolean ? "Boolean" : "PickOne"));
@@ -458,8 +468,7 @@ std::string Writer::text(const std::vector<Group>& groups) const {
             if (o.customString || o.customNumber) {
                 line("*Custom" + k + " True/Custom: \"\"");
                 if (o.customString) {
-                    line("*ParamCustom" + k + " Value/Text: 1 string 0 " +
-                         kit::formatInt(1023));
+                    line("*ParamCustom" + k + " Value/Text: 1 string 0 " + kit::formatInt(1023));
                 } else {
                     line("*ParamCustom" + k + " Value/Value: 1 real " +
                          kit::formatDouble(o.minimum, o.decimals) + " " +
@@ -505,8 +514,9 @@ std::string Writer::text(const std::vector<Group>& groups) const {
             }
             // The resolver gives the last option of the rule its other value.
             const Option* last = find(groups, condition.back().first);
-            auto other = std::find_if(last->choices.begin(), last->choices.end(),
-                                      [&](const Choice& c) { return c.name != parts.back().second; });
+            auto other =
+                std::find_if(last->choices.begin(), last->choices.end(),
+                             [&](const Choice& c) { return c.name != parts.back().second; });
             std::string name = "Rule" + kit::formatInt(rule++);
             line("*cupsUIConstraints " + name + ": \"" + text + "\"");
             if (other != last->choices.end()) {

@@ -46,7 +46,8 @@ std::string QueuePpd::fetch(const std::optional<std::string>& server, const std:
         ::unlink(buffer);
     }
     if (status == HTTP_STATUS_NOT_FOUND) {
-        return "the printer \"" + queue + "\" has no PPD file, so none of the press's colour options";
+        return "the printer \"" + queue +
+               "\" has no PPD file, so none of the press's colour options";
     }
     return "the PPD file of \"" + queue + "\" could not be fetched: " + cupsLastErrorString();
 }

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "printsystem/PpdReader.h"
 #include "kit/foundation/PropertyList.h"
+#include "printsystem/PpdReader.h"
 
 namespace host {
 

@@ -1,10 +1,10 @@
 #include "sessions/Commands.h"
 
-#include "sessions/SessionContext.h"
-#include "sessions/ViewFinding.h"
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSWindow.h"
+#include "sessions/SessionContext.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 
@@ -30,7 +30,7 @@ void playAlert(SessionContext& session, const ScriptLine& line) {
         }
     }
     session.fail("the alert has no button " + (line.args.empty() ? "" : quoted(line.args[0])) +
-         " (buttons: " + titleList(titles) + ")");
+                 " (buttons: " + titleList(titles) + ")");
 }
 
 }  // namespace host

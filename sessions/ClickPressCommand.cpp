@@ -1,10 +1,10 @@
 #include "sessions/Commands.h"
 
 #include "host/PPSPUIControl.h"
-#include "sessions/SessionContext.h"
-#include "sessions/ViewFinding.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSPopUpButton.h"
+#include "sessions/SessionContext.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 

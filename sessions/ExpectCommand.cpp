@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "sessions/OptionWarnings.h"
 #include "host/PrintPanel.h"
+#include "sessions/OptionWarnings.h"
 #include "sessions/SessionContext.h"
 #include "sessions/ViewFinding.h"
 
@@ -23,7 +23,7 @@ void playExpect(SessionContext& session, const ScriptLine& line) {
     }
     if (value != wanted) {
         session.fail(keyword + " is " + (value ? quoted(*value) : "without a value") + ", not " +
-             (wanted ? quoted(*wanted) : "without a value"));
+                     (wanted ? quoted(*wanted) : "without a value"));
     }
 }
 

@@ -1,12 +1,12 @@
 #include "sessions/Commands.h"
 
 #include "host/PrintPanel.h"
-#include "sessions/SessionContext.h"
-#include "sessions/ViewFinding.h"
 #include "kit/appkit/NSAlertPanel.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSPopUpButton.h"
 #include "kit/appkit/NSWindow.h"
+#include "sessions/SessionContext.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 

@@ -17,8 +17,8 @@ void playPane(SessionContext& session, const ScriptLine& line) {
         bool plugIn = panes[i].view == session.panel().paneView();
         // By its name in the session's language, or by its identifier ("Job"); "plug-in"
         // names the plug-in's pane whatever its localised name.
-        bool named = panes[i].name == name || (plugIn ? name == "plug-in"
-                                                      : panes[i].view->identifier() == name);
+        bool named = panes[i].name == name ||
+                     (plugIn ? name == "plug-in" : panes[i].view->identifier() == name);
         if (named) {
             kit::NSView* view = panes[i].view;
             session.input().choosePane(static_cast<int>(i),

@@ -172,8 +172,8 @@ class Printer {
             while (root->superview() != nullptr) {
                 root = root->superview();
             }
-            if (const auto* update = dynamic_cast<const kit::NSButton*>(
-                    root->viewWithIdentifier("update"))) {
+            if (const auto* update =
+                    dynamic_cast<const kit::NSButton*>(root->viewWithIdentifier("update"))) {
                 line(indent + 1, "(no rows until " + quoted(update->title()) +
                                      " is pressed: it fetches the list)");
             }

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "host/PPSPUIControl.h"
-#include "sessions/SessionContext.h"
-#include "sessions/ViewFinding.h"
 #include "kit/appkit/NSComboBox.h"
 #include "kit/appkit/NSPopUpButton.h"
 #include "kit/foundation/NSString.h"
+#include "sessions/SessionContext.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 
@@ -35,7 +35,7 @@ void playPick(SessionContext& session, const ScriptLine& line) {
                    : popUp->indexOfItemWithTitle(item);
         if (index == kit::NSNotFoundIndex) {
             session.fail(reference + " has no item " + quoted(item) +
-                 " (items: " + titleList(popUp->itemTitles()) + ")");
+                         " (items: " + titleList(popUp->itemTitles()) + ")");
         }
         if (!session.input().pick(*popUp, index)) {
             session.fail(reference + " is disabled");
@@ -53,7 +53,8 @@ void playPick(SessionContext& session, const ScriptLine& line) {
                 return;
             }
         }
-        session.fail(reference + " has no item " + quoted(item) + " (items: " + titleList(titles) + ")");
+        session.fail(reference + " has no item " + quoted(item) + " (items: " + titleList(titles) +
+                     ")");
     }
     session.fail(reference + " is neither a pop-up nor a combo box");
 }

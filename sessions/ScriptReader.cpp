@@ -1,8 +1,8 @@
 #include "sessions/ScriptReader.h"
 
+#include "kit/foundation/NSString.h"
 #include "sessions/CommandTable.h"
 #include "sessions/ViewFinding.h"
-#include "kit/foundation/NSString.h"
 
 namespace host {
 
@@ -65,9 +65,8 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
     static const std::string kByteOrderMark = "\xEF\xBB\xBF";
     std::vector<ScriptLine> lines;
     int number = 0;
-    std::size_t start = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
-                            ? kByteOrderMark.size()
-                            : 0;
+    std::size_t start =
+        text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {

@@ -1,13 +1,13 @@
 #include "sessions/ScriptSession.h"
 
 #include "host/PrintPanel.h"
-#include "sessions/CommandTable.h"
-#include "sessions/ViewFinding.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/appkit/NSTabView.h"
 #include "kit/appkit/NSTabViewItem.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/Exception.h"
+#include "sessions/CommandTable.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 

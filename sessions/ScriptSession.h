@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/appkit/NSModalSession.h"
 #include "sessions/ScriptInput.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/SessionContext.h"
-#include "kit/appkit/NSModalSession.h"
 
 namespace kit {
 class NSView;

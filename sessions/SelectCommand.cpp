@@ -1,11 +1,11 @@
 #include "sessions/Commands.h"
 
-#include "sessions/SessionContext.h"
-#include "sessions/ViewFinding.h"
 #include "kit/appkit/NSTableColumn.h"
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSTableViewDataSource.h"
 #include "kit/foundation/NSString.h"
+#include "sessions/SessionContext.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 
@@ -34,7 +34,8 @@ void playSelect(SessionContext& session, const ScriptLine& line) {
     if (isRowNumber(which)) {
         long long n = kit::longLongValue(which);
         if (n < 1 || n > rows) {
-            session.fail("the table has " + std::to_string(rows) + " rows; there is no row " + which);
+            session.fail("the table has " + std::to_string(rows) + " rows; there is no row " +
+                         which);
         }
         row = static_cast<kit::NSInteger>(n - 1);
     } else if (kit::NSTableViewDataSource* source = table->dataSource()) {
@@ -47,8 +48,8 @@ void playSelect(SessionContext& session, const ScriptLine& line) {
             }
         }
         if (row == kit::NSNotFoundIndex) {
-            session.fail("no row of the table shows " + quoted(which) + " (" + std::to_string(rows) +
-                 " rows)");
+            session.fail("no row of the table shows " + quoted(which) + " (" +
+                         std::to_string(rows) + " rows)");
         }
     } else {
         session.fail("the table has no rows to select");

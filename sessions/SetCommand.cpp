@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "host/PPSPUIControl.h"
-#include "sessions/SessionContext.h"
 #include "host/SliderControl.h"
-#include "sessions/ViewFinding.h"
 #include "kit/foundation/NSString.h"
+#include "sessions/SessionContext.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 
@@ -34,13 +34,13 @@ void playSet(SessionContext& session, const ScriptLine& line) {
             }
         }
         session.fail(keyword + " has no item of the value " + quoted(value) +
-             " (values: " + titleList(keys) + ")");
+                     " (values: " + titleList(keys) + ")");
     }
     if (control->checkBox() != nullptr) {
         const auto& d = control->description();
         if (value != d.onValue && value != d.offValue) {
             session.fail(keyword + " is a check box of the values " + quoted(d.onValue) + " and " +
-                 quoted(d.offValue) + ", not " + quoted(value));
+                         quoted(d.offValue) + ", not " + quoted(value));
         }
         // From the mixed state the first click turns it on; a second may be needed.
         for (int clicks = 0; clicks < 2 && control->getStringValue() != value; ++clicks) {
@@ -57,9 +57,9 @@ void playSet(SessionContext& session, const ScriptLine& line) {
         host::SliderControl* slider = control->slider();
         if (slider->constrained(*number) != *number) {
             session.fail(keyword + " has no step at " + value + " (from " +
-                 kit::ObjectValue(slider->minValue()).stringValue() + " to " +
-                 kit::ObjectValue(slider->maxValue()).stringValue() + " by " +
-                 kit::ObjectValue(slider->increment()).stringValue() + ")");
+                         kit::ObjectValue(slider->minValue()).stringValue() + " to " +
+                         kit::ObjectValue(slider->maxValue()).stringValue() + " by " +
+                         kit::ObjectValue(slider->increment()).stringValue() + ")");
         }
         session.input().moveSlider(*slider, *number);
         return;

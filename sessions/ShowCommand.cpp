@@ -1,10 +1,10 @@
 #include "sessions/Commands.h"
 
-#include "sessions/PanelPrinter.h"
 #include "host/PrintPanel.h"
+#include "kit/appkit/NSWindow.h"
+#include "sessions/PanelPrinter.h"
 #include "sessions/SessionContext.h"
 #include "sessions/ViewFinding.h"
-#include "kit/appkit/NSWindow.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "sessions/Commands.h"
 
+#include "kit/appkit/NSStepper.h"
 #include "sessions/SessionContext.h"
 #include "sessions/ViewFinding.h"
-#include "kit/appkit/NSStepper.h"
 
 namespace host {
 

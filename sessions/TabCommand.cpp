@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "sessions/SessionContext.h"
-#include "sessions/ViewFinding.h"
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSTabView.h"
 #include "kit/appkit/NSTabViewItem.h"
+#include "sessions/SessionContext.h"
+#include "sessions/ViewFinding.h"
 
 namespace host {
 
@@ -58,7 +58,8 @@ void playTab(SessionContext& session, const ScriptLine& line) {
             }
         }
     }
-    session.fail("no tab " + quoted(title) + " in " + session.contextName() + " (tabs: " + titleList(tabs) + ")");
+    session.fail("no tab " + quoted(title) + " in " + session.contextName() +
+                 " (tabs: " + titleList(tabs) + ")");
 }
 
 }  // namespace host

@@ -1,9 +1,9 @@
 #include "sessions/Commands.h"
 
 #include "host/PPSPUIControl.h"
+#include "kit/appkit/NSTextField.h"
 #include "sessions/SessionContext.h"
 #include "sessions/ViewFinding.h"
-#include "kit/appkit/NSTextField.h"
 
 namespace host {
 

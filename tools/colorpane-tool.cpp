@@ -17,8 +17,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -187,7 +187,8 @@ std::string whyUnloaded(const LibraryFileResult& r, std::size_t colours) {
     }
     struct stat info {};
     if (::stat(r.path.c_str(), &info) != 0) {
-        return std::string(r.result ? "cannot be read (" : "skipped (") + std::strerror(errno) + ")";
+        return std::string(r.result ? "cannot be read (" : "skipped (") + std::strerror(errno) +
+               ")";
     }
     if (S_ISDIR(info.st_mode)) {
         return "skipped (it is a folder)";
@@ -212,7 +213,8 @@ bool reportUnloaded(const std::vector<LibraryFileResult>& results, const PassRec
     bool anyLoaded = false;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const LibraryFileResult& r = results[i];
-        const std::size_t colours = i < recorder.files.size() ? recorder.files[i].colours.size() : 0;
+        const std::size_t colours =
+            i < recorder.files.size() ? recorder.files[i].colours.size() : 0;
         anyLoaded = anyLoaded || (r.result && *r.result > 0) || colours > 0;
         if (!r.result || *r.result <= 0) {
             std::cerr << "colorpane-tool: " << r.path << ": " << whyUnloaded(r, colours) << "\n";

@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "make-sample-libraries: %s: %s\n", folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "make-sample-libraries: %s: %s\n", folder.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     for (const Library& library : libraries()) {

@@ -110,7 +110,8 @@ void PrintPanelWindow::showShownPane() {
     for (std::size_t i = 0; i < panes.size() && i < _holders.size(); ++i) {
         bool shown = panes[i].view == _panel.shownPane();
         _holders[i]->setVisible(shown);
-        if (shown && _panes->currentIndex() != static_cast<int>(i)) _panes->setCurrentIndex(static_cast<int>(i));
+        if (shown && _panes->currentIndex() != static_cast<int>(i))
+            _panes->setCurrentIndex(static_cast<int>(i));
     }
 }
 

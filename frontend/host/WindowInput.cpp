@@ -2,9 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -141,7 +141,8 @@ bool WindowInput::clickRow(kit::NSTableView& table, kit::NSInteger row) {
             break;
         }
     }
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(std::min(r.left() + 8, w->width() - 1), r.center().y()));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(std::min(r.left() + 8, w->width() - 1), r.center().y()));
     return true;
 }
 
@@ -165,11 +166,14 @@ bool WindowInput::moveSlider(host::SliderControl& slider, double value) {
     option.maximum = w->maximum();
     option.sliderPosition = w->sliderPosition();
     option.sliderValue = w->value();
-    QRect handle = w->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, w);
-    QRect groove = w->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, w);
+    QRect handle =
+        w->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, w);
+    QRect groove =
+        w->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, w);
     int span = groove.width() - handle.width();
     // The knob is taken at its middle, dragged until its left edge is at the value, let go.
-    int left = groove.left() + QStyle::sliderPositionFromValue(w->minimum(), w->maximum(), target, span);
+    int left =
+        groove.left() + QStyle::sliderPositionFromValue(w->minimum(), w->maximum(), target, span);
     QPoint to(left + (handle.center().x() - handle.left()), handle.center().y());
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, handle.center());
     QTest::mouseMove(w, to);

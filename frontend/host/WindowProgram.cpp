@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <csignal>
-#include <QEventLoop>
 #include <memory>
 
 #include "frontend/Application.h"
@@ -19,8 +19,8 @@
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
 #include "host/PrintPanel.h"
-#include "sessions/ScriptSession.h"
 #include "kit/appkit/NSApplication.h"
+#include "sessions/ScriptSession.h"
 
 namespace frontend {
 
@@ -65,7 +65,8 @@ bool startWindowApplication(int& argc, char** argv, bool script) {
 
 WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& panel,
                                   WindowProgramOptions options, std::ostream& report) {
-    if (QApplication::instance() == nullptr && !startWindowApplication(argc, argv, options.script.has_value()))
+    if (QApplication::instance() == nullptr &&
+        !startWindowApplication(argc, argv, options.script.has_value()))
         return WindowOutcome::NoDisplay;
 
     Screen screen;
@@ -110,7 +111,8 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     }
 
     std::unique_ptr<QSocketNotifier> quitNotifier;
-    if (gQuitPipe[0] < 0 && ::pipe2(gQuitPipe, O_CLOEXEC | O_NONBLOCK) != 0) gQuitPipe[0] = gQuitPipe[1] = -1;
+    if (gQuitPipe[0] < 0 && ::pipe2(gQuitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        gQuitPipe[0] = gQuitPipe[1] = -1;
     if (gQuitPipe[0] >= 0) {
         quitNotifier = std::make_unique<QSocketNotifier>(gQuitPipe[0], QSocketNotifier::Read);
         QObject::connect(quitNotifier.get(), &QSocketNotifier::activated, [&] {

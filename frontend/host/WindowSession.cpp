@@ -4,8 +4,8 @@
 
 #include "frontend/EventLoopDriver.h"
 #include "frontend/Screen.h"
-#include "sessions/ScriptSession.h"
 #include "kit/appkit/NSApplication.h"
+#include "sessions/ScriptSession.h"
 
 namespace frontend {
 

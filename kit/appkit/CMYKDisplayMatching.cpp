@@ -49,8 +49,8 @@ void CMYKDisplayMatching::followDefaults() {
             path = *text;
         } else {
             path.clear();
-            problem = "the user default \"" + std::string(kProfileDefaultsKey) +
-                      "\" is no file path";
+            problem =
+                "the user default \"" + std::string(kProfileDefaultsKey) + "\" is no file path";
         }
     }
     if (path.empty() && problem.empty()) problem = "the user default names no file";

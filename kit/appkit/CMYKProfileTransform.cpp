@@ -1,7 +1,7 @@
 #include "kit/appkit/CMYKProfileTransform.h"
 
-#include <lcms2.h>
 #include <fcntl.h>
+#include <lcms2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,9 +153,9 @@ std::unique_ptr<CMYKProfileTransform> CMYKProfileTransform::transformWithProfile
     }
     cmsHTRANSFORM transform = nullptr;
     if (cmsHPROFILE linear = createLinearSRGBProfile(context.get())) {
-        transform = cmsCreateTransformTHR(context.get(), cmyk, TYPE_CMYK_FLT, linear,
-                                          TYPE_RGB_FLT, INTENT_RELATIVE_COLORIMETRIC,
-                                          cmsFLAGS_BLACKPOINTCOMPENSATION);
+        transform =
+            cmsCreateTransformTHR(context.get(), cmyk, TYPE_CMYK_FLT, linear, TYPE_RGB_FLT,
+                                  INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
         cmsCloseProfile(linear);
     }
     cmsCloseProfile(cmyk);
@@ -231,8 +231,8 @@ std::uint64_t CMYKProfileTransform::interpolate(const DeviceCMYK& cmyk) const {
         {1, 0, 2, sm, sc + sm},  // m > c >= y
         {0, 1, 2, sc, sc + sm},  // c >= m >= y
     };
-    const Tetrahedron& t = kTetrahedra[(f[0] >= f[1] ? 1 : 0) | (f[1] >= f[2] ? 2 : 0) |
-                                       (f[0] >= f[2] ? 4 : 0)];
+    const Tetrahedron& t =
+        kTetrahedra[(f[0] >= f[1] ? 1 : 0) | (f[1] >= f[2] ? 2 : 0) | (f[0] >= f[2] ? 4 : 0)];
     const std::ptrdiff_t d1 = t.d1, d2 = t.d2;
     const float w1 = f[t.first], w2 = f[t.second], w3 = f[t.third];
     // As weights of the four corners, so that each channel is one sum of products.

@@ -30,8 +30,8 @@ class CMYKProfileTransform {
 
     // nullptr, with the reason in `reason`, when the file cannot be read or holds no usable
     // CMYK profile (damaged, another colour space, a kind that cannot convert to sRGB).
-    static std::unique_ptr<CMYKProfileTransform> transformWithProfileAtPath(
-        const std::string& path, std::string& reason);
+    static std::unique_ptr<CMYKProfileTransform> transformWithProfileAtPath(const std::string& path,
+                                                                            std::string& reason);
 
     CMYKProfileTransform(const CMYKProfileTransform&) = delete;
     CMYKProfileTransform& operator=(const CMYKProfileTransform&) = delete;

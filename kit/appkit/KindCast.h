@@ -31,8 +31,8 @@ class KindTest {
                 return k.holds ? reinterpret_cast<T*>(whole + k.to) : nullptr;
         }
         T* t = dynamic_cast<T*>(object);
-        _known.push_back(Known{type, from, t != nullptr,
-                               t != nullptr ? reinterpret_cast<char*>(t) - whole : 0});
+        _known.push_back(
+            Known{type, from, t != nullptr, t != nullptr ? reinterpret_cast<char*>(t) - whole : 0});
         return t;
     }
     bool holds(NSObject* object) const { return cast(object) != nullptr; }

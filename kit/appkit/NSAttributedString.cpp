@@ -72,8 +72,8 @@ static_assert((kPieceSize >> 3) < (1u << 16), "a block's place in its piece take
 NSAttributedString::Arena::Piece* NSAttributedString::Block::piece() const {
     if (!(place & kInPiece)) return nullptr;
     const std::size_t offset = static_cast<std::size_t>((place & ~kInPiece) >> kRunBits) << 3;
-    return reinterpret_cast<Arena::Piece*>(
-        const_cast<char*>(reinterpret_cast<const char*>(this)) - offset);
+    return reinterpret_cast<Arena::Piece*>(const_cast<char*>(reinterpret_cast<const char*>(this)) -
+                                           offset);
 }
 
 NSAttributedString::Arena::Arena() = default;
@@ -139,7 +139,6 @@ std::size_t sameAttributesAs(const NSAttributedString::Part* parts, std::size_t 
     }
     return i;
 }
-
 
 template <class T>
 const T& valueAt(const void* block, std::size_t offset) {

@@ -143,8 +143,8 @@ NSColor NSColor::colorUsingColorSpace(const NSColorSpace& space) const {
         case ColorSpace::DeviceRGB: return colorWithSRGBRed(_c[0], _c[1], _c[2], _alpha);
         case ColorSpace::DeviceWhite: return colorWithSRGBRed(_c[0], _c[0], _c[0], _alpha);
         case ColorSpace::DeviceCMYK: {
-            const auto rgb = CMYKDisplayMatching::shared().sRGBComponentsOfDeviceCMYK(
-                _c[0], _c[1], _c[2], _c[3]);
+            const auto rgb = CMYKDisplayMatching::shared().sRGBComponentsOfDeviceCMYK(_c[0], _c[1],
+                                                                                      _c[2], _c[3]);
             return colorWithSRGBRed(rgb[0], rgb[1], rgb[2], _alpha);
         }
         case ColorSpace::Catalog: {
@@ -174,8 +174,8 @@ std::string NSColor::description() const {
             return "DeviceRGB " + numberText(_c[0]) + " " + numberText(_c[1]) + " " +
                    numberText(_c[2]) + " " + numberText(_alpha);
         case ColorSpace::SRGB:
-            return "sRGB " + numberText(_c[0]) + " " + numberText(_c[1]) + " " +
-                   numberText(_c[2]) + " " + numberText(_alpha);
+            return "sRGB " + numberText(_c[0]) + " " + numberText(_c[1]) + " " + numberText(_c[2]) +
+                   " " + numberText(_alpha);
         case ColorSpace::Catalog: return "Catalog " + catalogName();
     }
     return "";

@@ -75,8 +75,8 @@ class NSColor {
     void set() const;
     void setFill() const;
 
-    // "DeviceCMYK 0.1 0.2 0.3 0.4 1", "sRGB 0 0.68 0.94 1", "Catalog secondarySelectedControlColor",
-    // for test output.
+    // "DeviceCMYK 0.1 0.2 0.3 0.4 1", "sRGB 0 0.68 0.94 1", "Catalog
+    // secondarySelectedControlColor", for test output.
     std::string description() const;
 
     bool operator==(const NSColor& other) const;

@@ -49,7 +49,8 @@ std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name, NSSize siz
     auto image = std::make_shared<NSImage>(size);
     image->setName(name);
     // A plain name only: a path would reach outside the bundle.
-    if (imageFolder().empty() || name.empty() || name.find('/') != std::string::npos || name[0] == '.')
+    if (imageFolder().empty() || name.empty() || name.find('/') != std::string::npos ||
+        name[0] == '.')
         return image;
     const std::string path = imageFolder() + "/" + name + ".pam";
     std::string why;
@@ -81,13 +82,20 @@ std::optional<NSImage::Bitmap> NSImage::readPortableArbitraryMap(const std::stri
     long width = -1, height = -1, depth = -1, maxval = -1;
     std::string tupleType, word;
     while (header >> word) {
-        if (word == "WIDTH") header >> width;
-        else if (word == "HEIGHT") header >> height;
-        else if (word == "DEPTH") header >> depth;
-        else if (word == "MAXVAL") header >> maxval;
-        else if (word == "TUPLTYPE") header >> tupleType;
-        else if (!word.empty() && word[0] == '#') std::getline(header, word);
-        else return fail("unknown header field " + word);
+        if (word == "WIDTH")
+            header >> width;
+        else if (word == "HEIGHT")
+            header >> height;
+        else if (word == "DEPTH")
+            header >> depth;
+        else if (word == "MAXVAL")
+            header >> maxval;
+        else if (word == "TUPLTYPE")
+            header >> tupleType;
+        else if (!word.empty() && word[0] == '#')
+            std::getline(header, word);
+        else
+            return fail("unknown header field " + word);
     }
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return fail("bad size");
     if (maxval != 255) return fail("MAXVAL must be 255");
@@ -95,7 +103,8 @@ std::optional<NSImage::Bitmap> NSImage::readPortableArbitraryMap(const std::stri
     if (!alpha && !(tupleType == "RGB" && depth == 3)) return fail("not RGB or RGB_ALPHA");
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const std::size_t start = end + 8;
-    if (bytes.size() - start != count * static_cast<std::size_t>(depth)) return fail("wrong length");
+    if (bytes.size() - start != count * static_cast<std::size_t>(depth))
+        return fail("wrong length");
     Bitmap b;
     b.width = static_cast<int>(width);
     b.height = static_cast<int>(height);

@@ -16,7 +16,9 @@ NSStringDrawing::Measurer& installedMeasurer() {
 }
 
 // One character at `i`, by the kit's one codec: a damaged byte is a character of its own.
-char32_t nextCharacter(std::string_view text, std::size_t& i) { return detail::decodeUtf8(text, i); }
+char32_t nextCharacter(std::string_view text, std::size_t& i) {
+    return detail::decodeUtf8(text, i);
+}
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
@@ -27,8 +29,8 @@ void forEachParagraph(std::string_view text, Paragraph&& paragraph) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         paragraph(line);
         if (end == std::string_view::npos) break;

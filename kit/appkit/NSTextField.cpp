@@ -1,6 +1,5 @@
 #include "kit/appkit/NSTextField.h"
 
-
 #include "kit/appkit/NSAttributedString.h"
 #include "kit/appkit/NSGraphicsContext.h"
 #include "kit/appkit/NSStringDrawing.h"

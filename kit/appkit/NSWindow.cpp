@@ -96,9 +96,7 @@ NSButton* findButtonWithKey(NSView* view, const std::string& key) {
 
 NSButton* NSWindow::defaultButton() const { return findButtonWithKey(_contentView.get(), "\r"); }
 
-NSButton* NSWindow::cancelButton() const {
-    return findButtonWithKey(_contentView.get(), "\x1b");
-}
+NSButton* NSWindow::cancelButton() const { return findButtonWithKey(_contentView.get(), "\x1b"); }
 
 void NSWindow::orderOut(NSObject* /*sender*/) {
     if (!_visible) return;

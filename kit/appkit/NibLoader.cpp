@@ -350,7 +350,8 @@ class NibLoaderImpl {
             fail(node, "a target without an action");
         }
         for (const auto& [kind, property] :
-             {std::pair{Attribute::DataSource, "dataSource"}, std::pair{Attribute::Delegate, "delegate"},
+             {std::pair{Attribute::DataSource, "dataSource"},
+              std::pair{Attribute::Delegate, "delegate"},
               std::pair{Attribute::InitialFirstResponder, "initialFirstResponder"}}) {
             if (pugi::xml_attribute a = attribute(kind)) {
                 _references.push_back(Reference{node, object.get(), property, a.value()});
@@ -519,8 +520,8 @@ class NibLoaderImpl {
                 fail(r.node, "unknown property \"" + std::string(r.property) + "\"");
             }
             if (!fits)
-                fail(r.node, "\"" + std::string(r.target) + "\" cannot be the " +
-                                 std::string(r.property));
+                fail(r.node,
+                     "\"" + std::string(r.target) + "\" cannot be the " + std::string(r.property));
             references.emplace_back(r, target);
         }
         std::vector<const NibConnections::OutletSetter*> setters;

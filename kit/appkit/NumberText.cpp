@@ -37,7 +37,8 @@ std::optional<double> parseNumber(std::string_view text) {
         std::size_t i = negative ? b + 1 : b;
         if (i < e && e - i <= 15) {
             std::int64_t whole = 0;
-            while (i < e && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
+            while (i < e && text[i] >= '0' && text[i] <= '9')
+                whole = whole * 10 + (text[i++] - '0');
             if (i == e) {
                 const double v = static_cast<double>(whole);
                 return negative ? -v : v;

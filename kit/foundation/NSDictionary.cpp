@@ -113,8 +113,7 @@ bool NSDictionary::holdsAt(size_type at, std::string_view key) const {
     return at < _members.size() && _members[at].first == key;
 }
 
-NSDictionary::iterator NSDictionary::insertAt(size_type at, std::string key,
-                                              PropertyList&& value) {
+NSDictionary::iterator NSDictionary::insertAt(size_type at, std::string key, PropertyList&& value) {
     return _members.emplace(_members.begin() + static_cast<std::ptrdiff_t>(at), std::move(key),
                             std::move(value));
 }
@@ -151,12 +150,12 @@ PropertyList& NSDictionary::operator[](std::string_view key) {
 
 std::pair<NSDictionary::iterator, bool> NSDictionary::insert(value_type member) {
     const size_type at = position(member.first);
-    if (holdsAt(at, member.first)) return {_members.begin() + static_cast<std::ptrdiff_t>(at), false};
+    if (holdsAt(at, member.first))
+        return {_members.begin() + static_cast<std::ptrdiff_t>(at), false};
     return {insertAt(at, std::move(member.first), std::move(member.second)), true};
 }
 
-std::pair<NSDictionary::iterator, bool> NSDictionary::emplace(std::string key,
-                                                              PropertyList value) {
+std::pair<NSDictionary::iterator, bool> NSDictionary::emplace(std::string key, PropertyList value) {
     return insert(value_type(std::move(key), std::move(value)));
 }
 

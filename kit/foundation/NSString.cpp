@@ -5,11 +5,11 @@
 #include <locale.h>
 #include <bit>
 #include <charconv>
-#include <cstdint>
-#include <utility>
 #include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace kit {
 
@@ -258,8 +258,8 @@ void writeDoubleTo(double v, int decimals, Sink&& sink) {
         return;
     }
     std::string big(kFixedTextMax + static_cast<std::size_t>(decimals), '\0');
-    const auto res = std::to_chars(big.data(), big.data() + big.size(), v,
-                                   std::chars_format::fixed, decimals);
+    const auto res =
+        std::to_chars(big.data(), big.data() + big.size(), v, std::chars_format::fixed, decimals);
     if (res.ec == std::errc()) sink(big.data(), static_cast<std::size_t>(res.ptr - big.data()));
 }
 

@@ -28,8 +28,8 @@ bool sameName(std::string_view a, std::string_view b) {
 
 // The names under which the converter knows ISO 8859-1, converted here without it.
 bool isLatin1(std::string_view name) {
-    for (std::string_view n : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "L1",
-                               "ISO-IR-100", "CP819", "IBM819"})
+    for (std::string_view n :
+         {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "L1", "ISO-IR-100", "CP819", "IBM819"})
         if (sameName(name, n)) return true;
     return false;
 }
@@ -49,7 +49,7 @@ std::size_t runLength(const std::uint8_t* p, std::size_t n, bool wide) {
         if (other != 0) {
             // The first byte in memory order whose high bit differs.
             const int bit = std::endian::native == std::endian::little ? std::countr_zero(other)
-                                                                        : std::countl_zero(other);
+                                                                       : std::countl_zero(other);
             return i + static_cast<std::size_t>(bit) / 8;
         }
     }

@@ -42,7 +42,7 @@ class NSStringDecoder {
     void open(std::string_view encoding);
 
     std::string _encoding;
-    bool _latin1 = false;              // converted here: every byte is its own code point
+    bool _latin1 = false;                // converted here: every byte is its own code point
     mutable void* _converter = nullptr;  // the system converter (iconv) for any other encoding
 };
 

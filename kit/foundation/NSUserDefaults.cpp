@@ -1,8 +1,8 @@
 #include "kit/foundation/NSUserDefaults.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <iterator>
 #include <string_view>
 

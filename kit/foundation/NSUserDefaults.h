@@ -24,7 +24,8 @@ class NSUserDefaults {
     // The reference holds until the next call. `generation`, when given, receives a number that
     // grows whenever the value differs from the one before, so a reader that keeps what it
     // derived from the languages (a bundle's search order) compares one number.
-    const std::optional<PropertyList>& preferredLanguages(unsigned long* generation = nullptr) const;
+    const std::optional<PropertyList>& preferredLanguages(
+        unsigned long* generation = nullptr) const;
 
     // Tests only: forget every explicit setting.
     void resetForTesting();

@@ -8,8 +8,8 @@
 #include "kit/foundation/PropertyList.h"
 
 #include "kit/foundation/FileContents.h"
-#include "kit/foundation/PropertyListReaders.h"
 #include "kit/foundation/FileReplacement.h"
+#include "kit/foundation/PropertyListReaders.h"
 #include "kit/foundation/TextSupport.h"
 
 #include <pugixml.hpp>
@@ -30,9 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <forward_list>
-#include <ctime>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -349,8 +349,8 @@ std::optional<PropertyList> readXml(const void* bytes, std::size_t length) {
     // Text of white space alone is kept where it is an element's only text: "<string> </string>"
     // is a space, "<key> </key>" a key of its own. Attributes are never read, so their white
     // space is left as it is.
-    constexpr unsigned kOptions = (pugi::parse_default & ~pugi::parse_wconv_attribute) |
-                                  pugi::parse_ws_pcdata_single;
+    constexpr unsigned kOptions =
+        (pugi::parse_default & ~pugi::parse_wconv_attribute) | pugi::parse_ws_pcdata_single;
     const auto res = doc.load_buffer(bytes, length, kOptions, pugi::encoding_auto);
     if (!res) return std::nullopt;
     pugi::xml_node root = doc.document_element();
@@ -520,8 +520,7 @@ class DirectXmlReader {
             if (_p == _end || *_p != quote) return false;
             const std::string_view v(value, static_cast<std::size_t>(_p - value));
             ++_p;
-            if (kNames[next] == "encoding" &&
-                (v.size() != 5 || !caseInsensitiveEqual(v, "utf-8")))
+            if (kNames[next] == "encoding" && (v.size() != 5 || !caseInsensitiveEqual(v, "utf-8")))
                 return false;
             if (v.empty()) return false;
             ++next;
@@ -693,8 +692,7 @@ class DirectXmlReader {
         const char* p = _p;
         const std::size_t n = name.size();
         // "</", the name and '>' at the least.
-        if (static_cast<std::size_t>(_end - p) < n + 3 || p[0] != '<' || p[1] != '/')
-            return false;
+        if (static_cast<std::size_t>(_end - p) < n + 3 || p[0] != '<' || p[1] != '/') return false;
         p += 2;
         for (std::size_t i = 0; i < n; ++i)
             if (p[i] != name[i]) return false;
@@ -784,9 +782,8 @@ class DirectXmlReader {
 
     // The elements of a property list, by their names.
     enum class Tag { String, Key, Dict, Array, True, False, Integer, Real, Date, Data, Other };
-    static constexpr std::string_view kTagNames[] = {"string", "key",  "dict", "array",
-                                                     "true",   "false", "integer", "real",
-                                                     "date",   "data"};
+    static constexpr std::string_view kTagNames[] = {"string", "key",     "dict", "array", "true",
+                                                     "false",  "integer", "real", "date",  "data"};
     static std::string_view nameOf(Tag tag) { return kTagNames[static_cast<int>(tag)]; }
     static Tag tagNamed(std::string_view name) {
         for (std::size_t i = 0; i < std::size(kTagNames); ++i)
@@ -997,8 +994,9 @@ class DirectXmlReader {
         for (const std::uint32_t i : order) {
             const ReaderScratch::Member& m = members[i];
             if (m.value == ReaderScratch::Member::kText) {
-                sorted.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys[i]),
-                                    std::tuple<>())
+                sorted
+                    .emplace_back(std::piecewise_construct, std::forward_as_tuple(keys[i]),
+                                  std::tuple<>())
                     .second.value()
                     .emplace<std::string>(m.text);
             } else {
@@ -1115,8 +1113,7 @@ class BinaryReader {
                 // are a signed 128-bit integer, which writers use for the unsigned values
                 // above 2^63-1. What does not fit from -2^63 to 2^64-1 is refused.
                 if (bytes < 8) return PropertyList(be(_p + pos, bytes));
-                if (bytes == 8)
-                    return PropertyList(static_cast<std::int64_t>(be(_p + pos, 8)));
+                if (bytes == 8) return PropertyList(static_cast<std::int64_t>(be(_p + pos, 8)));
                 const std::uint64_t high = be(_p + pos, 8), low = be(_p + pos + 8, 8);
                 if (high == 0) return PropertyList(low);
                 if (high == ~std::uint64_t{0} && (low >> 63) != 0)
@@ -1408,8 +1405,7 @@ std::optional<PropertyList> xmlPropertyListReadDirectly(const void* bytes, std::
     return DirectXmlReader(static_cast<const char*>(bytes), length).read();
 }
 
-std::optional<PropertyList> xmlPropertyListReadThroughTree(const void* bytes,
-                                                           std::size_t length) {
+std::optional<PropertyList> xmlPropertyListReadThroughTree(const void* bytes, std::size_t length) {
     return readXml(bytes, length);
 }
 

@@ -19,7 +19,7 @@ using PopupEntry = std::vector<std::string>;
 // A control posts its main keyword on the default centre after the user changes its value, and
 // the main keyword followed by "_Button" when its button is pressed.
 class PPSPUI : public kit::NSView {
-public:
+  public:
     // Hands the control its description (nothing when the description file has none) and the
     // plug-in bundle; updateControl then shows the option's current value.
     virtual void setControlDictionary(const kit::PropertyList* description,

@@ -25,7 +25,7 @@ using ListRows = std::vector<ListRow>;
 // The host callback object: reads and writes option values and supplies the printer's lists.
 // A list answered as nothing means "no list" (callers keep what they had).
 class PanePlugInCallbackProtocol : public kit::NSObject {
-public:
+  public:
     // Once, after the pane's nib has loaded; the host completes the pane's controls.
     virtual void buildPaneUi(PanePlugInInterface* pane, kit::NSBundle* bundle) = 0;
     // The print-option controls under a view, or nothing.

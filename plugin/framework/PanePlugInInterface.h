@@ -20,7 +20,7 @@ using PPSPUIList = std::map<std::string, PPSPUI*>;
 
 // What the host asks of a pane plug-in's principal class.
 class PanePlugInInterface : public kit::NSObject {
-public:
+  public:
     // Neither argument is retained; a null argument leaves the earlier value. Always true.
     virtual bool initializePanel(kit::NSBundle* bundle, PanePlugInCallbackProtocol* callback) = 0;
     // Builds the pane on the first call; nullptr when its nib cannot be loaded.

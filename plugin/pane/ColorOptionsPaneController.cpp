@@ -174,14 +174,10 @@ void setText(kit::NSTextField* field, std::string text) {
     }
 }
 
-kit::NSInteger tagOf(const kit::NSButton* button) {
-    return button != nullptr ? button->tag() : 0;
-}
+kit::NSInteger tagOf(const kit::NSButton* button) { return button != nullptr ? button->tag() : 0; }
 
 // A control that is not there counts as disabled and ignores being enabled.
-bool isEnabled(const PPSPUI* control) {
-    return control != nullptr && control->isEnabled();
-}
+bool isEnabled(const PPSPUI* control) { return control != nullptr && control->isEnabled(); }
 
 void setEnabled(PPSPUI* control, bool enabled) {
     if (control != nullptr) {
@@ -266,9 +262,7 @@ std::string ColorOptionsPaneController::panelName() {
                                     : std::string();
 }
 
-const PPSPUIList* ColorOptionsPaneController::getListPPSPUI() {
-    return _ppspuiList.get();
-}
+const PPSPUIList* ColorOptionsPaneController::getListPPSPUI() { return _ppspuiList.get(); }
 
 // --- Wiring.
 
@@ -402,9 +396,7 @@ void ColorOptionsPaneController::awakeFromNib() {
 
 // --- What the side dialogs call back on the pane.
 
-kit::NSBundle* ColorOptionsPaneController::getBundle() {
-    return _plugInBundle;
-}
+kit::NSBundle* ColorOptionsPaneController::getBundle() { return _plugInBundle; }
 
 std::optional<std::string> ColorOptionsPaneController::destinationAddress() {
     if (_pluginCallbackObject == nullptr) {

@@ -4,8 +4,8 @@
 #include <new>
 #include <string_view>
 
-#include "plugin/pane/ColorOptionsPaneController.h"
 #include "plugin/framework/PanePlugInInterface.h"
+#include "plugin/pane/ColorOptionsPaneController.h"
 
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::ColorOptionsPaneController;
 using ComNORVESTAX4MORAV1ProductionPress_Plugin::PanePlugInInterface;

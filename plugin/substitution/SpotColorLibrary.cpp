@@ -48,9 +48,7 @@ std::size_t nameLength(const std::uint8_t* record, std::size_t width) {
 constexpr std::int64_t kStoreBytes = 16;
 
 // Bytes of padding that bring a unit length to the next multiple of 4.
-std::int64_t roundingBytes(std::int64_t length) {
-    return (4 - length % 4) % 4;
-}
+std::int64_t roundingBytes(std::int64_t length) { return (4 - length % 4) % 4; }
 
 std::string fieldOf(const std::vector<std::string>& fields, std::size_t number) {
     // Fields are numbered from 1; a position the value lacks gives nothing.
@@ -97,7 +95,8 @@ std::optional<SpotColorCMYK> cmykOfSpotRecordString(std::string_view value) {
         return std::nullopt;
     }
     return SpotColorCMYK{kit::doubleValue(fieldOf(fields, 4)), kit::doubleValue(fieldOf(fields, 5)),
-                         kit::doubleValue(fieldOf(fields, 6)), kit::doubleValue(fieldOf(fields, 7))};
+                         kit::doubleValue(fieldOf(fields, 6)),
+                         kit::doubleValue(fieldOf(fields, 7))};
 }
 
 std::optional<SpotColorCMYK> cmykOfSpotRecordStringAsFloat(std::string_view value) {
@@ -105,7 +104,9 @@ std::optional<SpotColorCMYK> cmykOfSpotRecordStringAsFloat(std::string_view valu
     if (fields.size() < 2) {
         return std::nullopt;
     }
-    auto f = [&](std::size_t n) { return static_cast<double>(kit::floatValue(fieldOf(fields, n))); };
+    auto f = [&](std::size_t n) {
+        return static_cast<double>(kit::floatValue(fieldOf(fields, n)));
+    };
     return SpotColorCMYK{f(4), f(5), f(6), f(7)};
 }
 
@@ -198,8 +199,7 @@ std::int32_t DeCompressLine(std::uint8_t* destination, const std::uint8_t* sourc
             }
             return 8;
         }
-        default:
-            return -1;
+        default: return -1;
     }
 }
 
@@ -208,7 +208,7 @@ namespace {
 // Loads the records of one library as its bytes come in: every complete unit of what it is
 // given, in order, into the shared table and the target's sink.
 class RecordLoader {
-public:
+  public:
     RecordLoader(std::uint32_t width, bool isCompressed, const LibraryLoadTarget& target)
         : _width(width),
           _isCompressed(isCompressed),
@@ -274,7 +274,7 @@ public:
     }
     bool failed() const { return _failed; }
 
-private:
+  private:
     void loadRecord(const std::uint8_t* r) {
         const std::size_t width = _width;
         _names->decode(r, nameLength(r, width), _name);
@@ -289,8 +289,8 @@ private:
         numbers.listIndex = _table.takeListIndex();
         _table.setRecord(_name, numbers);
         if (_target.sink != nullptr) {
-            const std::string_view value(_value, static_cast<std::size_t>(
-                                                     writeSpotRecordString(_value, numbers) - _value));
+            const std::string_view value(
+                _value, static_cast<std::size_t>(writeSpotRecordString(_value, numbers) - _value));
             const float* f = numbers.floats;
             const LibraryItem item{_name, f[3], f[4], f[5], f[6], value};
             if (_spotPlate) {
@@ -339,8 +339,7 @@ std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint3
 }
 
 std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint32_t dataSize,
-                        bool isCompressed, const LibraryLoadTarget& target,
-                        std::size_t readSize) {
+                        bool isCompressed, const LibraryLoadTarget& target, std::size_t readSize) {
     // Non-blocking, so that a FIFO named as a library cannot hang the dialog; only regular
     // files are read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -357,12 +356,13 @@ std::int32_t DeCompress(const std::string& path, std::uint32_t width, std::uint3
         return -1;
     }
     // A file shorter than the size handed in is decoded from what it holds.
-    const std::size_t wanted = static_cast<std::size_t>(
-        std::min<std::uint64_t>(dataSize, static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0))));
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(
+        dataSize, static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0))));
 
     // The file is read in pieces into one buffer that is not filled first (only the bytes read
     // are ever looked at); a unit that does not fit the buffer makes it grow.
-    std::size_t capacity = std::max<std::size_t>(std::min(wanted, std::max<std::size_t>(readSize, 1)), 1);
+    std::size_t capacity =
+        std::max<std::size_t>(std::min(wanted, std::max<std::size_t>(readSize, 1)), 1);
     auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     std::size_t start = 0, filled = 0, readTotal = 0, header = kLibraryHeaderSize;
     bool atEnd = wanted == 0;
@@ -446,9 +446,9 @@ std::vector<std::string> libraryLoadOrder(std::string_view fileList) {
         }
     }
     for (const std::string& name : names) {
-        const bool standard = std::find(std::begin(kStandardLibraries),
-                                        std::end(kStandardLibraries),
-                                        name) != std::end(kStandardLibraries);
+        const bool standard =
+            std::find(std::begin(kStandardLibraries), std::end(kStandardLibraries), name) !=
+            std::end(kStandardLibraries);
         if (!standard && isSafeLibraryName(name)) {
             order.push_back(name);
         }

@@ -51,10 +51,10 @@ inline constexpr std::size_t kRecordIntegersOffset = 284;       // three signed 
 
 // One decoded spot record (all numbers little-endian in the record).
 struct SpotRecord {
-    std::string name;                     // UTF-8 (see readSpotRecord)
-    float further[3] = {0, 0, 0};         // carried into fields 1 to 3 unread
+    std::string name;                                    // UTF-8 (see readSpotRecord)
+    float further[3] = {0, 0, 0};                        // carried into fields 1 to 3 unread
     float cyan = 0, magenta = 0, yellow = 0, black = 0;  // per cent, as stored (not limited)
-    std::int32_t integers[3] = {0, 0, 0};  // carried into fields 8 to 10 unread
+    std::int32_t integers[3] = {0, 0, 0};                // carried into fields 8 to 10 unread
 };
 
 // Reads a record from `width` bytes. Bytes that a record narrower than 296 lacks read as 0, so
@@ -118,9 +118,10 @@ struct LibraryItem {
 // two combo boxes (`addItemWithObjectValue`); the pass never empties them (the editor does that
 // before the pass).
 class LibraryItemSink {
-public:
+  public:
     virtual ~LibraryItemSink() = default;
-    // spotColorComboSrc: called only for the spot plate, before addDestinationItem of the same item.
+    // spotColorComboSrc: called only for the spot plate, before addDestinationItem of the same
+    // item.
     virtual void addSourceItem(const LibraryItem& item) = 0;
     // spotColorCombo: called for every loaded record.
     virtual void addDestinationItem(const LibraryItem& item) = 0;

@@ -15,7 +15,7 @@ namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 // holds that string anyway, so a table of many thousand entries costs 16 bytes an entry);
 // entries added later are kept in a text of the list's own. An entry is never empty.
 class SubstitutionEntryList {
-public:
+  public:
     using SharedText = kit::ObjectValue::Held<std::string>;
 
     SubstitutionEntryList() = default;
@@ -38,7 +38,7 @@ public:
     // The entries as strings of their own.
     std::vector<std::string> strings() const;
 
-private:
+  private:
     // Where an entry lies: in the received text, or, with the top bit of `begin` set, in the
     // list's own text.
     struct Entry {

@@ -16,9 +16,7 @@ constexpr char kCMYKLetters[] = {'C', 'M', 'Y', 'K'};
 // The text between the brackets: without its first and last character (characters, not
 // bytes, so that a name outside ASCII is never cut in half). Fewer than two characters give "".
 std::string withoutFirstAndLastCharacter(std::string_view s) {
-    auto isContinuation = [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-    };
+    auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
     if (s.empty()) {
         return {};
     }
@@ -64,9 +62,7 @@ std::string numberText(double percent, bool europe) {
     return text;
 }
 
-std::string numberText(double percent) {
-    return numberText(percent, isEurope());
-}
+std::string numberText(double percent) { return numberText(percent, isEurope()); }
 
 void getValueFromCMYKString(std::string_view text, bool europe, double& cyan, double& magenta,
                             double& yellow, double& black) {
@@ -233,9 +229,7 @@ ProcessPlateDestination parseProcessPlateString(std::string_view value) {
     return parseProcessPlateString(value, isEurope());
 }
 
-std::string_view substitutionSeparator(bool europe) {
-    return europe ? ";" : ",";
-}
+std::string_view substitutionSeparator(bool europe) { return europe ? ";" : ","; }
 
 std::vector<std::string> splitSubstitutionString(std::string_view value, bool europe) {
     // Counted first, so that a table of many thousand entries is held once, in an array of
@@ -293,9 +287,7 @@ SubstitutionEntry parseSubstitutionEntry(std::string_view entry, bool europe) {
             e.kind = SubstitutionEntry::Kind::CMYK;
             getValueFromCMYKString(pieces[2], europe, e.cyan, e.magenta, e.yellow, e.black);
             break;
-        default:
-            e.kind = SubstitutionEntry::Kind::Invalid;
-            break;
+        default: e.kind = SubstitutionEntry::Kind::Invalid; break;
     }
     return e;
 }
@@ -314,18 +306,15 @@ std::optional<std::string> destinationCellText(std::string_view entry, std::stri
     const SubstitutionEntry e = parseSubstitutionEntry(entry, europe);
     switch (e.kind) {
         case SubstitutionEntry::Kind::Itself:
-        case SubstitutionEntry::Kind::Spot:
-            return spotCellText(spotLabel, e.destinationName);
+        case SubstitutionEntry::Kind::Spot: return spotCellText(spotLabel, e.destinationName);
         case SubstitutionEntry::Kind::CMYK:
             return cmykCellText(e.cyan, e.magenta, e.yellow, e.black, europe);
-        case SubstitutionEntry::Kind::Invalid:
-            break;
+        case SubstitutionEntry::Kind::Invalid: break;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> destinationCellText(std::string_view entry,
-                                               std::string_view spotLabel) {
+std::optional<std::string> destinationCellText(std::string_view entry, std::string_view spotLabel) {
     return destinationCellText(entry, spotLabel, isEurope());
 }
 

@@ -74,8 +74,8 @@ std::string colorDestString(bool cmykSelected, std::string_view cyanText,
 // Process plate grammar: the whole string names one destination.
 struct ProcessPlateDestination {
     enum class Kind { None, CMYK, Spot };
-    Kind kind = Kind::None;       // empty string: None
-    std::string name;             // Spot: the spot colour name (the whole string)
+    Kind kind = Kind::None;  // empty string: None
+    std::string name;        // Spot: the spot colour name (the whole string)
     double cyan = 0, magenta = 0, yellow = 0, black = 0;  // CMYK: per cent
 };
 ProcessPlateDestination parseProcessPlateString(std::string_view value, bool europe);

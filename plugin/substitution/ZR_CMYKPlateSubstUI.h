@@ -202,8 +202,8 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     // The combo box item of a loaded library colour: four spaces on the colour's background in
     // the system font at 14 points, then a space and the name.
     // The item is placed in the arena when one is given.
-    static kit::NSAttributedString libraryItemString(const LibraryItem& item,
-                                                     kit::NSAttributedString::Arena* arena = nullptr);
+    static kit::NSAttributedString libraryItemString(
+        const LibraryItem& item, kit::NSAttributedString::Arena* arena = nullptr);
 
   private:
     // LibraryItemSink: the loading pass hands over every loaded colour.

@@ -310,9 +310,9 @@ void ZR_CMYKPlateSubstUI::addDestinationItem(const LibraryItem& item) {
     std::optional<kit::NSAttributedString> shared = std::move(_sourceLibraryItem);
     _sourceLibraryItem.reset();
     if (spotColorCombo != nullptr) {
-        spotColorCombo->addItemWithObjectValue(
-            kit::ObjectValue(shared ? std::move(*shared)
-                                    : libraryItemString(item, _itemArena ? &*_itemArena : nullptr)));
+        spotColorCombo->addItemWithObjectValue(kit::ObjectValue(
+            shared ? std::move(*shared)
+                   : libraryItemString(item, _itemArena ? &*_itemArena : nullptr)));
     }
 }
 

@@ -81,8 +81,10 @@ TEST(HostProgram, TheHostsPaneSpeaksTheSessionsLanguage) {
         const char* pane;
         const char* shown;
     } cases[] = {
-        {"en", "Job", "pane \"Job\" (host)\n  RIP mode [RipMode] = \"Appe\", shows \"APPE\"  {Standard | APPE}"},
-        {"ja", "ジョブ", "pane \"ジョブ\" (host)\n  RIPモード [RipMode] = \"Appe\", shows \"APPE\"  {標準 | APPE}"},
+        {"en", "Job",
+         "pane \"Job\" (host)\n  RIP mode [RipMode] = \"Appe\", shows \"APPE\"  {Standard | APPE}"},
+        {"ja", "ジョブ",
+         "pane \"ジョブ\" (host)\n  RIPモード [RipMode] = \"Appe\", shows \"APPE\"  {標準 | APPE}"},
         // The identifier reaches the pane in any language.
         {"ja", "Job", "pane \"ジョブ\" (host)"},
     };
@@ -394,21 +396,24 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
 
 TEST(HostProgram, DoubtfulSavedOptionsAreToldAndKept) {
     Workspace w;
-    w.write("o.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-                       "<key>ColorMode</key><string>Sepia</string>"
-                       "<key>NoSuch</key><string>x</string>"
-                       "<key>RipMode</key><string>Appe</string>"
-                       "<key>CmykImageProfileName</key><string>Gone.icc</string>"
-                       "</dict></plist>");
+    w.write("o.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+            "<key>ColorMode</key><string>Sepia</string>"
+            "<key>NoSuch</key><string>x</string>"
+            "<key>RipMode</key><string>Appe</string>"
+            "<key>CmykImageProfileName</key><string>Gone.icc</string>"
+            "</dict></plist>");
     w.write("s", "expect NoSuch x\n");
     ProgramRun r = w.run({"--options", "o.plist", "--script", "s"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(r.err, "colorpane-host: warning: o.plist: option \"ColorMode\" = "
-                                "\"Sepia\": not a value of its pop-up (values: \"Color\", "
-                                "\"Gray\")"))
+    EXPECT_TRUE(contains(r.err,
+                         "colorpane-host: warning: o.plist: option \"ColorMode\" = "
+                         "\"Sepia\": not a value of its pop-up (values: \"Color\", "
+                         "\"Gray\")"))
         << r.err;
-    EXPECT_TRUE(contains(r.err, "warning: o.plist: option \"NoSuch\" = \"x\": no control of the "
-                                "panel shows this option"))
+    EXPECT_TRUE(contains(r.err,
+                         "warning: o.plist: option \"NoSuch\" = \"x\": no control of the "
+                         "panel shows this option"))
         << r.err;
     EXPECT_FALSE(contains(r.err, "RipMode")) << r.err;
     auto values = options(r.out);
@@ -418,8 +423,9 @@ TEST(HostProgram, DoubtfulSavedOptionsAreToldAndKept) {
 
 TEST(HostProgram, AValueWithALineBreakIsNoKeyValueLine) {
     Workspace w;
-    w.write("o.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-                       "<key>Comment</key><string>a\nRipMode=Appe</string></dict></plist>");
+    w.write("o.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+            "<key>Comment</key><string>a\nRipMode=Appe</string></dict></plist>");
     w.write("s", "show\n");
     ProgramRun r = w.run({"--options", "o.plist", "--script", "s", "--save", "saved.plist"});
     EXPECT_EQ(r.status, 1);
@@ -465,10 +471,12 @@ TEST(HostProgram, OutputThatCannotBeWrittenFailsAndSavesNothing) {
         std::string output;
         std::string says;
     } cases[] = {
-        {{"--script", "s", "--save", "saved.plist"}, ">/dev/full",
+        {{"--script", "s", "--save", "saved.plist"},
+         ">/dev/full",
          "standard output: No space left on device; nothing was saved"},
         {{"--save", "saved.plist"}, ">/dev/full", "standard output: No space left on device"},
-        {{"--script", "s", "--save", "saved.plist"}, ">&-",
+        {{"--script", "s", "--save", "saved.plist"},
+         ">&-",
          "standard output is closed (Bad file descriptor)"},
         {{"--help"}, ">/dev/full", "standard output: No space left on device"},
     };
@@ -485,8 +493,9 @@ TEST(HostProgram, HelpListsTheSessionCommands) {
     ProgramRun r = w.run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* part : {"--script FILE", "--save FILE", "set KEYWORD VALUE",
-                             "select [TABLE] ROW|TEXT", "expect KEYWORD [VALUE]", "hostprogram/README.md"}) {
+    for (const char* part :
+         {"--script FILE", "--save FILE", "set KEYWORD VALUE", "select [TABLE] ROW|TEXT",
+          "expect KEYWORD [VALUE]", "hostprogram/README.md"}) {
         EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
     }
 }

@@ -22,8 +22,9 @@ std::string dynamicSection(const std::string& file) {
 // that show windows link it.
 TEST(Linking, TheKitTheFrameworkAndThePlugInNeedNoQt) {
     const std::string lib = std::string(COLORPANE_BIN_DIR) + "/../lib/";
-    const std::string files[] = {lib + "libkit.so", lib + "libhost.so",
-                                 std::string(COLORPANE_BUNDLE_DIR) + "/Contents/MacOS/ColorOptionsPane.so"};
+    const std::string files[] = {
+        lib + "libkit.so", lib + "libhost.so",
+        std::string(COLORPANE_BUNDLE_DIR) + "/Contents/MacOS/ColorOptionsPane.so"};
     for (const std::string& file : files) {
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
         std::string section = dynamicSection(file);

@@ -1,9 +1,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "tests/support/ActionRecorder.h"
 #include "FrontendFixture.h"
 #include "kit/foundation/Exception.h"
+#include "tests/support/ActionRecorder.h"
 
 using namespace kit;
 using frontend_test::add;

@@ -10,11 +10,11 @@
 #include "FrontendFixture.h"
 #include "frontend/Colors.h"
 
+#include "frontend/TabViewWidget.h"
+#include "frontend/TableViewWidget.h"
 #include "frontend/host/HostWidgets.h"
 #include "frontend/host/PrintPanelWindow.h"
 #include "frontend/host/WindowInput.h"
-#include "frontend/TableViewWidget.h"
-#include "frontend/TabViewWidget.h"
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
 #include "hostprogram/SamplePress.h"
@@ -65,7 +65,8 @@ class PaneWindow : public frontend_test::ScreenTest {
         FAIL() << keyword << " has no " << key;
     }
     // Runs `look` on the dialog that the action opens, once its loop turns; then Escape.
-    void inDialog(const std::function<void()>& open, const std::function<void(frontend::WindowWidget&)>& look) {
+    void inDialog(const std::function<void()>& open,
+                  const std::function<void(frontend::WindowWidget&)>& look) {
         bool looked = false;
         driver->runStarting = [&] {
             QTimer::singleShot(0, [&] {
@@ -102,21 +103,25 @@ TEST_F(PaneWindow, ASwatchsPixelsAreItsColour) {
         ASSERT_TRUE(input->click(*simulation->checkBox()));
     // The sample press's spot plate holds DIC 102 = C0 M50 Y100 K0 in its second row.
     QColor orange = frontend::qtColor(kit::NSColor::colorWithDeviceCyan(0, 0.5, 1, 0, 1));
-    inDialog([&] { input->click(*control("TwoColorPressSimulationSpotSpotName")->button()); },
-             [&](frontend::WindowWidget& dialog) {
-                 kit::NSView* table = dialog.window()->contentView()->viewWithIdentifier("tableReplace");
-                 auto* rows = dynamic_cast<frontend::TableViewWidget*>(screen->widgetOf(table));
-                 ASSERT_NE(rows, nullptr);
-                 QImage picture = rows->grab(rows->rowRect(1)).toImage();
-                 EXPECT_GE(pixelsOf(picture, orange), 50) << "the swatch of row 2";
-                 EXPECT_EQ(pixelsOf(rows->grab(rows->rowRect(0)).toImage(), orange), 0);
-                 // The arrow between source and destination: the bundle's image, its pixels.
-                 QWidget* arrow = screen->widgetOf(dialog.window()->contentView()->viewWithIdentifier("imageArrow"));
-                 ASSERT_NE(arrow, nullptr);
-                 auto* arrowView = static_cast<kit::NSImageView*>(dialog.window()->contentView()->viewWithIdentifier("imageArrow"));
-                 ASSERT_TRUE(arrowView->image() && arrowView->image()->bitmap()) << "the image has its pixels";
-                 EXPECT_GE(pixelsOf(arrow->grab().toImage(), QColor(80, 80, 80)), 200);
-             });
+    inDialog(
+        [&] { input->click(*control("TwoColorPressSimulationSpotSpotName")->button()); },
+        [&](frontend::WindowWidget& dialog) {
+            kit::NSView* table = dialog.window()->contentView()->viewWithIdentifier("tableReplace");
+            auto* rows = dynamic_cast<frontend::TableViewWidget*>(screen->widgetOf(table));
+            ASSERT_NE(rows, nullptr);
+            QImage picture = rows->grab(rows->rowRect(1)).toImage();
+            EXPECT_GE(pixelsOf(picture, orange), 50) << "the swatch of row 2";
+            EXPECT_EQ(pixelsOf(rows->grab(rows->rowRect(0)).toImage(), orange), 0);
+            // The arrow between source and destination: the bundle's image, its pixels.
+            QWidget* arrow =
+                screen->widgetOf(dialog.window()->contentView()->viewWithIdentifier("imageArrow"));
+            ASSERT_NE(arrow, nullptr);
+            auto* arrowView = static_cast<kit::NSImageView*>(
+                dialog.window()->contentView()->viewWithIdentifier("imageArrow"));
+            ASSERT_TRUE(arrowView->image() && arrowView->image()->bitmap())
+                << "the image has its pixels";
+            EXPECT_GE(pixelsOf(arrow->grab().toImage(), QColor(80, 80, 80)), 200);
+        });
 }
 
 // Text typed into a field counts when the next click comes without Return, as a person expects.
@@ -128,10 +133,12 @@ TEST_F(PaneWindow, TypedTextCountsWithoutReturn) {
     inDialog([&] { input->click(*control("TwoColorPressSimulationSpotSpotName")->button()); },
              [&](frontend::WindowWidget& dialog) {
                  kit::NSView* content = dialog.window()->contentView();
-                 auto* table = static_cast<kit::NSTableView*>(content->viewWithIdentifier("tableReplace"));
+                 auto* table =
+                     static_cast<kit::NSTableView*>(content->viewWithIdentifier("tableReplace"));
                  ASSERT_NE(table, nullptr);
                  kit::NSInteger rows = table->numberOfRows();
-                 for (auto [identifier, text] : {std::pair{"spotColorTextSrc", "DIC 110"}, std::pair{"spotColorText", "TOYO 0120"}}) {
+                 for (auto [identifier, text] : {std::pair{"spotColorTextSrc", "DIC 110"},
+                                                 std::pair{"spotColorText", "TOYO 0120"}}) {
                      QWidget* edit = screen->widgetOf(content->viewWithIdentifier(identifier));
                      ASSERT_NE(edit, nullptr) << identifier;
                      QTest::mouseClick(edit, Qt::LeftButton);
@@ -142,11 +149,15 @@ TEST_F(PaneWindow, TypedTextCountsWithoutReturn) {
                  QTest::mouseClick(add, Qt::LeftButton);
                  screen->flush();
                  ASSERT_EQ(table->numberOfRows(), rows + 1);
-                 EXPECT_EQ(static_cast<kit::NSTextField*>(content->viewWithIdentifier("spotColorTextSrc"))->stringValue(), "DIC 110");
+                 EXPECT_EQ(
+                     static_cast<kit::NSTextField*>(content->viewWithIdentifier("spotColorTextSrc"))
+                         ->stringValue(),
+                     "DIC 110");
                  // The Escape that follows asks whether to discard the new row: Return discards it.
                  driver->runStarting = [&] {
                      QTimer::singleShot(0, [&] {
-                         kit::NSWindow* alert = kit::NSApplication::sharedApplication().modalWindow();
+                         kit::NSWindow* alert =
+                             kit::NSApplication::sharedApplication().modalWindow();
                          screen->flush();
                          QTest::keyClick(screen->existingWindowWidget(alert), Qt::Key_Return);
                      });
@@ -180,7 +191,8 @@ TEST_F(PaneWindow, TheShownPageIsTheSelectedOne) {
         ASSERT_TRUE(input->click(*static_cast<kit::NSButton*>(pane(tab))));
         screen->flush();
         for (kit::NSTabViewItem* item : tabs->tabViewItems()) {
-            EXPECT_EQ(screen->widgetOf(item->view())->isVisible(), item == tabs->selectedTabViewItem())
+            EXPECT_EQ(screen->widgetOf(item->view())->isVisible(),
+                      item == tabs->selectedTabViewItem())
                 << tab << ": " << item->identifier();
         }
     }
@@ -225,9 +237,11 @@ TEST_F(PaneWindow, EveryControlIsNamedByTheLabelAPersonReads) {
                 if (nameOf(node).trimmed().isEmpty()) {
                     QObject* o = node->object();
                     kit::NSView* v = nullptr;
-                    for (auto* w = qobject_cast<QWidget*>(o); w != nullptr && v == nullptr; w = w->parentWidget())
+                    for (auto* w = qobject_cast<QWidget*>(o); w != nullptr && v == nullptr;
+                         w = w->parentWidget())
                         v = frontend::Screen::viewOf(w);
-                    unnamed.push_back(std::to_string(node->role()) + " " + (v ? v->identifier() : "?"));
+                    unnamed.push_back(std::to_string(node->role()) + " " +
+                                      (v ? v->identifier() : "?"));
                 }
                 break;
             default: break;
@@ -243,7 +257,8 @@ TEST_F(PaneWindow, EveryControlIsNamedByTheLabelAPersonReads) {
     EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed, the first " << unnamed.front();
     QWidget* colorMode = screen->widgetOf(control("ColorMode")->popUpButton());
     QString name = nameOf(QAccessible::queryAccessibleInterface(colorMode));
-    EXPECT_EQ(name.remove(QLatin1Char(':')).trimmed().toStdString(), control("ColorMode")->shownTitle());
+    EXPECT_EQ(name.remove(QLatin1Char(':')).trimmed().toStdString(),
+              control("ColorMode")->shownTitle());
 }
 
 TEST_F(PaneWindow, TabReachesEveryControlInTheNibsOrderAndTheKeysWork) {
@@ -256,7 +271,8 @@ TEST_F(PaneWindow, TabReachesEveryControlInTheNibsOrderAndTheKeysWork) {
             dynamic_cast<frontend::TabViewWidget*>(w) == nullptr) {
             expected.push_back(v);
         }
-        if (auto* tabs = dynamic_cast<frontend::TabViewWidget*>(w); tabs && tabs->tabBar()->isVisible())
+        if (auto* tabs = dynamic_cast<frontend::TabViewWidget*>(w);
+            tabs && tabs->tabBar()->isVisible())
             expected.push_back(v);  // its tab bar
         for (kit::NSView* sub : v->subviews()) collect(sub);
     };
@@ -271,14 +287,15 @@ TEST_F(PaneWindow, TabReachesEveryControlInTheNibsOrderAndTheKeysWork) {
         // The window's focus moves whether or not the offscreen screen made it active.
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         kit::NSView* v = nullptr;
-        for (QWidget* w = window->focusWidget(); w != nullptr && v == nullptr; w = w->parentWidget())
+        for (QWidget* w = window->focusWidget(); w != nullptr && v == nullptr;
+             w = w->parentWidget())
             v = frontend::Screen::viewOf(w);
         if (v != nullptr && (reached.empty() || reached.back() != v)) reached.push_back(v);
     }
     ASSERT_EQ(reached.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(reached[i], expected[i]) << i << ": " << reached[i]->identifier() << " instead of "
-                                           << expected[i]->identifier();
+        EXPECT_EQ(reached[i], expected[i])
+            << i << ": " << reached[i]->identifier() << " instead of " << expected[i]->identifier();
     }
 
     // A push button from the keyboard: Space.

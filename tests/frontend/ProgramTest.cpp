@@ -23,10 +23,10 @@ ProgramRun host(const std::string& environment, const std::string& arguments,
                 const std::string& then = "") {
     // Tests run side by side: each run has a file of its own.
     static int runs = 0;
-    const std::string err = (std::filesystem::temp_directory_path() /
-                             ("window-program-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(++runs) + ".err"))
-                                .string();
+    const std::string err =
+        (std::filesystem::temp_directory_path() /
+         ("window-program-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".err"))
+            .string();
     std::string command = "env " + environment + " '" + COLORPANE_BIN_DIR + "/colorpane-host' " +
                           arguments + " >/dev/null 2>'" + err + "'";
     if (!then.empty()) command += " & pid=$!; " + then + "; wait $pid";

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "tests/support/ActionRecorder.h"
 #include "FrontendFixture.h"
 #include "frontend/ContainerWidget.h"
 #include "frontend/Geometry.h"
@@ -14,6 +13,7 @@
 #include "frontend/TabViewWidget.h"
 #include "frontend/TableViewWidget.h"
 #include "frontend/host/WindowInput.h"
+#include "tests/support/ActionRecorder.h"
 
 using namespace kit;
 using frontend_test::add;
@@ -146,7 +146,8 @@ TEST_F(Widgets, InputGoesToTheKitAndTheWidgetsShowWhatTheKitDecided) {
     auto* edit = widget<QLineEdit>(field);
     edit->setFocus();
     frontend::typeKeys(edit, QString::fromUtf8("DIC 1 \xe8\x89\xb2"));
-    EXPECT_EQ(field->stringValue(), "DIC 1 \xe8\x89\xb2") << "typed text is the field's value at once";
+    EXPECT_EQ(field->stringValue(), "DIC 1 \xe8\x89\xb2")
+        << "typed text is the field's value at once";
     std::size_t before = target.senders.size();
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(target.senders.size(), before + 1) << "Return commits and sends the action once";
@@ -194,14 +195,16 @@ TEST_F(Widgets, DisabledControlsAreDrawnDisabled) {
             for (int x = 0; x < image.width(); ++x) dark = std::min(dark, qGray(image.pixel(x, y)));
         return dark;
     };
-    for (NSControl* control : std::initializer_list<NSControl*>{push, check, popUp, combo, field, coloured}) {
+    for (NSControl* control :
+         std::initializer_list<NSControl*>{push, check, popUp, combo, field, coloured}) {
         QWidget* w = widget<QWidget>(control);
         ASSERT_NE(w, nullptr) << control->identifier();
         QImage enabled = w->grab().toImage();
         control->setEnabled(false);
         screen->flush();
         EXPECT_FALSE(w->isEnabled()) << control->identifier();
-        EXPECT_GT(darkest(w->grab().toImage()), darkest(enabled) + 40) << control->identifier() << ": its text greyed";
+        EXPECT_GT(darkest(w->grab().toImage()), darkest(enabled) + 40)
+            << control->identifier() << ": its text greyed";
     }
 }
 
@@ -220,7 +223,8 @@ TEST_F(Widgets, TabsShowTheSelectedPageAndWidgetsGoWithTheirViews) {
     ASSERT_TRUE(one && two);
     EXPECT_TRUE(one->isVisible());
     EXPECT_FALSE(two->isVisible());
-    QTest::mouseClick(tabsWidget->tabBar(), Qt::LeftButton, {}, tabsWidget->tabBar()->tabRect(1).center());
+    QTest::mouseClick(tabsWidget->tabBar(), Qt::LeftButton, {},
+                      tabsWidget->tabBar()->tabRect(1).center());
     EXPECT_EQ(tabs->indexOfSelectedTabViewItem(), 1);
     screen->flush();
     EXPECT_FALSE(one->isVisible());

@@ -18,8 +18,10 @@ using kit::NSMakeRect;
 using kit::PropertyList;
 
 PropertyList profileRow(const char* keyword) {
-    return PropertyList(NSDictionary{
-        {"MainKeyword", keyword}, {"Type", "Text"}, {"Title", "Profile"}, {"ButtonTitle", "Select"}});
+    return PropertyList(NSDictionary{{"MainKeyword", keyword},
+                                     {"Type", "Text"},
+                                     {"Title", "Profile"},
+                                     {"ButtonTitle", "Select"}});
 }
 
 const char* const kStrings = R"("Correction" = "Colour correction";

@@ -111,8 +111,8 @@ TEST(OptionStore, UnreadableOptionAndPrinterFilesSayWhy) {
     const std::string fifo = dir.file("fifo.plist");
     std::filesystem::create_directory(folder);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto& [path, says] : {std::pair{folder, "(is a folder)"},
-                                     std::pair{fifo, "(is not a regular file)"}}) {
+    for (const auto& [path, says] :
+         {std::pair{folder, "(is a folder)"}, std::pair{fifo, "(is not a regular file)"}}) {
         const std::string options = OptionStore::readFile(path).error;
         EXPECT_EQ(options, path + ": cannot read the options file " + says);
         const std::string printer = host::PrinterDescription::readFile(path).error;
@@ -140,8 +140,9 @@ TEST(OptionStore, AValueWithoutAFormInTheFileIsRefused) {
     OptionStore store;
     store.setValue("Name", "bell\a");
     EXPECT_EQ(store.saveToFile(path),
-              path + ": the options could not be saved (the string \"bell\\x07\" holds a "
-                     "character that a property list cannot carry)");
+              path +
+                  ": the options could not be saved (the string \"bell\\x07\" holds a "
+                  "character that a property list cannot carry)");
     EXPECT_EQ(host_test::readText(path), "old");
 }
 
@@ -178,7 +179,8 @@ TEST(OptionStore, SavesOnlyOverRegularFilesAndThroughLinks) {
     ASSERT_EQ(store.saveToFile(dir.file("links/second")), "");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("links/second")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("links/first")));
-    EXPECT_EQ(OptionStore::readFile(target).values, (std::map<std::string, std::string>{{"A", "1"}}));
+    EXPECT_EQ(OptionStore::readFile(target).values,
+              (std::map<std::string, std::string>{{"A", "1"}}));
     // Nothing left beside the target or the links.
     int entries = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "host/PPSPUIControl.h"
-#include "sessions/PanelPrinter.h"
 #include "hostprogram/SamplePress.h"
+#include "sessions/PanelPrinter.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
-#include "hostprogram/SamplePress.h"
 #include "host/SliderControl.h"
+#include "hostprogram/SamplePress.h"
 #include "kit/appkit/NSButton.h"
+#include "kit/appkit/NSStringDrawing.h"
 #include "kit/appkit/NSTabView.h"
 #include "kit/appkit/NSTabViewItem.h"
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/NSUserDefaults.h"
-#include "kit/appkit/NSStringDrawing.h"
 #include "kit/scripting/ScriptedUser.h"
 #include "plugin/pane/BuiltInProfileLists.h"
 #include "tests/plugin/pane/PaneTestSupport.h"
@@ -57,8 +57,8 @@ class PaneLayout : public pane_test::CleanProcessState,
                                                               "AppleLanguages");
         host::PrinterDescription press = host::samplePress();
         press.isPOD = GetParam().isPOD;
-        press.spotColors->push_back({"999", "USER", kUnselectableSpot, "50", "0", "0", "0", "0",
-                                     "0", "50"});
+        press.spotColors->push_back(
+            {"999", "USER", kUnselectableSpot, "50", "0", "0", "0", "0", "0", "50"});
         auto opened = host::PrintPanel::open(pane_test::bundlePath(), std::move(press));
         ASSERT_NE(opened.panel, nullptr) << opened.error;
         panel = std::move(opened.panel);
@@ -139,11 +139,11 @@ TEST_P(PaneLayout, LongNamesInTheValueFieldsReadWhole) {
             }
         }
     }
-    const char* keywords[] = {
-        "CmykDeviceLinkProfile", "CmykImageProfileName",           "RgbImageCcModeCustomName",
-        "ImageUserAdjustName",   "ImageTonerCurveName",            "TextUserAdjustName",
-        "TextTonerCurveName",    "SpotColorCorrectionProfileName", "RenderingProfileName",
-        "TwoColorPressSimulationSpotSpotName"};
+    const char* keywords[] = {"CmykDeviceLinkProfile",    "CmykImageProfileName",
+                              "RgbImageCcModeCustomName", "ImageUserAdjustName",
+                              "ImageTonerCurveName",      "TextUserAdjustName",
+                              "TextTonerCurveName",       "SpotColorCorrectionProfileName",
+                              "RenderingProfileName",     "TwoColorPressSimulationSpotSpotName"};
     const std::string names[] = {longest, "Customer Coated, press 3, calibrated 2026-12-01.icc",
                                  "DIC 101=TOYO 0101,DIC 102==C0.00M50.00Y100.00K0.00,DIC 103"};
     // The value field of a control: its one text that is not its label.
@@ -239,8 +239,7 @@ TEST_P(PaneLayout, SliderEndLabelsStandAtTheEndsOfASlider) {
             }
             EXPECT_TRUE(atAnEnd) << where << ": the end label \"" << label->stringValue()
                                  << "\" stands at no end of a slider ("
-                                 << (sliders.empty() ? "the page has none" : "none is near")
-                                 << ")";
+                                 << (sliders.empty() ? "the page has none" : "none is near") << ")";
         }
     };
     walk(*pane, "pane");
@@ -303,8 +302,7 @@ TEST_P(PaneLayout, TheSpotPlateEditorItsSpotSelectionAndItsAlerts) {
     auto id = [](const char* identifier) { return ControlMatcher::identifier(identifier); };
     look(editor, "spot plate editor").clickButton(editor, id("selectButtonSrc"));
     // The printer's colours come with Update List.
-    look(spots, "spot colour selection before the printer's list")
-        .clickButton(spots, id("update"));
+    look(spots, "spot colour selection before the printer's list").clickButton(spots, id("update"));
     look(spots, "spot colour selection")
         .perform(spots, "choose nothing",
                  [](kit::NSWindow& w) {
@@ -319,7 +317,8 @@ TEST_P(PaneLayout, TheSpotPlateEditorItsSpotSelectionAndItsAlerts) {
         auto* table = dynamic_cast<kit::NSTableView*>(w.contentView()->viewWithIdentifier("table"));
         ASSERT_NE(table, nullptr);
         for (kit::NSInteger row = 0; row < table->numberOfRows(); ++row) {
-            if (table->dataSource()->tableView(table, table->tableColumnWithIdentifier("name"), row)
+            if (table->dataSource()
+                    ->tableView(table, table->tableColumnWithIdentifier("name"), row)
                     .stringValue() == kUnselectableSpot) {
                 ASSERT_TRUE(table->clickRow(row));
                 return;

@@ -5,22 +5,22 @@
 
 #include <cups/cups.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QPrintEngine>
-#include <QAbstractButton>
 #include <cstdlib>
-#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
@@ -29,11 +29,11 @@
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
-#include "sessions/ScriptSession.h"
-#include "sessions/ScriptReader.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "printdialog/PanePrintDialog.h"
+#include "sessions/ScriptReader.h"
+#include "sessions/ScriptSession.h"
 #include "tests/support/PressQueue.h"
 
 namespace {
@@ -139,7 +139,8 @@ TEST_F(PrintDialogTest, ListsBothQueuesAndTheTabFollowsThePrinter) {
         model = model || label->text() == QStringLiteral("Sample production press");
     }
     EXPECT_TRUE(model);
-    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Color"));
+    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"),
+              std::optional<std::string>("Color"));
 
     choose("plain");
     EXPECT_FALSE(dialog->tab().isEnabled());
@@ -168,7 +169,8 @@ TEST_F(PrintDialogTest, WhatThePpdCannotHoldComesFromThePrintersDescription) {
     host::PrintPanel* panel = dialog->tab().panel();
     ASSERT_NE(panel, nullptr) << dialog->tab().reason().toStdString();
     EXPECT_EQ(panel->printer().destinationAddress, std::optional<std::string>("192.0.2.7"));
-    EXPECT_EQ(panel->store().value("CmykImageProfileName"), std::optional<std::string>("Coated.icc"));
+    EXPECT_EQ(panel->store().value("CmykImageProfileName"),
+              std::optional<std::string>("Coated.icc"));
     // The queue's PPD decides its defaults.
     EXPECT_EQ(panel->store().value("ColorMode"), std::optional<std::string>("Color"));
 }
@@ -238,7 +240,8 @@ TEST_F(PrintDialogTest, CancelSendsNothingAndLeavesTheOptionsAsTheyWere) {
     EXPECT_EQ(dialog->exec(), QDialog::Rejected);
     EXPECT_EQ(jobs(), before);
     ASSERT_NE(dialog->tab().panel(), nullptr);
-    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Color"));
+    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"),
+              std::optional<std::string>("Color"));
 
     // A printed job's options are the printer's next time; a cancel after it keeps them.
     play("set ColorMode Gray\n");
@@ -247,7 +250,8 @@ TEST_F(PrintDialogTest, CancelSendsNothingAndLeavesTheOptionsAsTheyWere) {
     play("set ColorMode Color\n");
     QTimer::singleShot(0, &dialog->dialog(), [this] { dialog->dialog().reject(); });
     dialog->exec();
-    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"), std::optional<std::string>("Gray"));
+    EXPECT_EQ(dialog->tab().panel()->store().value("ColorMode"),
+              std::optional<std::string>("Gray"));
 }
 
 // Qt's own texts in its dialog follow the session's language (Qt's widgets by their names), and
@@ -265,7 +269,8 @@ TEST_F(PrintDialogTest, QtsDialogSpeaksTheSessionsLanguage) {
         const char* pane;
     };
     const Case cases[] = {
-        {"en", "Printer", "&Name:", "P&roperties", "Copies", "Options", "&Print", "Cancel", "Color"},
+        {"en", "Printer", "&Name:", "P&roperties", "Copies", "Options", "&Print", "Cancel",
+         "Color"},
         {"ja", "プリンタ", "名前(&N):", "プロパティ(&R)", "印刷部数", "オプション", "印刷(&P)",
          "キャンセル", "カラー"},
     };
@@ -288,7 +293,8 @@ TEST_F(PrintDialogTest, QtsDialogSpeaksTheSessionsLanguage) {
         auto* tabs = qt.findChild<QTabWidget*>(QStringLiteral("tabs"));
         ASSERT_NE(tabs, nullptr);
         auto tabText = [tabs](const char* page) {
-            return tabs->tabText(tabs->indexOf(tabs->findChild<QWidget*>(QString::fromLatin1(page))));
+            return tabs->tabText(
+                tabs->indexOf(tabs->findChild<QWidget*>(QString::fromLatin1(page))));
         };
         EXPECT_EQ(tabText("copiesTab"), QString::fromUtf8(c.copies));
         EXPECT_EQ(tabText("optionsTab"), QString::fromUtf8(c.options));
@@ -334,7 +340,8 @@ TEST_F(PrintDialogTest, PicturesOfTheDialogWithThePaneTabInBothLanguages) {
         QApplication::processEvents();
         EXPECT_TRUE(dialog->tab().isVisible());
         QImage picture = frontend::PictureTaker::picture(dialog->dialog());
-        std::string path = std::string(COLORPANE_PICTURES_DIR) + "/print-dialog-" + language + ".png";
+        std::string path =
+            std::string(COLORPANE_PICTURES_DIR) + "/print-dialog-" + language + ".png";
         EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
         dialog->dialog().hide();
         dialog.reset();
@@ -355,9 +362,10 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
     const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
     std::string script = press.scheduler().folder() + "/session";
     // The spot plate's editor runs modal inside Qt's modal print dialog.
-    std::ofstream(script) << "set ColorMode Gray\ntab @tabTwoColorPrint\nset TwoColorPressSimulation On\n"
-                             "press TwoColorPressSimulationSpotSpotName\ntype @spotColorTextSrc \"DIC 110\"\n"
-                             "type @spotColorText \"TOYO 0120\"\nclick @buttonAdd\nok\n";
+    std::ofstream(script)
+        << "set ColorMode Gray\ntab @tabTwoColorPrint\nset TwoColorPressSimulation On\n"
+           "press TwoColorPressSimulationSpotSpotName\ntype @spotColorTextSrc \"DIC 110\"\n"
+           "type @spotColorText \"TOYO 0120\"\nclick @buttonAdd\nok\n";
 
     std::string out, err;
     int status = press.scheduler().run({program, press.document(), "--queue", "press", "--script",
@@ -374,17 +382,16 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
     EXPECT_EQ(*attributes->at("CmykColorCorrection").string(), "True");
 
     auto before = press.scheduler().jobIds("press", error);
-    status = press.scheduler().run({program, press.document(), "--queue", "plain", "--script", script},
-                                   &out, &err, offscreen);
+    status = press.scheduler().run(
+        {program, press.document(), "--queue", "plain", "--script", script}, &out, &err, offscreen);
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("\"plain\" has no PPD file"), std::string::npos) << err;
     std::ofstream(script, std::ios::trunc) << "set ColorMode Sepia\n";
-    status = press.scheduler().run({program, press.document(), "--queue", "press", "--script", script},
-                                   &out, &err, offscreen);
+    status = press.scheduler().run(
+        {program, press.document(), "--queue", "press", "--script", script}, &out, &err, offscreen);
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("nothing was printed"), std::string::npos) << err;
     EXPECT_EQ(press.scheduler().jobIds("press", error), before);
 }
 
 }  // namespace
-

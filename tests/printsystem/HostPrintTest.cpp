@@ -86,10 +86,11 @@ TEST_F(HostPrint, ASessionsOptionsArriveOnTheJobExactly) {
         {"RgbImageCcModeCustomName", "Customer \"Web\" \\ coated, v2 = 出力"},
     });
     std::string script = scheduler.folder() + "/session";
-    std::ofstream(script) << "set ColorMode Gray\ntab @tabColorAdjustment\nset ShadowTonePriority On\n";
+    std::ofstream(script)
+        << "set ColorMode Gray\ntab @tabColorAdjustment\nset ShadowTonePriority On\n";
     HostRun r = host(scheduler, {"--options", options, "--script", script, "--print", document,
-                             "--queue", "press", "--server", scheduler.server(), "--format",
-                             "application/vnd.cups-raw"});
+                                 "--queue", "press", "--server", scheduler.server(), "--format",
+                                 "application/vnd.cups-raw"});
     ASSERT_EQ(r.status, 0) << r.err << scheduler.errorLogTail();
     std::string id = lastLine(r.out);
     ASSERT_EQ(id.rfind("press-", 0), 0u) << r.out;
@@ -116,8 +117,9 @@ TEST_F(HostPrint, TheWindowsPrintSendsTheJobAFailedSessionNothing) {
     std::ofstream(script) << "set ColorMode Gray\n";
     const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
     // The end of a session in the window is its Print.
-    HostRun printed = host(scheduler, {"--window", "--script", script, "--print", document,
-                                       "--queue", "press", "--format", "application/vnd.cups-raw"},
+    HostRun printed = host(scheduler,
+                           {"--window", "--script", script, "--print", document, "--queue", "press",
+                            "--format", "application/vnd.cups-raw"},
                            offscreen);
     ASSERT_EQ(printed.status, 0) << printed.err;
     std::string id = lastLine(printed.out);
@@ -129,9 +131,9 @@ TEST_F(HostPrint, TheWindowsPrintSendsTheJobAFailedSessionNothing) {
 
     std::vector<int> before = jobs();
     std::ofstream(script, std::ios::trunc) << "set ColorMode Gray\nset ColorMode Sepia\n";
-    HostRun failed = host(scheduler, {"--window", "--script", script, "--print", document,
-                                      "--queue", "press"},
-                          offscreen);
+    HostRun failed =
+        host(scheduler, {"--window", "--script", script, "--print", document, "--queue", "press"},
+             offscreen);
     EXPECT_EQ(failed.status, 1) << failed.err;
     EXPECT_EQ(jobs(), before) << failed.err;
     EXPECT_EQ(failed.out, "");
@@ -141,13 +143,15 @@ TEST_F(HostPrint, AQueueOfTheWrittenPpdTakesPdfAndPostScriptAsTheyAre) {
     // The press reads both itself: the queue needs no converting filter, and the scheduler
     // finds the type out from the content.
     const std::pair<const char*, const char*> documents[] = {
-        {"proof.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n"},
+        {"proof.pdf",
+         "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n"},
         {"proof.ps", "%!PS-Adobe-3.0\nshowpage\n"},
     };
     for (const auto& [name, content] : documents) {
         std::string file = scheduler.folder() + "/" + name;
         std::ofstream(file) << content;
-        HostRun r = host(scheduler, {"--print", file, "--queue", "press", "--server", scheduler.server()});
+        HostRun r =
+            host(scheduler, {"--print", file, "--queue", "press", "--server", scheduler.server()});
         EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         EXPECT_EQ(lastLine(r.out).rfind("press-", 0), 0u) << name << ": " << r.out;
     }
@@ -158,13 +162,14 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
     std::string script = scheduler.folder() + "/session";
     std::ofstream(script) << "set ColorMode Sepia\n";
     HostRun failed = host(scheduler, {"--script", script, "--print", document, "--queue", "press",
-                                  "--server", scheduler.server()});
+                                      "--server", scheduler.server()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("Sepia"), std::string::npos) << failed.err;
 
-    std::string options = optionsFile({{"TwoColorPressSimulationSpotSpotName", std::string(1500, 'S')}});
-    HostRun tooLong = host(scheduler, {"--options", options, "--print", document, "--queue", "press",
-                                   "--server", scheduler.server()});
+    std::string options =
+        optionsFile({{"TwoColorPressSimulationSpotSpotName", std::string(1500, 'S')}});
+    HostRun tooLong = host(scheduler, {"--options", options, "--print", document, "--queue",
+                                       "press", "--server", scheduler.server()});
     EXPECT_EQ(tooLong.status, 1);
     EXPECT_NE(tooLong.err.find("TwoColorPressSimulationSpotSpotName is 1500 octets long"),
               std::string::npos)
@@ -173,13 +178,14 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
     EXPECT_EQ(lp.status, 1);
     EXPECT_EQ(lp.out, "");
 
-    HostRun noQueue = host(scheduler, {"--print", document, "--queue", "elsewhere", "--server",
-                                   scheduler.server()});
+    HostRun noQueue = host(
+        scheduler, {"--print", document, "--queue", "elsewhere", "--server", scheduler.server()});
     EXPECT_EQ(noQueue.status, 1);
     EXPECT_NE(noQueue.err.find("no queue \"elsewhere\""), std::string::npos) << noQueue.err;
     // The print system's own reason: the scheduler knows no such type.
-    HostRun refused = host(scheduler, {"--print", document, "--queue", "press", "--server",
-                                   scheduler.server(), "--format", "application/x-no-such-type"});
+    HostRun refused =
+        host(scheduler, {"--print", document, "--queue", "press", "--server", scheduler.server(),
+                         "--format", "application/x-no-such-type"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("refused the document: "), std::string::npos) << refused.err;
 
@@ -195,13 +201,15 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
     const Refusal refusals[] = {
         {scheduler.folder() + "/missing.txt", "press", scheduler.server(),
          "missing.txt: No such file or directory; nothing was sent"},
-        {scheduler.folder() + "/folder", "press", scheduler.server(), "folder: is a folder; nothing was sent"},
-        {scheduler.folder() + "/empty.txt", "press", scheduler.server(), "empty.txt: is empty; nothing was sent"},
+        {scheduler.folder() + "/folder", "press", scheduler.server(),
+         "folder: is a folder; nothing was sent"},
+        {scheduler.folder() + "/empty.txt", "press", scheduler.server(),
+         "empty.txt: is empty; nothing was sent"},
         {document, "press", "127.0.0.1:1", "cannot reach the print system at 127.0.0.1:1"},
     };
     for (const Refusal& r : refusals) {
-        HostRun refusal = host(scheduler, {"--print", r.file, "--queue", r.queue, "--server", r.server,
-                                       "--format", "application/vnd.cups-raw"});
+        HostRun refusal = host(scheduler, {"--print", r.file, "--queue", r.queue, "--server",
+                                           r.server, "--format", "application/vnd.cups-raw"});
         EXPECT_EQ(refusal.status, 1) << r.reason;
         EXPECT_NE(refusal.err.find(r.reason), std::string::npos) << refusal.err;
         EXPECT_EQ(refusal.out.find("press-"), std::string::npos) << refusal.out;
@@ -211,10 +219,12 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
         {"cupsreject", "the queue \"press\" does not accept jobs ("},
         {"cupsdisable", "the queue \"press\" is stopped ("}};
     for (const auto& [command, reason] : states) {
-        ASSERT_EQ(scheduler.run({command, "-h", scheduler.server(), "-r", "toner change", "press"}), 0)
+        ASSERT_EQ(scheduler.run({command, "-h", scheduler.server(), "-r", "toner change", "press"}),
+                  0)
             << command;
-        HostRun refusal = host(scheduler, {"--print", document, "--queue", "press", "--server",
-                                       scheduler.server(), "--format", "application/vnd.cups-raw"});
+        HostRun refusal =
+            host(scheduler, {"--print", document, "--queue", "press", "--server",
+                             scheduler.server(), "--format", "application/vnd.cups-raw"});
         EXPECT_EQ(refusal.status, 1) << command;
         EXPECT_NE(refusal.err.find(reason), std::string::npos) << refusal.err << command;
         EXPECT_NE(refusal.err.find("toner change); nothing was sent"), std::string::npos)
@@ -272,9 +282,10 @@ TEST_F(HostPrint, ThePpdIsOneFileForEverySessionLanguage) {
     // The PPD holds English and Japanese alike; the session's language must not change it.
     std::string japanese = scheduler.folder() + "/ja.ppd";
     std::string out, err;
-    ASSERT_EQ(scheduler.run({"env", "LANGUAGE=ja", "LANG=ja_JP.UTF-8", kHost, "--write-ppd", japanese},
-                            &out, &err),
-              0)
+    ASSERT_EQ(
+        scheduler.run({"env", "LANGUAGE=ja", "LANG=ja_JP.UTF-8", kHost, "--write-ppd", japanese},
+                      &out, &err),
+        0)
         << err;
     auto slurp = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);

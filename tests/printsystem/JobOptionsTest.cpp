@@ -61,8 +61,8 @@ TEST(LpOptions, OptionsThePrintSystemCannotTakeAreRefusedByName) {
         {"Plate", japanese, "the value of Plate is 1026 octets long"},
         {"Plate", std::string("a\0b", 3), "NUL"},
         {"Plate", "\xC3", "not UTF-8"},
-        {"Plate", "\xC0\xAF", "not UTF-8"},       // an overlong '/'
-        {"Plate", "\xED\xA0\x80", "not UTF-8"},   // a surrogate
+        {"Plate", "\xC0\xAF", "not UTF-8"},      // an overlong '/'
+        {"Plate", "\xED\xA0\x80", "not UTF-8"},  // a surrogate
         {"Two words", "x", "the option name \"Two words\""},
         {"A=B", "x", "the option name \"A=B\""},
         {"", "x", "the option name \"\""},

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "printsystem/PpdReader.h"
 #include "host/PrintPanel.h"
 #include "hostprogram/SamplePress.h"
+#include "printsystem/PpdReader.h"
 #include "tests/support/CupsScheduler.h"
 
 namespace {
@@ -136,7 +136,8 @@ TEST_F(WrittenPpd, JapaneseTranslationsAndConstraints) {
              "*ParamCustomCmykImageProfileName Value/Text: 1 string 0 1023",
              "*UIConstraints: *RipMode Appe *ImageComposeDividedImage True",
              "*UIConstraints: *ImageComposeDividedImage False *ImageComposeAppDividedImage True",
-             "*cupsUIConstraints Rule1: \"*ShadowTonePriority On *ColorMode Gray *ConvertCmyk True\"",
+             "*cupsUIConstraints Rule1: \"*ShadowTonePriority On *ColorMode Gray *ConvertCmyk "
+             "True\"",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
@@ -155,7 +156,8 @@ TEST(PpdWriter, TextsAreEscapedAndKeptShort) {
     d.items = {{"LabelA", "A"}, {"LabelB", "B b"}};  // a key with a space cannot be a choice
     source.controls = {d};
     source.english = {{"FinishTitle", "Finish: <gloss>"}, {"LabelA", "Matt\xC3\xA9"}};
-    source.japanese = {{"FinishTitle", std::string(40, 'x') + "仕上げ仕上げ仕上げ仕上げ仕上げ仕上げ"}};
+    source.japanese = {
+        {"FinishTitle", std::string(40, 'x') + "仕上げ仕上げ仕上げ仕上げ仕上げ仕上げ"}};
     std::string text = host::ppdText(source);
     EXPECT_NE(text.find("*ModelName: \"Press ?7?\""), std::string::npos) << text;
     EXPECT_NE(text.find("*OpenUI *Finish/Finish<3A> <3C>gloss<3E>: PickOne"), std::string::npos)
@@ -171,8 +173,9 @@ TEST(PpdWriter, TextsAreEscapedAndKeptShort) {
 
 TEST(PpdReader, DamagedFilesGiveAClearError) {
     test_support::CupsScheduler tools;
-    const std::string good = "*PPD-Adobe: \"4.3\"\n*OpenUI *A/A: PickOne\n*DefaultA: X\n"
-                             "*A X/X: \"\"\n*CloseUI: *A\n";
+    const std::string good =
+        "*PPD-Adobe: \"4.3\"\n*OpenUI *A/A: PickOne\n*DefaultA: X\n"
+        "*A X/X: \"\"\n*CloseUI: *A\n";
     struct Case {
         const char* name;
         std::string text;
@@ -193,8 +196,7 @@ TEST(PpdReader, DamagedFilesGiveAClearError) {
         {"cut inside a line", good.substr(0, good.find("*CloseUI")) + "*A Y", "cut short"},
         {"cut before the option's end", good.substr(0, good.find("*CloseUI")), "cut short"},
         {"cut before the group's end",
-         "*PPD-Adobe: \"4.3\"\n*OpenGroup: G/G\n" + good.substr(good.find("*OpenUI")),
-         "cut short"},
+         "*PPD-Adobe: \"4.3\"\n*OpenGroup: G/G\n" + good.substr(good.find("*OpenUI")), "cut short"},
     };
     for (const Case& c : cases) {
         std::string path = tools.folder() + "/damaged.ppd";
@@ -215,9 +217,24 @@ TEST(PpdReader, DamagedFilesGiveAClearError) {
 TEST(PpdReader, DefaultsBecomeStartingValuesAndChoicesThePopUpItems) {
     host::PpdPrinter ppd;
     ppd.modelName = "Model";
-    ppd.options = {{"ColorMode", "ColorMode", "Color Mode", {{"Gray", "Gray"}, {"Sepia", "Sepia tone"}}, "Gray", false},
-                   {"CmykImageProfileName", "CmykImageProfileName", "Profile", {{"None", "None"}}, "None", true},
-                   {"RenderingProfileName", "RenderingProfileName", "Profile", {{"None", "None"}}, "None", true}};
+    ppd.options = {{"ColorMode",
+                    "ColorMode",
+                    "Color Mode",
+                    {{"Gray", "Gray"}, {"Sepia", "Sepia tone"}},
+                    "Gray",
+                    false},
+                   {"CmykImageProfileName",
+                    "CmykImageProfileName",
+                    "Profile",
+                    {{"None", "None"}},
+                    "None",
+                    true},
+                   {"RenderingProfileName",
+                    "RenderingProfileName",
+                    "Profile",
+                    {{"None", "None"}},
+                    "None",
+                    true}};
     host::PrinterDescription printer;
     printer.options = {{"ColorMode", "Color"}, {"CmykImageProfileName", "Coated.icc"}};
     host::applyPpd(printer, ppd);
@@ -234,8 +251,9 @@ TEST(PpdReader, DefaultsBecomeStartingValuesAndChoicesThePopUpItems) {
         {"ColorMode",
          PropertyList(NSDictionary{
              {"MainKeyword", "ColorMode"},
-             {"Items", NSArray{PropertyList(NSDictionary{{"Label", "ColorModeColor"}, {"Key", "Color"}}),
-                               PropertyList(NSDictionary{{"Label", "ColorModeGray"}, {"Key", "Gray"}})}},
+             {"Items",
+              NSArray{PropertyList(NSDictionary{{"Label", "ColorModeColor"}, {"Key", "Color"}}),
+                      PropertyList(NSDictionary{{"Label", "ColorModeGray"}, {"Key", "Gray"}})}},
              {"Default", "Color"}})}};
     NSDictionary merged = host::descriptionsWithPpd(ui, ppd);
     const PropertyList& d = merged.at("ColorMode");

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <functional>
 
-#include "printsystem/JobOptions.h"
-#include "printsystem/PpdWriter.h"
 #include "host/PrintPanel.h"
 #include "hostprogram/SamplePress.h"
+#include "printsystem/JobOptions.h"
+#include "printsystem/PpdWriter.h"
 #include "tests/support/PressQueue.h"
 
 namespace {
@@ -85,10 +85,13 @@ TEST(PrintJob, RefusalsCarryThePrintSystemsReasonAndLeaveNoJob) {
         {"unknown queue", [](host::PrintJob& j) { j.queue = "nowhere"; }, "no queue \"nowhere\"",
          false},
         // A type the scheduler does not know: it refuses the document after it made the job.
-        {"format the queue cannot print", [](host::PrintJob& j) { j.format = "application/x-no-such-type"; },
+        {"format the queue cannot print",
+         [](host::PrintJob& j) { j.format = "application/x-no-such-type"; },
          "application/x-no-such-type", true},
         {"value beyond IPP text",
-         [](host::PrintJob& j) { j.options["TwoColorPressSimulationSpotSpotName"] = std::string(1024, 'S'); },
+         [](host::PrintJob& j) {
+             j.options["TwoColorPressSimulationSpotSpotName"] = std::string(1024, 'S');
+         },
          "TwoColorPressSimulationSpotSpotName is 1024 octets long", false},
         // 400 characters, 1,200 octets: the limit counts octets.
         {"value beyond IPP text in octets",
@@ -102,8 +105,8 @@ TEST(PrintJob, RefusalsCarryThePrintSystemsReasonAndLeaveNoJob) {
          "/nonexistent/job.pdf: No such file", false},
         {"nobody listens", [](host::PrintJob& j) { j.server = "127.0.0.1:1"; },
          "cannot reach the print system at 127.0.0.1:1", false},
-        {"bad server", [](host::PrintJob& j) { j.server = "127.0.0.1:99999"; },
-         "no port number", false},
+        {"bad server", [](host::PrintJob& j) { j.server = "127.0.0.1:99999"; }, "no port number",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "sessions/PanelPrinter.h"
 #include "kit/appkit/AppKit.h"
 #include "kit/appkit/CMYKDisplayMatching.h"
 #include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "plugin/dialogs/IconedCell.h"
+#include "sessions/PanelPrinter.h"
 
 namespace {
 
@@ -113,8 +113,11 @@ TEST_F(PanelPrinter, SwatchesShowTheirManagedColour) {
         }
         const std::string shown = host::describeWindow(window);
         EXPECT_NE(shown.find("    columns: patch | name | swatch\n"
-                             "      1: " + c.cyan + " | Cyan | " + c.cyan + " Cyan\n"
-                             "    > 2: " + c.orange + " | Orange | " + c.orange + " Orange\n"),
+                             "      1: " +
+                             c.cyan + " | Cyan | " + c.cyan +
+                             " Cyan\n"
+                             "    > 2: " +
+                             c.orange + " | Orange | " + c.orange + " Orange\n"),
                   std::string::npos)
             << shown;
         EXPECT_NE(shown.find("  swatch @colorDest: " + c.orange + "\n"), std::string::npos)

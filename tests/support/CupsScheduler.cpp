@@ -85,8 +85,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& outPath,
         std::string entry = *e;
         bool replaced = false;
         for (const std::string& extra : extraEnvironment) {
-            replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0,
-                                                 extra.find('=') + 1) == 0;
+            replaced = replaced ||
+                       entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
         }
         if (!replaced) {
             envStrings.push_back(entry);
@@ -181,8 +181,9 @@ std::string CupsScheduler::writeConfiguration() {
     conf += "PreserveJobHistory Yes\n";
     conf += "PreserveJobFiles No\n";
     conf += "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
-    conf += "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
-            "</Policy>\n";
+    conf +=
+        "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
+        "</Policy>\n";
     writeFile(_folder + "/cupsd.conf", conf);
     return {};
 }
@@ -202,9 +203,9 @@ std::string CupsScheduler::start() {
             return "no free port on 127.0.0.1: " + std::string(std::strerror(errno));
         }
         writeConfiguration();
-        _pid = spawn({"cupsd", "-f", "-c", _folder + "/cupsd.conf", "-s",
-                      _folder + "/cups-files.conf"},
-                     _folder + "/log/stdout", _folder + "/log/stderr", {});
+        _pid = spawn(
+            {"cupsd", "-f", "-c", _folder + "/cupsd.conf", "-s", _folder + "/cups-files.conf"},
+            _folder + "/log/stdout", _folder + "/log/stderr", {});
         if (_pid < 0) {
             return "cupsd could not be run (is cups-daemon installed?): " +
                    std::string(std::strerror(errno));
@@ -214,8 +215,8 @@ std::string CupsScheduler::start() {
             int status = 0;
             if (::waitpid(_pid, &status, WNOHANG) == _pid) {
                 _pid = -1;
-                reason = "cupsd ended at once (status " + std::to_string(status) + "): " +
-                         slurp(_folder + "/log/stderr") + slurp(_folder + "/log/stdout") +
+                reason = "cupsd ended at once (status " + std::to_string(status) +
+                         "): " + slurp(_folder + "/log/stderr") + slurp(_folder + "/log/stdout") +
                          errorLogTail();
                 break;
             }
@@ -260,8 +261,8 @@ std::string CupsScheduler::errorLogTail(std::size_t lines) const {
     return at == std::string::npos ? log : log.substr(at + 1);
 }
 
-int CupsScheduler::run(const std::vector<std::string>& argv, std::string* out,
-                       std::string* err, const std::vector<std::string>& environment) const {
+int CupsScheduler::run(const std::vector<std::string>& argv, std::string* out, std::string* err,
+                       const std::vector<std::string>& environment) const {
     static int counter = 0;
     std::string base = _folder + "/run/" + std::to_string(++counter);
     std::vector<std::string> settings = environment;
@@ -286,8 +287,8 @@ int CupsScheduler::run(const std::vector<std::string>& argv, std::string* out,
 
 std::string CupsScheduler::addQueue(const std::string& name,
                                     const std::optional<std::string>& ppd) {
-    std::vector<std::string> argv = {"lpadmin", "-h", server(), "-p", name, "-E",
-                                     "-v", "file:///dev/null"};
+    std::vector<std::string> argv = {"lpadmin", "-h", server(), "-p",
+                                     name,      "-E", "-v",     "file:///dev/null"};
     if (ppd) {
         argv.push_back("-P");
         argv.push_back(*ppd);
@@ -323,8 +324,8 @@ std::optional<kit::PropertyList> CupsScheduler::ipptool(const std::string& queue
     int status = run(argv, &out, &err);
     std::optional<kit::PropertyList> answer = kit::propertyListWithData(out.data(), out.size());
     if (!answer) {
-        error = "ipptool gave no property list (status " + std::to_string(status) + "): " + err +
-                out;
+        error =
+            "ipptool gave no property list (status " + std::to_string(status) + "): " + err + out;
         return std::nullopt;
     }
     const kit::PropertyList* tests = answer->objectForKey("Tests");
@@ -338,16 +339,15 @@ std::optional<kit::PropertyList> CupsScheduler::ipptool(const std::string& queue
         status_->string()->rfind("successful", 0) != 0) {
         error = "the scheduler answered " +
                 (status_ != nullptr && status_->string() != nullptr ? *status_->string()
-                                                                     : std::string("nothing")) +
+                                                                    : std::string("nothing")) +
                 ": " + err;
         return std::nullopt;
     }
     return first;
 }
 
-std::optional<kit::NSDictionary> CupsScheduler::jobAttributes(const std::string& queue,
-                                                               int jobId,
-                                                               std::string& error) const {
+std::optional<kit::NSDictionary> CupsScheduler::jobAttributes(const std::string& queue, int jobId,
+                                                              std::string& error) const {
     const std::string test = R"({
   NAME "Get-Job-Attributes"
   OPERATION Get-Job-Attributes

@@ -117,8 +117,8 @@ class Checker {
         NSRect r = frame;
         r.origin.x += superInRoot.origin.x;
         if (superview.isFlipped()) {
-            r.origin.y = superInRoot.origin.y + superInRoot.size.height - frame.origin.y -
-                         frame.size.height;
+            r.origin.y =
+                superInRoot.origin.y + superInRoot.size.height - frame.origin.y - frame.size.height;
         } else {
             r.origin.y += superInRoot.origin.y;
         }
@@ -143,7 +143,8 @@ class Checker {
         }
         const kit::NSSize needed = view.intrinsicContentSize();
         const kit::NSSize room = view.frame().size;
-        if (needed.width != kit::NSViewNoIntrinsicMetric && needed.width > room.width + kTolerance &&
+        if (needed.width != kit::NSViewNoIntrinsicMetric &&
+            needed.width > room.width + kTolerance &&
             !(field != nullptr && showsShortenedWithWholeText(*field))) {
             tooNarrow(path, inRoot, widestText(view), needed.width, room.width);
         }
@@ -153,13 +154,16 @@ class Checker {
                    "text " + quoted(widestText(view)) + " needs " + number(needed.height) +
                        " high, has " + number(room.height));
         }
-        if (const auto* tabs = dynamic_cast<const kit::NSTabView*>(&view)) checkTabs(*tabs, path, inRoot);
-        if (const auto* box = dynamic_cast<const kit::NSBox*>(&view); box && !box->title().empty()) {
+        if (const auto* tabs = dynamic_cast<const kit::NSTabView*>(&view))
+            checkTabs(*tabs, path, inRoot);
+        if (const auto* box = dynamic_cast<const kit::NSBox*>(&view);
+            box && !box->title().empty()) {
             const CGFloat width =
                 kit::NSStringDrawing::sizeWithFont(box->title(), kit::NSFont::systemFontOfSize(0))
                     .width +
                 kBoxTitlePadding;
-            if (width > room.width + kTolerance) tooNarrow(path, inRoot, box->title(), width, room.width);
+            if (width > room.width + kTolerance)
+                tooNarrow(path, inRoot, box->title(), width, room.width);
         }
         if (const auto* table = dynamic_cast<const kit::NSTableView*>(&view)) {
             checkTable(*table, path, inRoot);
@@ -197,7 +201,8 @@ class Checker {
         if (const auto* b = dynamic_cast<const kit::NSButton*>(&view)) return b->title();
         if (const auto* c = dynamic_cast<const kit::NSComboBox*>(&view)) {
             std::vector<std::string> texts{c->shownText()};
-            for (const kit::ObjectValue& item : c->objectValues()) texts.push_back(item.stringValue());
+            for (const kit::ObjectValue& item : c->objectValues())
+                texts.push_back(item.stringValue());
             return widest(texts);
         }
         if (const auto* f = dynamic_cast<const kit::NSTextField*>(&view)) return f->shownText();
@@ -210,9 +215,10 @@ class Checker {
         CGFloat width = 0;
         std::string labels;
         for (const kit::NSTabViewItem* item : tabs.tabViewItems()) {
-            width += kit::NSStringDrawing::sizeWithFont(item->label(), kit::NSFont::systemFontOfSize(0))
-                         .width +
-                     kTabPadding;
+            width +=
+                kit::NSStringDrawing::sizeWithFont(item->label(), kit::NSFont::systemFontOfSize(0))
+                    .width +
+                kTabPadding;
             labels += (labels.empty() ? "" : " | ") + item->label();
         }
         if (width > tabs.frame().size.width + kTolerance) {
@@ -246,8 +252,8 @@ class Checker {
                     .width +
                 kHeaderPadding;
             if (width > column->width() + kTolerance) {
-                tooNarrow(path + " column " + column->identifier(), inRoot,
-                          column->title(), width, column->width());
+                tooNarrow(path + " column " + column->identifier(), inRoot, column->title(), width,
+                          column->width());
             }
         }
         // Every row as it would draw once scrolled to, each cell's text against its cell.
@@ -335,8 +341,8 @@ void walkPages(NSView& root, const std::string& rootName, std::vector<NSView*> p
         kit::NSTabViewItem* item = tabs->tabViewItemAtIndex(i);
         std::vector<NSView*> next = pending;
         if (item->view() != nullptr) next.push_back(item->view());
-        walkPages(root, rootName, next, where.empty() ? item->label() : where + " / " + item->label(),
-                  seen, problems);
+        walkPages(root, rootName, next,
+                  where.empty() ? item->label() : where + " / " + item->label(), seen, problems);
     }
     if (before >= 0) tabs->selectTabViewItemAtIndex(before);
 }

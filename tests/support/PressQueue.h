@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
-#include "printsystem/PpdWriter.h"
 #include "host/PrintPanel.h"
 #include "hostprogram/SamplePress.h"
+#include "printsystem/PpdWriter.h"
 #include "tests/support/CupsScheduler.h"
 
 namespace cups_test {

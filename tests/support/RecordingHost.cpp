@@ -27,9 +27,7 @@ std::vector<std::string> RecordingHost::valuesSetFor(const std::string& key) con
     return written;
 }
 
-bool RecordingHost::anySet() const {
-    return !keysSet().empty();
-}
+bool RecordingHost::anySet() const { return !keysSet().empty(); }
 
 void RecordingHost::buildPaneUi(PanePlugInInterface* pane, kit::NSBundle* bundle) {
     ++buildPaneUiCount;
@@ -141,9 +139,7 @@ void RecordingPPSPUI::registerWithNibLoader() {
     kit::NibClassRegistry::shared().registerClass<RecordingPPSPUI>(kClassName);
 }
 
-RecordingPPSPUI::RecordingPPSPUI(kit::NSRect frame) {
-    setFrame(frame);
-}
+RecordingPPSPUI::RecordingPPSPUI(kit::NSRect frame) { setFrame(frame); }
 
 void RecordingPPSPUI::setControlDictionary(const kit::PropertyList* desc,
                                            kit::NSBundle* pluginBundle) {
@@ -178,21 +174,15 @@ void RecordingPPSPUI::setControlDictionary(const kit::PropertyList* desc,
     }
 }
 
-void RecordingPPSPUI::updateControl() {
-    ++updateControlCount;
-}
+void RecordingPPSPUI::updateControl() { ++updateControlCount; }
 
-std::string RecordingPPSPUI::mainKeyword() const {
-    return _keyword;
-}
+std::string RecordingPPSPUI::mainKeyword() const { return _keyword; }
 
 std::vector<PPSPUI*> RecordingPPSPUI::childControls() const {
     return std::vector<PPSPUI*>(_children.begin(), _children.end());
 }
 
-std::vector<RecordingPPSPUI*> RecordingPPSPUI::children() const {
-    return _children;
-}
+std::vector<RecordingPPSPUI*> RecordingPPSPUI::children() const { return _children; }
 
 RecordingPPSPUI* RecordingPPSPUI::child(const std::string& mainKeyword) const {
     for (RecordingPPSPUI* c : _children) {
@@ -239,13 +229,9 @@ void RecordingPPSPUI::setPopupButtonArray(const std::vector<PopupEntry>& entries
     popupArrays.push_back(entries);
 }
 
-bool RecordingPPSPUI::updateWithPrintOption() {
-    return updateWithPrintOptionAnswer;
-}
+bool RecordingPPSPUI::updateWithPrintOption() { return updateWithPrintOptionAnswer; }
 
-void RecordingPPSPUI::setDefault() {
-    ++setDefaultCount;
-}
+void RecordingPPSPUI::setDefault() { ++setDefaultCount; }
 
 void RecordingPPSPUI::setToolTip(const std::string& toolTip) {
     toolTipCalls.push_back(toolTip);

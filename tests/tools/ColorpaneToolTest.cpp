@@ -197,8 +197,8 @@ TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "colorpane-tool: " + libs +
                          "/bad.dat: a record could not be decoded (1 colour before it loaded)\n"
-                         "colorpane-tool: " + libs +
-                         "/missing.dat: skipped (No such file or directory)\n");
+                         "colorpane-tool: " +
+                         libs + "/missing.dat: skipped (No such file or directory)\n");
     EXPECT_EQ(r.out,
               "file \"DIC.dat\" path \"" + libs +
                   "/DIC.dat\" result 848\n"
@@ -276,7 +276,8 @@ TEST_F(Tool, TheSampleLibrariesLoadWithEveryCoding) {
     for (const auto& f : files) {
         const std::string bytes = slurp(samples + "/" + f.name);
         ASSERT_GT(bytes.size(), 258u) << f.name;
-        EXPECT_EQ(static_cast<unsigned char>(bytes[256]) | static_cast<unsigned char>(bytes[257]) << 8,
+        EXPECT_EQ(static_cast<unsigned char>(bytes[256]) | static_cast<unsigned char>(bytes[257])
+                                                               << 8,
                   f.firstMode)
             << f.name;
         args.push_back(f.name);
@@ -285,9 +286,9 @@ TEST_F(Tool, TheSampleLibrariesLoadWithEveryCoding) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, IsEmpty());
     for (const auto& f : files) {
-        EXPECT_THAT(r.out, HasSubstr(std::string("file \"") + f.name + "\" path \"" + samples + "/" +
-                                     f.name + "\" result " + std::to_string(256 + 296 * f.records) +
-                                     "\n"));
+        EXPECT_THAT(
+            r.out, HasSubstr(std::string("file \"") + f.name + "\" path \"" + samples + "/" +
+                             f.name + "\" result " + std::to_string(256 + 296 * f.records) + "\n"));
     }
     // The fill units decode to blank records, the run pairs to the colours written.
     EXPECT_THAT(r.out, HasSubstr("colour \"\" record \"0.000000,0.000000,0.000000,0.000000,"

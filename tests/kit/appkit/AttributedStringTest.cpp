@@ -88,8 +88,8 @@ TEST(AttributedString, KeepsEveryAttributeOfEveryRun) {
                                    {"five", {}},
                                    {"six", paragraphOnly}});
     const std::pair<const char*, NSTextAttributes> expected[] = {
-        {"one", all},       {"two", paragraphOnly}, {"three", all},
-        {"\xe5\x9b\x9b", foregroundOnly}, {"five", {}},   {"six", paragraphOnly}};
+        {"one", all}, {"two", paragraphOnly}, {"three", all}, {"\xe5\x9b\x9b", foregroundOnly},
+        {"five", {}}, {"six", paragraphOnly}};
     ASSERT_EQ(text.runs().size(), std::size(expected));
     std::size_t i = 0;
     for (const auto& run : text.runs()) {
@@ -97,7 +97,9 @@ TEST(AttributedString, KeepsEveryAttributeOfEveryRun) {
         EXPECT_EQ(run.attributes(), expected[i].second) << "run " << i;
         ++i;
     }
-    EXPECT_EQ(text.string(), "onetwothree\xe5\x9b\x9b" "fivesix");
+    EXPECT_EQ(text.string(),
+              "onetwothree\xe5\x9b\x9b"
+              "fivesix");
     EXPECT_EQ(text.length(), 19u);
     EXPECT_EQ(text.runs()[0].fontOr(NSFont()), NSFont("Label", 9.5));
     EXPECT_EQ(text.runs()[1].fontOr(NSFont()), NSFont());

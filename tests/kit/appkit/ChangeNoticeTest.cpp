@@ -119,9 +119,7 @@ class LoopDriver : public NSModalDriver {
         inLoop();
         EXPECT_TRUE(session.isStopped());
     }
-    void modalSessionDidStop(NSModalSession& session) override {
-        stops.push_back(*session.code());
-    }
+    void modalSessionDidStop(NSModalSession& session) override { stops.push_back(*session.code()); }
 };
 
 TEST(ChangeNotices, ModalDriverIsToldOfTheStopAndWindowsOfTheirState) {

@@ -122,16 +122,16 @@ TEST_F(ColorManagement, OtherSpacesKeepTheirValuesOnScreen) {
     const NSColor rgb = NSColor::colorWithDeviceRed(0.2, 0.4, 0.6, 0.5);
     EXPECT_EQ(rgb.colorUsingColorSpace(NSColorSpace::sRGBColorSpace()),
               NSColor::colorWithSRGBRed(0.2, 0.4, 0.6, 0.5));
-    EXPECT_EQ(NSColor::colorWithDeviceWhite(0.25, 1).colorUsingColorSpace(
-                  NSColorSpace::sRGBColorSpace()),
-              NSColor::colorWithSRGBRed(0.25, 0.25, 0.25, 1));
+    EXPECT_EQ(
+        NSColor::colorWithDeviceWhite(0.25, 1).colorUsingColorSpace(NSColorSpace::sRGBColorSpace()),
+        NSColor::colorWithSRGBRed(0.25, 0.25, 0.25, 1));
     // Catalogue colours are the interface's own: their device value by the naive formula,
     // never the press profile.
-    expectNear(shown(NSColor::secondarySelectedControlColor()), {0.83 * 255, 0.83 * 255, 0.83 * 255},
-               1e-9, "secondary selection");
+    expectNear(shown(NSColor::secondarySelectedControlColor()),
+               {0.83 * 255, 0.83 * 255, 0.83 * 255}, 1e-9, "secondary selection");
     // Back to device CMYK as colorUsingDeviceCMYK does.
-    EXPECT_EQ(NSColor::colorWithSRGBRed(1, 0.5, 0, 1).colorUsingColorSpace(
-                  NSColorSpace::deviceCMYKColorSpace()),
+    EXPECT_EQ(NSColor::colorWithSRGBRed(1, 0.5, 0, 1)
+                  .colorUsingColorSpace(NSColorSpace::deviceCMYKColorSpace()),
               NSColor::colorWithDeviceCyan(0, 0.5, 1, 0, 1));
 }
 
@@ -156,7 +156,8 @@ TEST_F(ColorManagement, WithoutAUsableProfileTheNaiveFormulaStandsIn) {
         {"an empty file", PropertyList(dir.write("empty.icc", "")), "no ICC profile"},
         {"a folder", PropertyList(dir.path()), "names no file"},
         // Without a writer a blocking open would hang the pane.
-        {"a FIFO", PropertyList(::mkfifo(dir.file("fifo").c_str(), 0600) == 0 ? dir.file("fifo") : ""),
+        {"a FIFO",
+         PropertyList(::mkfifo(dir.file("fifo").c_str(), 0600) == 0 ? dir.file("fifo") : ""),
          "names no file"},
         {"an RGB profile", PropertyList(std::string("/usr/share/color/icc/ghostscript/srgb.icc")),
          "not for CMYK"},

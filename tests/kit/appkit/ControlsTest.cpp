@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/ActionRecorder.h"
 #include "kit/appkit/AppKit.h"
 #include "kit/foundation/Exception.h"
+#include "tests/support/ActionRecorder.h"
 
 using namespace kit;
 

@@ -21,7 +21,8 @@ TEST(NamedImages, PortableArbitraryMapsAreReadOrRefusedWithAReason) {
     } cases[] = {
         {pam("WIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA", 8), true, ""},
         {pam("WIDTH 2\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB", 6), true, ""},
-        {pam("WIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA", 7), false, "wrong length"},
+        {pam("WIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA", 7), false,
+         "wrong length"},
         {pam("WIDTH 2\nHEIGHT 1\nDEPTH 4\nMAXVAL 65535\nTUPLTYPE RGB_ALPHA", 16), false, "MAXVAL"},
         {pam("WIDTH 0\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA", 0), false, "bad size"},
         {pam("WIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE", 1), false, "not RGB"},
@@ -36,7 +37,8 @@ TEST(NamedImages, PortableArbitraryMapsAreReadOrRefusedWithAReason) {
             EXPECT_NE(why.find(c.what), std::string::npos) << why;
         }
     }
-    auto rgb = NSImage::readPortableArbitraryMap(pam("WIDTH 2\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB", 6));
+    auto rgb = NSImage::readPortableArbitraryMap(
+        pam("WIDTH 2\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB", 6));
     ASSERT_TRUE(rgb);
     EXPECT_EQ(rgb->rgba, (std::vector<std::uint8_t>{127, 127, 127, 255, 127, 127, 127, 255}))
         << "no alpha is opaque";
@@ -60,7 +62,8 @@ TEST(NamedImages, ANibsImageIsFoundAmongItsBundlesResources) {
         EXPECT_FALSE(NSImage::imageNamed("../named-images/arrow", kit::NSMakeSize(1, 1))->bitmap())
             << "a name, not a path";
     }
-    EXPECT_FALSE(NSImage::imageNamed("arrow", kit::NSMakeSize(1, 1))->bitmap()) << "outside a nib load";
+    EXPECT_FALSE(NSImage::imageNamed("arrow", kit::NSMakeSize(1, 1))->bitmap())
+        << "outside a nib load";
     fs::remove_all(folder);
 }
 

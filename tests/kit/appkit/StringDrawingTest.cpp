@@ -22,13 +22,15 @@ TEST(StringDrawing, WideEastAsianCharactersTakeAFullEmAndTheRestSixTenths) {
         {"Output Color:", 13 * 6},
         {"äöü", 18},
         {"特色のレンダリングインテント:", 14 * 10 + 6},  // the colon is narrow
-        {"ｶﾅ", 12},                                       // half-width kana are narrow
-        {"ＡＢ", 20},                                     // full-width forms are wide
+        {"ｶﾅ", 12},                                      // half-width kana are narrow
+        {"ＡＢ", 20},                                    // full-width forms are wide
         {"한글", 20},
         {"\xF0\xA0\x80\x80", 10},  // an ideograph beyond the basic plane
         {"\u2026", 6},             // ambiguous width counts as narrow
-        {"a\xFF" "b", 18},         // a damaged byte is one narrow character
-        {"\xE3\x81", 12},          // so is each byte of a cut-off character
+        {"a\xFF"
+         "b",
+         18},              // a damaged byte is one narrow character
+        {"\xE3\x81", 12},  // so is each byte of a cut-off character
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(NSStringDrawing::sizeWithFont(c.text, font).width, c.width) << c.text;
@@ -118,7 +120,8 @@ TEST(StringDrawing, WithoutAWidthTheSizeIsThatOfTheTextsOwnLines) {
             // The lines wrappedLines gives for such a width measure the same.
             NSSize lines;
             for (const std::string& line : NSStringDrawing::wrappedLines(c.text, width, font)) {
-                lines.width = std::max(lines.width, NSStringDrawing::sizeWithFont(line, font).width);
+                lines.width =
+                    std::max(lines.width, NSStringDrawing::sizeWithFont(line, font).width);
                 lines.height += NSStringDrawing::sizeWithFont(line, font).height;
             }
             EXPECT_EQ(lines, c.size) << c.text;

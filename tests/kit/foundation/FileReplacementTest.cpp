@@ -86,7 +86,8 @@ TEST(FileReplacement, NamesWhatIsWrongAndLeavesNothingBehind) {
     EXPECT_EQ(contentsOf(dir.path("made")), "bytes");
     // Only what was named is in the folder: no temporary file stays.
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path(""))) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path("")))
+        ++entries;
     EXPECT_EQ(entries, 5u);
 }
 

@@ -135,7 +135,7 @@ TEST_F(BundleFixture, ResourcesFollowThePreferredLanguages) {
         {{"de-CH", "ja"}, "Panel", "nib", "/de.lproj/Panel.nib"},
         {{"fr"}, "Panel", "nib", nullptr},  // neither fr nor the development region has it
         {{"de"}, "Only", "txt", "/en.lproj/Only.txt"},  // the development region last
-        {{"de"}, "UI", "plist", "/UI.plist"},          // Resources itself first
+        {{"de"}, "UI", "plist", "/UI.plist"},           // Resources itself first
         {{}, "Images/Swatch", "png", "/Images/Swatch.png"},
         {{"ja"}, "Help/Index.html", "", "/ja.lproj/Help/Index.html"},
         {{"de"}, "Help/Index.html", "", nullptr},

@@ -19,7 +19,7 @@ using Model = std::map<std::string, PropertyList>;
 
 // Keys that order differently by bytes than by characters or case: an empty key, a NUL, upper
 // before lower case, a prefix before its extension, a byte above 0x7F last.
-const std::vector<std::string> kKeys = {"b", "", std::string(1, '\0'), "B", "ab", "a", "\xC3\xA9",
+const std::vector<std::string> kKeys = {"b",   "", std::string(1, '\0'), "B", "ab", "a", "\xC3\xA9",
                                         "abc", "Z"};
 
 void expectSame(const NSDictionary& d, const Model& m) {
@@ -67,7 +67,8 @@ TEST(NSDictionary, AnswersAsAStdMapDoes) {
         EXPECT_EQ(d[key], m[key]);
         expectSame(d, m);
     }
-    for (const std::string& key : {std::string("b"), std::string("missing"), std::string(1, '\0')}) {
+    for (const std::string& key :
+         {std::string("b"), std::string("missing"), std::string(1, '\0')}) {
         EXPECT_EQ(d.erase(key), m.erase(key));
         expectSame(d, m);
     }
@@ -166,7 +167,8 @@ TEST(NSDictionary, ReadersSortMembersAndKeepTheLastOfAKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Model expected;
-        for (const auto& [key, value] : c.members) expected.insert_or_assign(key, PropertyList(value));
+        for (const auto& [key, value] : c.members)
+            expected.insert_or_assign(key, PropertyList(value));
         const std::string xml = xmlDictionary(c.members);
         const std::string binary = binaryDictionary(c.members);
         const std::optional<PropertyList> read[] = {

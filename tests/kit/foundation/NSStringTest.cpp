@@ -64,7 +64,10 @@ TEST(NSString, DamagedUtf8CountsOneCharacterPerBadByte) {
         {"a lone continuation byte", "\x80", 1, "\x80"},
         {"two of them", "\x80\xBFz", 3, "\x80"},
         {"a cut sequence", "\xE6\x97", 2, "\xE6"},
-        {"a lead byte before a letter", "\xC3" "a", 2, "\xC3"},
+        {"a lead byte before a letter",
+         "\xC3"
+         "a",
+         2, "\xC3"},
         {"an overlong NUL", "\xC0\x80", 2, "\xC0"},
         {"an encoded surrogate", "\xED\xA0\x80", 3, "\xED"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", 4, "\xF4"},
@@ -135,16 +138,16 @@ TEST(NSString, NumberTexts) {
 // Every number text is what the C library's "%.<d>f" writes in the "C" locale: huge and tiny
 // magnitudes, halfway cases (decided on the exact binary value), signed zero, NaN and infinities.
 TEST(NSString, NumberTextsMatchTheCLibrary) {
-    const double values[] = {0.0,     -0.0,    0.5,      1.5,       2.5,      0.125,    0.375,
-                             -0.125,  1e-7,    5e-7,     0.0000015, 1.0 / 3,  2.0 / 3,  99.995,
-                             100.0,   1e15 + 0.5,        1e20,      123456789.125,      1e300,
-                             -1e300,  DBL_MAX, -DBL_MAX, DBL_MIN,   5e-324,   FLT_MAX,  -FLT_MIN,
-                             NAN,     -NAN,    INFINITY, -INFINITY};
+    const double values[] = {0.0,     -0.0,     0.5,     1.5,        2.5,       0.125,
+                             0.375,   -0.125,   1e-7,    5e-7,       0.0000015, 1.0 / 3,
+                             2.0 / 3, 99.995,   100.0,   1e15 + 0.5, 1e20,      123456789.125,
+                             1e300,   -1e300,   DBL_MAX, -DBL_MAX,   DBL_MIN,   5e-324,
+                             FLT_MAX, -FLT_MIN, NAN,     -NAN,       INFINITY,  -INFINITY};
     std::vector<double> all(std::begin(values), std::end(values));
     // Halfway cases at six decimals that a float holds exactly (2^-7 = 0.0078125), both sides
     // of 2^63, and a spread of floats and doubles of every magnitude from a fixed sequence.
-    for (double v : {0.0078125, 0.0234375, -0.0390625, 9223372036854775808.0,
-                     9223372036854774784.0, -9223372036854774784.0, 4503599627370496.5,
+    for (double v : {0.0078125, 0.0234375, -0.0390625, 9223372036854775808.0, 9223372036854774784.0,
+                     -9223372036854774784.0, 4503599627370496.5,
                      static_cast<double>(std::numeric_limits<float>::denorm_min())})
         all.push_back(v);
     std::uint64_t x = 0x9E3779B97F4A7C15ull;

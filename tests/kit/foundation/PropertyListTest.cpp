@@ -283,7 +283,8 @@ TEST(PropertyList, RefusesToWriteWhatXmlCannotCarry) {
         std::string error;
         EXPECT_FALSE(xmlPropertyList(PropertyList(c.text), &error));
         EXPECT_NE(error.find("the string \""), std::string::npos) << error;
-        EXPECT_FALSE(xmlPropertyList(PropertyList(NSDictionary{{c.text, PropertyList(1)}}), &error));
+        EXPECT_FALSE(
+            xmlPropertyList(PropertyList(NSDictionary{{c.text, PropertyList(1)}}), &error));
         EXPECT_NE(error.find("the key \""), std::string::npos) << error;
         EXPECT_FALSE(xmlPropertyList(PropertyList(NSArray{PropertyList(NSArray{c.text})})));
     }
@@ -297,7 +298,8 @@ TEST(PropertyList, RefusesToWriteWhatXmlCannotCarry) {
     // A file is not written (nor an old one replaced) when the value cannot be.
     TempDir dir;
     dir.write("old.plist", "old");
-    EXPECT_FALSE(writePropertyListToFile(PropertyList(NSArray{"\x02"}), dir.path("old.plist"), true));
+    EXPECT_FALSE(
+        writePropertyListToFile(PropertyList(NSArray{"\x02"}), dir.path("old.plist"), true));
     std::ifstream in(dir.path("old.plist"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
@@ -403,9 +405,7 @@ TEST(PropertyList, FilesThatAreNoRegularFilesAreRefusedWithTheReason) {
     dir.write("damaged.plist", "<plist><dict>");
     ASSERT_EQ(::mkfifo(dir.path("fifo.plist").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.path("folder.plist"));
-    {
-        std::ofstream big(dir.path("big.plist"));
-    }
+    { std::ofstream big(dir.path("big.plist")); }
     std::filesystem::resize_file(dir.path("big.plist"), std::uintmax_t{64} * 1024 * 1024 + 1);
     const struct {
         const char* file;
@@ -444,34 +444,41 @@ TEST(PropertyList, TheDirectReaderAgreesWithTheTreeOrDeclines) {
     } cases[] = {
         {"every kind", kXml, true},
         {"a bare root", "<dict><key>a</key><string>b</string></dict>", true},
-        {"entities and references", "<plist><string>&lt;&amp;&gt;&quot;&apos;&#233;&#x1F3A8;</string></plist>", true},
+        {"entities and references",
+         "<plist><string>&lt;&amp;&gt;&quot;&apos;&#233;&#x1F3A8;</string></plist>", true},
         {"line ends", "<plist><string>a\r\nb\rc&#13;</string></plist>", true},
         {"white space kept", "<plist><dict><key> </key><string>\t</string></dict></plist>", true},
         {"empty elements", "<plist><array><string/><dict/><array/><false/></array></plist>", true},
         {"a key in an array", "<plist><array><key/></array></plist>", false},
         {"a byte order mark", "\xEF\xBB\xBF<plist><true/></plist>", true},
-        {"spaces in tags", "<plist version='1.0' ><array ><integer >1</integer ></array></plist >", true},
+        {"spaces in tags", "<plist version='1.0' ><array ><integer >1</integer ></array></plist >",
+         true},
         {"a comment", "<plist><!-- c --><true/></plist>", false},
         {"CDATA", "<plist><string><![CDATA[<a>]]></string></plist>", false},
-        {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>\xE9</string></plist>", false},
+        {"another encoding",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>\xE9</string></plist>",
+         false},
         {"a NUL reference", "<plist><string>a&#0;b</string></plist>", false},
         {"an unknown entity", "<plist><string>&nbsp;</string></plist>", false},
-        {"an internal subset", "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>", false},
+        {"an internal subset",
+         "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>", false},
         {"an attribute inside", "<plist><string a=\"1\">x</string></plist>", false},
         {"a mismatched end", "<plist><string>x</strin></plist>", false},
         {"text between elements", "<plist><array>x<true/></array></plist>", false},
         {"two roots", "<plist><true/></plist><plist/>", false},
         {"a NUL byte", std::string("<plist><string>a\0b</string></plist>", 34), false},
         {"a NUL byte in a DOCTYPE's quoted text",
-         std::string("<!DOCTYPE plist PUBLIC \"-//E\0 \"x.dtd\"><plist><true/></plist>", 60), false},
+         std::string("<!DOCTYPE plist PUBLIC \"-//E\0 \"x.dtd\"><plist><true/></plist>", 60),
+         false},
         {"keys and strings decoded or not, keys given twice",
          "<plist><dict><key>a&amp;b</key><string>x</string><key>c</key><string>y&lt;z</string>"
          "<key>a&amp;b</key><string>w</string><key>d\r\n</key><string/><key>c</key>"
          "<dict><key>f</key><string>g\rh</string></dict><key>e</key><array><string>q</string>"
          "</array></dict></plist>",
          true},
-        {"arrays in arrays", "<plist><array><array><integer>1</integer><array><true/></array>"
-                             "<integer>2</integer></array><string>x</string></array></plist>",
+        {"arrays in arrays",
+         "<plist><array><array><integer>1</integer><array><true/></array>"
+         "<integer>2</integer></array><string>x</string></array></plist>",
          true},
     };
     for (const auto& c : cases) {

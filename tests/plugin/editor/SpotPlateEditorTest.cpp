@@ -417,7 +417,8 @@ TEST_F(SpotPlateTest, NamesHoldingASeparatorAreRefused) {
     for (const char* language : {"en", "ja"}) {
         useLanguage(language);
         auto fresh = kit::NSBundle::bundleWithPath(COLORPANE_BUNDLE_DIR);
-        shown.push_back(fresh->localizedStringForKey("LABEL_ALERT_CANT_USE_NAME", "", "Localizable"));
+        shown.push_back(
+            fresh->localizedStringForKey("LABEL_ALERT_CANT_USE_NAME", "", "Localizable"));
         EXPECT_NE(shown.back(), "LABEL_ALERT_CANT_USE_NAME") << language;
     }
     EXPECT_NE(shown[0], shown[1]);

@@ -410,8 +410,8 @@ TEST_F(LibraryFolder, ReadingInPiecesGivesTheWholeFilesAnswer) {
         SpotColorTable::shared().resetForTesting();
         RecordingSink once;
         const std::int32_t expected =
-            DeCompressData(c.bytes->data(), std::min<std::size_t>(c.bytes->size(), c.dataSize),
-                           296, c.compressed, LibraryLoadTarget{kSpotPlateKey, &once});
+            DeCompressData(c.bytes->data(), std::min<std::size_t>(c.bytes->size(), c.dataSize), 296,
+                           c.compressed, LibraryLoadTarget{kSpotPlateKey, &once});
         const auto table = SpotColorTable::shared().dictionary();
         const std::string path = write("pieces.dat", *c.bytes);
         for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{300},

@@ -43,7 +43,7 @@ void expectCMYK(const CMYK& got, const CMYK& want, const std::string& what) {
 
 // Sets the preferred languages for one test and forgets them after.
 class Languages : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { kit::NSUserDefaults::standardUserDefaults().resetForTesting(); }
     void prefer(kit::NSArray languages) {
         kit::NSUserDefaults::standardUserDefaults().setObject(kit::PropertyList(languages),
@@ -56,13 +56,21 @@ TEST_F(Languages, EuropeanModeFollowsTheFirstPreferredLanguage) {
         kit::NSArray languages;
         bool europe;
     } cases[] = {
-        {{"fr-CH", "en"}, true}, {{"de"}, true},         {{"es-MX"}, true},  {{"it"}, true},
-        {{"fr-CA"}, true},       {{"en", "de"}, false},  {{"ja"}, false},    {{"nl"}, false},
-        {{}, false},             {{kit::PropertyList(3)}, false},
+        {{"fr-CH", "en"}, true},
+        {{"de"}, true},
+        {{"es-MX"}, true},
+        {{"it"}, true},
+        {{"fr-CA"}, true},
+        {{"en", "de"}, false},
+        {{"ja"}, false},
+        {{"nl"}, false},
+        {{}, false},
+        {{kit::PropertyList(3)}, false},
     };
     for (const auto& c : cases) {
         prefer(c.languages);
-        EXPECT_EQ(isEurope(), c.europe) << kit::xmlPropertyList(kit::PropertyList(c.languages)).value_or("");
+        EXPECT_EQ(isEurope(), c.europe)
+            << kit::xmlPropertyList(kit::PropertyList(c.languages)).value_or("");
     }
     // Asked anew at every use: the same call changes its answer with the setting.
     prefer({"de"});
@@ -210,8 +218,8 @@ TEST(SpotPlateGrammar, EntryListKeepsReceivedAndAddedEntriesInOrder) {
     EXPECT_EQ(list.joined(","), "");
     list.push_back("DIC 1");
     EXPECT_THAT(list.strings(), ElementsAre("DIC 1"));
-    EXPECT_TRUE(SubstitutionEntryList(SubstitutionEntryList::SharedText(std::string(",,")), ",")
-                    .empty());
+    EXPECT_TRUE(
+        SubstitutionEntryList(SubstitutionEntryList::SharedText(std::string(",,")), ",").empty());
 }
 
 TEST(SpotPlateGrammar, SplitJoinAndForm) {
@@ -222,10 +230,10 @@ TEST(SpotPlateGrammar, SplitJoinAndForm) {
     EXPECT_EQ(splitSubstitutionString("DIC 1=DIC 2,TOYO 5==C0.00M50.00Y100.00K0.00,DIC 9", false),
               entries);
     const std::string european = "DIC 1=DIC 2;TOYO 5==C0,00M50,00Y100,00K0,00;DIC 9";
-    EXPECT_EQ(joinSubstitutionString(
-                  {"DIC 1=DIC 2", "TOYO 5==" + std::string("C0,00M50,00Y100,00K0,00"), "DIC 9"},
-                  true),
-              european);
+    EXPECT_EQ(
+        joinSubstitutionString(
+            {"DIC 1=DIC 2", "TOYO 5==" + std::string("C0,00M50,00Y100,00K0,00"), "DIC 9"}, true),
+        european);
     EXPECT_THAT(splitSubstitutionString(european, true),
                 ElementsAre("DIC 1=DIC 2", "TOYO 5==C0,00M50,00Y100,00K0,00", "DIC 9"));
     // Read without European mode it comes apart at the commas inside its numbers.
