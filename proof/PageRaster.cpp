@@ -47,15 +47,31 @@ bool toNumber(const std::string& word, long long& n) {
     return true;
 }
 
+// The whole file in one read: a page is megabytes, and reading it piece by piece would cost
+// more than the colour work on it.
+bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "the rendered page cannot be read (" + std::string(std::strerror(errno)) + ")";
+        return false;
+    }
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok) error = "the rendered page cannot be read";
+    return ok;
+}
+
 }  // namespace
 
 PageRaster readNetpbm(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "the rendered page cannot be read (" + std::string(std::strerror(errno)) + ")";
-        return {};
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!readWhole(path, bytes, error)) return {};
     long long width = 0, height = 0, depth = 0, maxval = 0;
     std::size_t at = 2;
     if (bytes.rfind("P7", 0) == 0) {
@@ -64,7 +80,7 @@ PageRaster readNetpbm(const std::string& path, std::string& error) {
             error = "the rendered page has no complete header";
             return {};
         }
-        std::istringstream header(bytes.substr(3, end - 3));
+        std::istringstream header(bytes.substr(3, end - 3));  // a few short lines
         std::string line;
         while (std::getline(header, line)) {
             std::istringstream words(line);
@@ -103,8 +119,8 @@ PageRaster readNetpbm(const std::string& path, std::string& error) {
     raster.width = static_cast<int>(width);
     raster.height = static_cast<int>(height);
     raster.channels = static_cast<int>(depth);
-    raster.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+    raster.pixels.resize(size);
+    std::memcpy(raster.pixels.data(), bytes.data() + at, size);
     return raster;
 }
 
