@@ -331,6 +331,8 @@ int main(int argc, char** argv) {
         frontend::WindowProgramOptions windowOptions;
         if (args.script) windowOptions.script = std::move(lines);
         windowOptions.picturesFolder = args.pictures.value_or("");
+        if (args.print)
+            windowOptions.proof = frontend::ProofSource{*args.print, panel.printer().profileFolder};
         frontend::WindowOutcome outcome;
         try {
             outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions),
