@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "frontend/Application.h"
+#include "frontend/SanitizerSuppressions.h"
 #include "frontend/proof/ProofView.h"
 #include "tests/proof/ProofFixtures.h"
 
