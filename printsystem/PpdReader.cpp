@@ -55,6 +55,7 @@ void readOption(ppd_file_t* ppd, ppd_option_t* o, PpdPrinter& out) {
     }
     option.defaultChoice = choiceName(o->defchoice);
     if (custom != nullptr) {
+        option.custom = true;
         for (ppd_cparam_t* p = ppdFirstCustomParam(custom); p != nullptr;
              p = ppdNextCustomParam(custom)) {
             option.freeText = option.freeText || p->type == PPD_CUSTOM_STRING;

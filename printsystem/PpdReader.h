@@ -24,6 +24,8 @@ struct PpdOption {
     std::string defaultChoice;
     // A custom text option: its value is free text; its fixed choice stands for no text.
     bool freeText = false;
+    // The option takes values of one's own (a text or a number), written "Custom.VALUE".
+    bool custom = false;
 };
 
 struct PpdPrinter {
