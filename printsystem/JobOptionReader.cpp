@@ -214,4 +214,22 @@ ArrivedJob fetchJobAttributes(const std::optional<std::string>& server, int jobI
     return job;
 }
 
+std::vector<ArrivedOption> queueDefaultOptions(const std::optional<std::string>& server,
+                                               const std::string& queue) {
+    std::vector<ArrivedOption> out;
+    ServerConnection connection(server);
+    if (connection.http() == nullptr) {
+        return out;
+    }
+    cups_dest_t* dest = cupsGetNamedDest(connection.http(), queue.c_str(), nullptr);
+    if (dest == nullptr) {
+        return out;
+    }
+    for (int i = 0; i < dest->num_options; ++i) {
+        out.emplace_back(dest->options[i].name, dest->options[i].value);
+    }
+    cupsFreeDests(1, dest);
+    return out;
+}
+
 }  // namespace host

@@ -61,4 +61,11 @@ struct ArrivedJob {
 };
 ArrivedJob fetchJobAttributes(const std::optional<std::string>& server, int jobId);
 
+// The options that `lp` adds to every job for the queue of its own accord: the user's and the
+// system's defaults (`lpoptions -p QUEUE -o ...`), as the print system's library gives them with
+// the queue (its own attributes, in small letters, among them). Empty when the queue is not
+// known or the server does not answer.
+std::vector<ArrivedOption> queueDefaultOptions(const std::optional<std::string>& server,
+                                               const std::string& queue);
+
 }  // namespace host
