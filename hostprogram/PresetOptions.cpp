@@ -9,20 +9,22 @@ namespace host {
 
 namespace {
 
-// The defaults of the queue's PPD file for the printer's own options; a free text whose default
-// is the no-text choice keeps the printer's text, as a PPD laid with --ppd does. A queue
-// without a PPD (a plain or driverless queue) gives none.
-std::map<std::string, std::string> ppdDefaults(const QueueStart& start, const PresetForm& form) {
-    std::map<std::string, std::string> out;
+// The queue's PPD file, read; nothing for a queue without one (a plain or driverless queue) or
+// with one that cannot be read (the printer then keeps its own options).
+std::optional<PpdPrinter> queuePpd(const QueueStart& start) {
     QueuePpd ppd;
     if (!ppd.fetch(start.server, start.queue).empty()) {
-        return out;
+        return std::nullopt;
     }
     PpdReadResult read = readPpdFile(ppd.path());
-    if (!read.ok()) {
-        return out;
-    }
-    for (const PpdOption& option : read.ppd.options) {
+    return read.ok() ? std::optional<PpdPrinter>(std::move(read.ppd)) : std::nullopt;
+}
+
+// The defaults of the PPD for the printer's own options; a free text whose default is the
+// no-text choice keeps the printer's text, as a PPD laid with --ppd does.
+std::map<std::string, std::string> ppdDefaults(const PpdPrinter& ppd, const PresetForm& form) {
+    std::map<std::string, std::string> out;
+    for (const PpdOption& option : ppd.options) {
         if (!form.knows(option.mainKeyword) || option.defaultChoice.empty() ||
             (option.freeText && option.defaultChoice == kNoTextChoice)) {
             continue;
@@ -44,16 +46,19 @@ QueueOpenResult openOnQueue(const std::string& bundle, const PrinterDescription&
     if (!result.opened.panel) {
         return result;
     }
-    DestinationOptionsResult defaults =
-        panelDestinationOptions(*result.opened.panel, start.server, start.queue, start.preset);
+    const std::optional<PpdPrinter> ppd = queuePpd(start);
+    DestinationOptionsResult defaults = panelDestinationOptions(
+        *result.opened.panel, start.server, start.queue, start.preset, ppd ? &*ppd : nullptr);
     if (!defaults.ok()) {
         result.opened = {nullptr, defaults.error};
         result.queueFailed = true;
         return result;
     }
     const PresetForm form = PresetForm::forPanel(*result.opened.panel);
-    std::map<std::string, std::string> options =
-        ppdGiven ? std::map<std::string, std::string>() : ppdDefaults(start, form);
+    std::map<std::string, std::string> options;
+    if (ppd && !ppdGiven) {
+        options = ppdDefaults(*ppd, form);
+    }
     for (const auto& [key, value] : defaults.options) {
         options[key] = value;
     }

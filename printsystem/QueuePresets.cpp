@@ -18,16 +18,14 @@
 #include "host/PrintPanel.h"
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/NSString.h"
+#include "printsystem/JobOptionReader.h"
 #include "printsystem/JobOptions.h"
 #include "printsystem/PpdWriter.h"
+#include "printsystem/PrintServer.h"
 
 namespace host {
 
 namespace {
-
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
 
 // A list of destinations as libcups hands it out, freed with it.
 struct Destinations {
@@ -43,36 +41,21 @@ struct Destinations {
     }
 };
 
-std::string lastError() {
-    const char* text = cupsLastErrorString();
-    return text != nullptr && *text != '\0' ? std::string(text)
-                                            : std::string(ippErrorString(cupsLastError()));
-}
-
+// The connection and how messages name its server.
 struct Connection {
-    std::unique_ptr<http_t, HttpCloser> http;
+    explicit Connection(const std::optional<std::string>& name) : server(name) {
+        where = server.address().ok() ? server.address().where() : std::string();
+        // Told in the words a job's sending uses for the same failure.
+        failure = !server.address().ok() || server.timedOut()
+                      ? server.error()
+                      : "cannot reach the print system at " + where + ": " + printSystemError();
+    }
+    http_t* http() const { return server.http(); }
+    const std::string& error() const { return failure; }
+    ServerConnection server;
     std::string where;
-    std::string error;
+    std::string failure;
 };
-
-// The named server becomes the process's print server: libcups reads the client settings'
-// destinations, and asks a queue's details, only of that one.
-Connection connectTo(const std::optional<std::string>& server) {
-    Connection c;
-    if (server) {
-        cupsSetServer(server->c_str());
-    }
-    const std::string name = cupsServer();
-    c.where =
-        server ? *server
-               : (name.empty() || name[0] == '/' ? name : name + ":" + kit::formatInt(ippPort()));
-    c.http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              30000, nullptr));
-    if (!c.http) {
-        c.error = "cannot reach the print system at " + c.where + ": " + lastError();
-    }
-    return c;
-}
 
 std::string noQueue(const Connection& c, const std::string& queue) {
     return "the print system at " + c.where + " has no queue \"" + queue + "\"";
@@ -194,9 +177,9 @@ std::string replaceSystemFile(const std::string& path, const std::vector<std::st
 
 std::string checkQueue(const Connection& c, const std::string& queue) {
     std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest(
-        cupsGetNamedDest(c.http.get(), queue.c_str(), nullptr),
+        cupsGetNamedDest(c.http(), queue.c_str(), nullptr),
         [](cups_dest_t* d) { cupsFreeDests(1, d); });
-    return dest ? std::string() : noQueue(c, queue) + " (" + lastError() + ")";
+    return dest ? std::string() : noQueue(c, queue) + " (" + c.server.lastError() + ")";
 }
 
 }  // namespace
@@ -209,15 +192,15 @@ std::string systemOptionsFile() {
 DestinationOptionsResult destinationOptions(const std::optional<std::string>& server,
                                             const std::string& queue, const std::string& instance) {
     DestinationOptionsResult result;
-    Connection c = connectTo(server);
-    if (!c.error.empty()) {
-        result.error = c.error;
+    Connection c(server);
+    if (c.http() == nullptr) {
+        result.error = c.error();
         return result;
     }
     // The whole list, not the one destination: asked for an instance that no file holds,
     // libcups answers with the queue itself.
     Destinations all;
-    all.count = cupsGetDests2(c.http.get(), &all.dests);
+    all.count = cupsGetDests2(c.http(), &all.dests);
     if (all.find(queue, {}) == nullptr) {
         std::string why = checkQueue(c, queue);
         result.error = why.empty() ? noQueue(c, queue) : why;
@@ -241,13 +224,13 @@ DestinationOptionsResult destinationOptions(const std::optional<std::string>& se
 
 PresetNamesResult presetNames(const std::optional<std::string>& server, const std::string& queue) {
     PresetNamesResult result;
-    Connection c = connectTo(server);
-    if (!c.error.empty()) {
-        result.error = c.error;
+    Connection c(server);
+    if (c.http() == nullptr) {
+        result.error = c.error();
         return result;
     }
     Destinations all;
-    all.count = cupsGetDests2(c.http.get(), &all.dests);
+    all.count = cupsGetDests2(c.http(), &all.dests);
     if (all.find(queue, {}) == nullptr) {
         result.error = noQueue(c, queue);
         return result;
@@ -299,11 +282,14 @@ PresetForm PresetForm::forPanel(PrintPanel& panel) {
 }
 
 std::map<std::string, std::string> PresetForm::paneOptions(
-    const std::map<std::string, std::string>& destination) const {
+    const std::map<std::string, std::string>& destination, const PpdPrinter* ppd) const {
+    std::vector<ArrivedOption> arrived(destination.begin(), destination.end());
     std::map<std::string, std::string> out;
-    for (const auto& [key, value] : destination) {
+    for (auto& [key, value] : readJobOptions(arrived, ppd)) {
         if (_known.count(key) != 0) {
-            out[key] = isText(key) && value == kNoTextChoice ? std::string() : value;
+            // Without the queue's PPD the reader cannot know which options are texts; the
+            // printer's controls do.
+            out[key] = ppd == nullptr && isText(key) && value == kNoTextChoice ? "" : value;
         }
     }
     return out;
@@ -372,9 +358,9 @@ std::string savePreset(const std::optional<std::string>& server, const std::stri
     if (std::string why = presetNameProblem(name); !why.empty()) {
         return why;
     }
-    Connection c = connectTo(server);
-    if (!c.error.empty()) {
-        return c.error;
+    Connection c(server);
+    if (c.http() == nullptr) {
+        return c.error();
     }
     if (scope == PresetScope::System) {
         if (std::string why = checkQueue(c, queue); !why.empty()) {
@@ -419,8 +405,8 @@ std::string savePreset(const std::optional<std::string>& server, const std::stri
     }
 
     Destinations before, dests;
-    before.count = cupsGetDests2(c.http.get(), &before.dests);
-    dests.count = cupsGetDests2(c.http.get(), &dests.dests);
+    before.count = cupsGetDests2(c.http(), &before.dests);
+    dests.count = cupsGetDests2(c.http(), &dests.dests);
     if (dests.find(queue, {}) == nullptr) {
         return noQueue(c, queue);
     }
@@ -435,16 +421,16 @@ std::string savePreset(const std::optional<std::string>& server, const std::stri
         dest->num_options =
             cupsAddOption(key.c_str(), value.c_str(), dest->num_options, &dest->options);
     }
-    if (cupsSetDests2(c.http.get(), dests.count, dests.dests) != 0) {
-        return "the user's lpoptions file cannot be written: " + lastError();
+    if (cupsSetDests2(c.http(), dests.count, dests.dests) != 0) {
+        return "the user's lpoptions file cannot be written: " + c.server.lastError();
     }
     Destinations again;
-    again.count = cupsGetDests2(c.http.get(), &again.dests);
+    again.count = cupsGetDests2(c.http(), &again.dests);
     const cups_dest_t* written = again.find(queue, name);
     std::string changed =
         written == nullptr ? std::string("the preset") : firstChanged(stored, optionsOf(*written));
     if (!changed.empty()) {
-        cupsSetDests2(c.http.get(), before.count, before.dests);
+        cupsSetDests2(c.http(), before.count, before.dests);
         return "the value of " + changed +
                " did not come back from the lpoptions file exactly; nothing was saved";
     }
@@ -453,9 +439,9 @@ std::string savePreset(const std::optional<std::string>& server, const std::stri
 
 std::string deletePreset(const std::optional<std::string>& server, const std::string& queue,
                          const std::string& name, PresetScope scope) {
-    Connection c = connectTo(server);
-    if (!c.error.empty()) {
-        return c.error;
+    Connection c(server);
+    if (c.http() == nullptr) {
+        return c.error();
     }
     if (scope == PresetScope::System) {
         const std::string path = systemOptionsFile();
@@ -476,7 +462,7 @@ std::string deletePreset(const std::optional<std::string>& server, const std::st
         return replaceSystemFile(path, kept);
     }
     Destinations dests;
-    dests.count = cupsGetDests2(c.http.get(), &dests.dests);
+    dests.count = cupsGetDests2(c.http(), &dests.dests);
     if (dests.find(queue, {}) == nullptr) {
         return noQueue(c, queue);
     }
@@ -484,11 +470,11 @@ std::string deletePreset(const std::optional<std::string>& server, const std::st
         return "the queue \"" + queue + "\" has no preset " + presetText(queue, name);
     }
     dests.count = cupsRemoveDest(queue.c_str(), name.c_str(), dests.count, &dests.dests);
-    if (cupsSetDests2(c.http.get(), dests.count, dests.dests) != 0) {
-        return "the user's lpoptions file cannot be written: " + lastError();
+    if (cupsSetDests2(c.http(), dests.count, dests.dests) != 0) {
+        return "the user's lpoptions file cannot be written: " + c.server.lastError();
     }
     Destinations again;
-    again.count = cupsGetDests2(c.http.get(), &again.dests);
+    again.count = cupsGetDests2(c.http(), &again.dests);
     if (again.find(queue, name) != nullptr) {
         return "the preset " + presetText(queue, name) + " is one of the system's (" +
                systemOptionsFile() + "); an administrator removes it with --system";
@@ -499,10 +485,11 @@ std::string deletePreset(const std::optional<std::string>& server, const std::st
 DestinationOptionsResult panelDestinationOptions(PrintPanel& panel,
                                                  const std::optional<std::string>& server,
                                                  const std::string& queue,
-                                                 const std::string& instance) {
+                                                 const std::string& instance,
+                                                 const PpdPrinter* ppd) {
     DestinationOptionsResult result = destinationOptions(server, queue, instance);
     if (result.ok()) {
-        result.options = PresetForm::forPanel(panel).paneOptions(result.options);
+        result.options = PresetForm::forPanel(panel).paneOptions(result.options, ppd);
     }
     return result;
 }

@@ -9,6 +9,7 @@
 namespace host {
 
 class PrintPanel;
+struct PpdPrinter;
 
 // A queue's defaults and its presets where the print system keeps them: the options that the
 // client settings give a destination (the system's lpoptions file, then the user's), and the
@@ -52,10 +53,11 @@ class PresetForm {
     // The options of the panel's printer, its free-text options by their controls.
     static PresetForm forPanel(PrintPanel& panel);
 
-    // The pane's options among a destination's: only the printer's own options, a text's
-    // `None` as empty.
+    // The pane's options among a destination's, read as a job's options are (in the pane's
+    // words or the queue's PPD's, `ppd`): only the printer's own options, a text's `None` as
+    // empty.
     std::map<std::string, std::string> paneOptions(
-        const std::map<std::string, std::string>& destination) const;
+        const std::map<std::string, std::string>& destination, const PpdPrinter* ppd) const;
 
     struct Stored {
         std::map<std::string, std::string> options;
@@ -100,11 +102,13 @@ std::string deletePreset(const std::optional<std::string>& server, const std::st
 // The system's lpoptions file: CUPS_SERVERROOT's, else /etc/cups's.
 std::string systemOptionsFile();
 
-// The pane's options that the queue (instance empty) or its preset gives the panel's printer.
+// The pane's options that the queue (instance empty) or its preset gives the panel's printer;
+// ppd: the queue's, whose keywords and choices a destination's options may be written in.
 DestinationOptionsResult panelDestinationOptions(PrintPanel& panel,
                                                  const std::optional<std::string>& server,
                                                  const std::string& queue,
-                                                 const std::string& instance = {});
+                                                 const std::string& instance,
+                                                 const PpdPrinter* ppd);
 // Saves the panel's options as the preset QUEUE/NAME; what `lp -d QUEUE/NAME` would not send
 // exactly goes to warnings. Empty on success, else why nothing was saved.
 std::string savePanelPreset(PrintPanel& panel, const std::optional<std::string>& server,

@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "kit/foundation/PropertyList.h"
+#include "printsystem/JobOptionReader.h"
+#include "printsystem/PpdReader.h"
 #include "tests/e2e/host_Program.h"
 #include "tests/support/CupsScheduler.h"
 
@@ -159,7 +161,8 @@ TEST_F(QueuePresets, APresetIsSavedListedPrintedExactlyAndDeleted) {
     std::size_t at = lp.out.find("press-");
     ASSERT_NE(at, std::string::npos) << lp.out;
     std::string error;
-    auto attributes = scheduler.jobAttributes("press", std::stoi(lp.out.substr(at + 6)), error);
+    const int jobId = std::stoi(lp.out.substr(at + 6));
+    auto attributes = scheduler.jobAttributes("press", jobId, error);
     ASSERT_TRUE(attributes) << error;
     for (const auto& [key, value] : options) {
         SCOPED_TRACE(key);
@@ -170,6 +173,16 @@ TEST_F(QueuePresets, APresetIsSavedListedPrintedExactlyAndDeleted) {
                               : it->second.boolean() ? (*it->second.boolean() ? "True" : "False")
                                                      : "(not one value)";
         EXPECT_EQ(arrived, value.empty() ? "None" : value);
+    }
+
+    // Whoever runs the press reads the pane's options back from the job exactly.
+    host::ArrivedJob job = host::fetchJobAttributes(scheduler.server(), jobId);
+    ASSERT_TRUE(job.ok()) << job.error;
+    host::PpdReadResult ppd = host::readPpdFile(scheduler.folder() + "/written.ppd");
+    ASSERT_TRUE(ppd.ok()) << ppd.error;
+    std::map<std::string, std::string> read = host::readJobOptions(job.attributes, &ppd.ppd);
+    for (const auto& [key, value] : options) {
+        EXPECT_EQ(read[key], value) << key;
     }
 
     // A session from the preset starts from exactly the options saved.
