@@ -366,7 +366,7 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
         {{"-x"}, "unknown option -x"},
-        {{"--s", "x"}, "ambiguous option --s (--script, --save, --server)"},
+        {{"--s", "x"}, "ambiguous option --s (--script, --save, --server, --separations)"},
         {{"--window=1"}, "--window takes no value"},
         {{"--help=1"}, "--help takes no value"},
         {{"--lp=yes"}, "--lp-options takes no value"},
