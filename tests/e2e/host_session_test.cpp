@@ -367,7 +367,11 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
         {{"-x"}, "unknown option -x"},
         {{"--s", "x"},
-         "ambiguous option --s (--script, --save, --server, --save-preset, --system)"},
+         "ambiguous option --s (--script, --save, --server, --save-preset, --system, "
+         "--separations)"},
+        {{"--window=1"}, "--window takes no value"},
+        {{"--help=1"}, "--help takes no value"},
+        {{"--lp=yes"}, "--lp-options takes no value"},
         {{"--script"}, "--script needs a value (FILE)"},
         {{"--script="}, "--script needs a value (FILE)"},
         {{"--script", "--save", "out.plist"}, "--script needs a value (FILE)"},
