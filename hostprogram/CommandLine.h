@@ -1,10 +1,10 @@
 #pragma once
 
-// The command lines of the programs (colorpane-host, colorpane-tool), read with getopt_long from
-// a table of options, so that every option behaves alike: `--name VALUE` and `--name=VALUE`,
-// `--` ending the options, a missing or empty value named, an option given twice refused, and
-// one usage text made from the same table. Header-only: both programs use it and the tool does
-// not link the framework.
+// The command lines of the programs (colorpane-host, colorpane-print, colorpane-tool), read with
+// getopt_long from a table of options, so that every option behaves alike: `--name VALUE` and
+// `--name=VALUE`, `--` ending the options, a missing or empty value named, a value given to a
+// switch refused, an option given twice refused, and one usage text made from the same table.
+// Header-only: the programs use it and the tool does not link the framework.
 
 #include <getopt.h>
 
@@ -98,6 +98,12 @@ inline ParsedCommandLine parseCommandLine(int argc, char* const* argv,
         if (code == '?') {
             if (optopt != 0 && optopt < kLongBase) {
                 out.error = std::string("unknown option -") + static_cast<char>(optopt);
+                return out;
+            }
+            // A switch given a value ("--window=1", or a prefix of it): getopt names the
+            // option it matched.
+            if (std::optional<std::size_t> i = indexOf(optopt); i && options[*i].value == nullptr) {
+                out.error = std::string("--") + options[*i].name + " takes no value";
                 return out;
             }
             // A long option may be shortened to a prefix that names one option only.

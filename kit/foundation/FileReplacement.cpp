@@ -85,6 +85,13 @@ std::string replaceFileContents(const std::string& path, std::string_view bytes)
     if (std::string problem = saveTarget(path, target, exists, old); !problem.empty()) {
         return problem;
     }
+    // Renaming over a file needs only the folder's permission, never the file's own: a file the
+    // user may not write (read-only, or another user's) would be replaced, and someone else's
+    // would then belong to the user. It is saved over only when it could be written in place,
+    // with the program's effective ids, as the shell's ">" decides.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return std::strerror(errno);
+    }
     const std::string::size_type slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
