@@ -73,7 +73,7 @@ ProofView::ProofView(ProofSource source, QWidget* parent)
         _refreshSoon.start();
     });
     _renderer = std::make_unique<proof::ProofRenderer>(
-        [this](unsigned generation, std::shared_ptr<const proof::ProofResult> result) {
+        [this](unsigned generation, const std::shared_ptr<const proof::ProofResult>& result) {
             // From the render thread to the window's: a view already gone drops the call.
             QMetaObject::invokeMethod(
                 this, [this, generation, result] { take(generation, result); },
