@@ -50,6 +50,7 @@ inline ParsedCommandLine parseCommandLine(int argc, char* const* argv,
     // getopt_long permutes its argv; it works on a copy of the words.
     std::vector<std::string> words(argv, argv + argc);
     std::vector<char*> av;
+    av.reserve(words.size() + 1);
     for (std::string& w : words) {
         av.push_back(w.data());
     }
@@ -111,11 +112,14 @@ inline ParsedCommandLine parseCommandLine(int argc, char* const* argv,
             for (const ProgramOption& o : options) {
                 const std::string full = std::string("--") + o.name;
                 if (what.size() > 2 && full.compare(0, what.size(), what) == 0) {
-                    candidates += (candidates.empty() ? "" : ", ") + full;
+                    candidates.append(candidates.empty() ? "" : ", ").append(full);
                 }
             }
+            // An error, made once as the command line is refused.
+            // NOLINTBEGIN(performance-inefficient-string-concatenation)
             out.error = candidates.empty() ? "unknown option " + what
                                            : "ambiguous option " + what + " (" + candidates + ")";
+            // NOLINTEND(performance-inefficient-string-concatenation)
             return out;
         }
         if (code == ':') {
@@ -178,7 +182,15 @@ inline std::string optionHelp(const std::vector<ProgramOption>& options, int ind
         while (true) {
             std::size_t end = raw.find('\n', start);
             std::string part = raw.substr(start, end == std::string::npos ? end : end - start);
-            text += (first ? margin + h + pad : margin + std::string(width + 2, ' ')) + part + "\n";
+            text += margin;
+            if (first) {
+                text += h;
+                text += pad;
+            } else {
+                text.append(width + 2, ' ');
+            }
+            text += part;
+            text += '\n';
             first = false;
             if (end == std::string::npos) {
                 break;

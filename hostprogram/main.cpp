@@ -482,7 +482,7 @@ int main(int argc, char** argv) {
                                  "written as a KEY=VALUE line; nothing was saved\n";
                     return kFailed;
                 }
-                output += key + "=" + value + "\n";
+                output.append(key).append("=").append(value).append("\n");
             }
         }
     }

@@ -59,9 +59,12 @@ std::string saveTarget(const std::string& path, std::string& target, bool& exist
         link.resize(static_cast<std::size_t>(n));
         // A relative link is read from the folder that holds it.
         const std::string::size_type slash = target.rfind('/');
-        target = link.empty() || link[0] == '/' || slash == std::string::npos
-                     ? link
-                     : target.substr(0, slash + 1) + link;
+        if (link.empty() || link[0] == '/' || slash == std::string::npos) {
+            target = link;
+        } else {
+            target.resize(slash + 1);
+            target += link;
+        }
     }
 }
 
