@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "frontend/ControlList.h"
 #include "frontend/Fonts.h"
 #include "frontend/QtTranslation.h"
 #include "kit/appkit/NSFont.h"
@@ -18,6 +19,7 @@ void prepareApplication(QApplication& application) {
     application.setFont(qtFont(kit::NSFont::systemFontOfSize(kit::NSFont::systemFontSize())));
     application.setQuitOnLastWindowClosed(false);
     followSessionLanguage(application);
+    startControlList(application);
 }
 
 }  // namespace frontend

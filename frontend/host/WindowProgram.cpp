@@ -73,6 +73,7 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     addHostWidgets(screen);
     EventLoopDriver driver(screen);
     PrintPanelWindow window(screen, panel);
+    screen.setOwnerWindow(&window);
     std::unique_ptr<PictureTaker> pictures;
     if (!options.picturesFolder.empty()) {
         pictures = std::make_unique<PictureTaker>(QString::fromStdString(options.picturesFolder));
