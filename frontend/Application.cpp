@@ -11,8 +11,9 @@
 
 namespace frontend {
 
-void prepareApplication(QApplication& application) {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+void prepareApplication(QApplication& application, Look look) {
+    if (QStyle* fusion =
+            look == Look::Pinned ? QStyleFactory::create(QStringLiteral("Fusion")) : nullptr) {
         application.setStyle(fusion);
         application.setPalette(fusion->standardPalette());
     }
