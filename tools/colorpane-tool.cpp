@@ -29,6 +29,7 @@
 
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/StandardOutput.h"
+#include "kit/foundation/InstallLocation.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "plugin/substitution/SpotColorLibrary.h"
@@ -54,6 +55,7 @@ constexpr const char* kUsage =
     "      of FOLDER first: every word that is not an option is a NAME, but the last, which\n"
     "      is STRING.\n"
     "  colorpane-tool --help\n"
+    "  colorpane-tool --version\n"
     "\n"
     "Exit status: 0 done; 1 a folder that is not there, a library pass in which no file\n"
     "loads, or standard output that cannot be written; 2 a wrong command line. Files that\n"
@@ -163,17 +165,14 @@ struct PassRecorder : LibraryItemSink {
     }
 };
 
-// The localised "LABEL_SPOTCOLOR" of the plug-in bundle built beside this program; without a
-// bundle the key itself, as a missing key reads.
+// The localised "LABEL_SPOTCOLOR" of the installation's plug-in bundle; without a bundle the
+// key itself, as a missing key reads.
 std::string spotLabel() {
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto bundlePath = exe.parent_path().parent_path() / "ColorOptionsPane.plugin";
-        if (std::filesystem::is_directory(bundlePath, ec)) {
-            if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath.string())) {
-                return bundle->localizedStringForKey("LABEL_SPOTCOLOR", "", "Localizable");
-            }
+    const std::string bundlePath = kit::installLocation().pluginBundle;
+    if (std::filesystem::is_directory(bundlePath, ec)) {
+        if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath)) {
+            return bundle->localizedStringForKey("LABEL_SPOTCOLOR", "", "Localizable");
         }
     }
     return "LABEL_SPOTCOLOR";
@@ -488,6 +487,9 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         return emit(kUsage);
+    }
+    if (command == "--version") {
+        return emit(std::string("colorpane-tool ") + kit::colorPaneVersion() + "\n");
     }
     // The command stands where a program's name would: its options follow it.
     if (command == "library") {
