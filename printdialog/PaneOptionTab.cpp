@@ -7,6 +7,7 @@
 #include "kit/appkit/NSView.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/PropertyList.h"
+#include "printsystem/JobOptionReader.h"
 
 namespace printdialog {
 
@@ -92,7 +93,12 @@ void PaneOptionTab::build() {
     if (std::string why = _ppdFiles->apply(printer, ppd.path(), _settings.bundle); !why.empty()) {
         return fail(why);
     }
-    std::map<std::string, std::string> start;
+    // The user's defaults for the queue are in the PPD's words; the pane takes those it shows.
+    std::map<std::string, std::string> start =
+        host::readJobOptions(host::queueDefaultOptions(_settings.server, queue), &read.ppd);
+    for (auto it = start.begin(); it != start.end();) {
+        it = printer.options.count(it->first) != 0 ? std::next(it) : start.erase(it);
+    }
     if (auto it = _kept.find(queue); it != _kept.end()) {
         start = it->second;
     }
@@ -102,6 +108,7 @@ void PaneOptionTab::build() {
         return fail(opened.error);
     }
     _panel = std::move(opened.panel);
+    _ppd = std::move(read.ppd);
     _reasonLabel->hide();
     setEnabled(true);
     // The plug-in's pane is the one this tab shows (the host's "Job" pane has no place here).

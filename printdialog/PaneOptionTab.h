@@ -33,6 +33,9 @@ struct PaneSettings {
 // from its queue's PPD file. A printer without the press's options shows the tab disabled
 // with a one-line reason.
 //
+// The pane starts from the queue's PPD defaults and the user's own defaults for the queue
+// (`lpoptions -p QUEUE -o ...`, which `lp` would add to a job), so it shows what the job gets.
+//
 // A printed job keeps the options it was sent with as the printer's (`keep`): the next pane
 // for that printer starts from them. Choosing another printer, or a cancelled dialog
 // (`revert`), drops what was set since.
@@ -51,6 +54,9 @@ class PaneOptionTab : public QWidget {
     const QString& reason() const { return _reason; }
     QLabel* reasonLabel() const { return _reasonLabel; }
     QWidget* paneWidget() const { return _paneWidget; }
+
+    // The PPD of the printer shown (nothing when the pane does not show).
+    const host::PpdPrinter* ppd() const { return _panel && _ppd ? &*_ppd : nullptr; }
 
     // The options of the printer shown, to be sent with its job.
     std::map<std::string, std::string> options() const;
@@ -71,6 +77,7 @@ class PaneOptionTab : public QWidget {
     QWidget* _paneWidget = nullptr;
     std::unique_ptr<host::PpdPrinterFiles> _ppdFiles;
     std::unique_ptr<host::PrintPanel> _panel;
+    std::optional<host::PpdPrinter> _ppd;
     // Per queue: the options of the last printed job.
     std::map<std::string, std::map<std::string, std::string>> _kept;
 };

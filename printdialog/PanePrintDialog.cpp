@@ -1,7 +1,12 @@
 #include "printdialog/PanePrintDialog.h"
 
+#include <strings.h>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
@@ -9,11 +14,109 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
+#include <cstring>
 
 #include "kit/foundation/NSBundle.h"
 #include "printsystem/CupsJob.h"
 
 namespace printdialog {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// Qt's page of the queue's PPD options would offer the pane's options a second time, beside
+// the pane, and each place would send its own value. The pane's options are offered in the
+// pane only: their rows on Qt's page are hidden whenever the page shows.
+class PaneRowsOnQtsPage : public QObject {
+  public:
+    PaneRowsOnQtsPage(QPrintDialog& dialog, PaneOptionTab& tab)
+        : QObject(&dialog), _dialog(dialog), _tab(tab) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            std::strcmp(watched->metaObject()->className(), "QPrintPropertiesDialog") == 0 &&
+            _dialog.isAncestorOf(static_cast<QWidget*>(watched))) {
+            hidePaneRows(*static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+  private:
+    void hidePaneRows(QWidget& page) {
+        const host::PpdPrinter* ppd = _tab.ppd();
+        if (ppd == nullptr) {
+            return;
+        }
+        const std::map<std::string, std::string> pane = _tab.options();
+        // Qt marks each of its choosers of a PPD option with the print system's option.
+        for (QComboBox* chooser : page.findChildren<QComboBox*>()) {
+            const QVariant option = chooser->property("_q_ppd_option");
+            if (!option.isValid() || option.constData() == nullptr) {
+                continue;
+            }
+            const std::string keyword =
+                host::ppdOptionKeyword(*static_cast<const void* const*>(option.constData()));
+            const host::PpdOption* o = ppd->optionForKeyword(keyword);
+            if (o == nullptr || pane.count(o->mainKeyword) == 0) {
+                continue;
+            }
+            chooser->hide();
+            if (QWidget* label = labelOf(*chooser)) {
+                label->hide();
+            }
+        }
+    }
+
+    static QWidget* labelOf(QWidget& field) {
+        QWidget* parent = field.parentWidget();
+        if (parent == nullptr || parent->layout() == nullptr) {
+            return nullptr;
+        }
+        if (auto* form = qobject_cast<QFormLayout*>(parent->layout())) {
+            return form->labelForField(&field);
+        }
+        if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
+            int index = grid->indexOf(&field);
+            int row = 0, column = 0, rows = 0, columns = 0;
+            if (index >= 0) {
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+                if (column > 0) {
+                    if (QLayoutItem* item = grid->itemAtPosition(row, 0)) {
+                        return item->widget();
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    QPrintDialog& _dialog;
+    PaneOptionTab& _tab;
+};
+
+}  // namespace
+
+std::map<std::string, std::string> withoutPaneOptions(
+    std::map<std::string, std::string> system, const std::map<std::string, std::string>& pane,
+    const host::PpdPrinter* ppd) {
+    for (auto it = system.begin(); it != system.end();) {
+        const std::string& name = it->first;
+        bool drop = sameName(name, "PageSize") || sameName(name, "PageRegion");
+        if (const host::PpdOption* o = ppd != nullptr ? ppd->optionForKeyword(name) : nullptr) {
+            drop = drop || pane.count(o->mainKeyword) != 0;
+        }
+        for (auto p = pane.begin(); !drop && p != pane.end(); ++p) {
+            drop = sameName(name, p->first);
+        }
+        it = drop ? system.erase(it) : std::next(it);
+    }
+    return system;
+}
 
 PanePrintDialog::PanePrintDialog(frontend::Screen& screen, QPrinter& printer, PaneSettings settings,
                                  QWidget* parent)
@@ -33,6 +136,7 @@ PanePrintDialog::PanePrintDialog(frontend::Screen& screen, QPrinter& printer, Pa
     _tab->showPrinter(_printers != nullptr ? _printers->currentText() : _printer.printerName());
     retitle();
     _dialog->setOptionTabs({_tab});
+    new PaneRowsOnQtsPage(*_dialog, *_tab);
     if (_printers != nullptr) {
         QObject::connect(_printers, &QComboBox::currentIndexChanged, _tab, [this](int) {
             _tab->showPrinter(_printers->currentText());
@@ -101,8 +205,8 @@ PanePrintDialog::PrintResult PanePrintDialog::print(const std::string& file,
     job.server = _settings.server;
     job.file = file;
     job.format = format;
-    job.systemOptions = printerJobOptions(_printer);
     job.options = _tab->options();
+    job.systemOptions = withoutPaneOptions(printerJobOptions(_printer), job.options, _tab->ppd());
     host::PrintJobResult sent = host::submitPrintJob(job);
     result.jobId = sent.jobId;
     result.error = sent.error;

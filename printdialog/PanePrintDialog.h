@@ -71,4 +71,11 @@ class PanePrintDialog {
 // banner pages, priority, billing).
 std::map<std::string, std::string> printerJobOptions(const QPrinter& printer);
 
+// The dialog's options without those the pane sends: an option of the pane (by its name or its
+// PPD keyword, in any case) goes with the job once, with the pane's value; the PPD's PageSize
+// and PageRegion go not at all, since the dialog's `media` names the size.
+std::map<std::string, std::string> withoutPaneOptions(
+    std::map<std::string, std::string> system, const std::map<std::string, std::string>& pane,
+    const host::PpdPrinter* ppd);
+
 }  // namespace printdialog

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/ppd.h>
 
+#include "host/PrintPanel.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "printsystem/PpdWriter.h"
@@ -55,6 +57,7 @@ void readOption(ppd_file_t* ppd, ppd_option_t* o, PpdPrinter& out) {
     }
     option.defaultChoice = choiceName(o->defchoice);
     if (custom != nullptr) {
+        option.custom = true;
         for (ppd_cparam_t* p = ppdFirstCustomParam(custom); p != nullptr;
              p = ppdNextCustomParam(custom)) {
             option.freeText = option.freeText || p->type == PPD_CUSTOM_STRING;
@@ -72,6 +75,21 @@ const PpdOption* PpdPrinter::option(const std::string& mainKeyword) const {
         }
     }
     return nullptr;
+}
+
+const PpdOption* PpdPrinter::optionForKeyword(const std::string& keyword) const {
+    for (const PpdOption& o : options) {
+        if (::strcasecmp(o.keyword.c_str(), keyword.c_str()) == 0) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+std::string ppdOptionKeyword(const void* readersOption) {
+    return readersOption == nullptr
+               ? std::string()
+               : std::string(static_cast<const ppd_option_t*>(readersOption)->keyword);
 }
 
 PpdReadResult readPpdFile(const std::string& path) {
@@ -143,17 +161,51 @@ PpdReadResult readPpdFile(const std::string& path) {
     return result;
 }
 
-void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd) {
+void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd,
+              const std::set<std::string>* shown) {
     if (printer.name.empty()) {
         printer.name = ppd.modelName;
     }
     for (const PpdOption& o : ppd.options) {
+        if (shown != nullptr && shown->count(o.mainKeyword) == 0 &&
+            printer.options.count(o.mainKeyword) == 0) {
+            continue;
+        }
         if (o.freeText && (o.defaultChoice == kNoTextChoice || o.defaultChoice.empty())) {
             printer.options.emplace(o.mainKeyword, "");
         } else if (!o.defaultChoice.empty()) {
             printer.options[o.mainKeyword] = o.defaultChoice;
         }
     }
+}
+
+namespace {
+
+void noteKeywords(const kit::PropertyList& description, std::set<std::string>& out) {
+    if (const kit::PropertyList* keyword = description.objectForKey("MainKeyword")) {
+        if (const std::string* text = keyword->string()) {
+            out.insert(*text);
+        }
+    }
+    if (const kit::PropertyList* children = description.objectForKey("Children")) {
+        if (const kit::NSArray* list = children->array()) {
+            for (const kit::PropertyList& child : *list) {
+                noteKeywords(child, out);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::set<std::string> shownKeywords(const kit::NSDictionary& descriptions) {
+    std::set<std::string> out(PrintPanel::ruleOptionKeys().begin(),
+                              PrintPanel::ruleOptionKeys().end());
+    for (const auto& [keyword, description] : descriptions) {
+        out.insert(keyword);
+        noteKeywords(description, out);
+    }
+    return out;
 }
 
 namespace {
@@ -251,7 +303,8 @@ std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::strin
             kit::PropertyList(descriptionsWithPpd(*descriptions, read.ppd)), merged, false)) {
         return merged + ": the control descriptions with the PPD's choices cannot be written";
     }
-    applyPpd(printer, read.ppd);
+    const std::set<std::string> shown = shownKeywords(*descriptions);
+    applyPpd(printer, read.ppd, &shown);
     printer.uiFilePath = merged;
     return {};
 }

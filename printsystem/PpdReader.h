@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,20 @@ struct PpdOption {
     std::string defaultChoice;
     // A custom text option: its value is free text; its fixed choice stands for no text.
     bool freeText = false;
+    // The option takes values of one's own (a text or a number), written "Custom.VALUE".
+    bool custom = false;
 };
+
+// The keyword of an option that the print system's PPD reader made (its ppd_option_t), for code
+// that meets one in another program's widgets (Qt's own page of PPD options); empty for none.
+std::string ppdOptionKeyword(const void* readersOption);
 
 struct PpdPrinter {
     std::string modelName;
     std::vector<PpdOption> options;
     const PpdOption* option(const std::string& mainKeyword) const;
+    // The option a PPD keyword names, in any case (as the print system looks it up).
+    const PpdOption* optionForKeyword(const std::string& keyword) const;
 };
 
 struct PpdReadResult {
@@ -42,8 +51,15 @@ PpdReadResult readPpdFile(const std::string& path);
 // The PPD's defaults become the printer's starting values. A free-text option whose default is
 // its no-text choice keeps the value the printer description gives it (a PPD cannot hold a
 // text as its default), else starts empty. The printer's name is the PPD's model name unless
-// the description names it.
-void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd);
+// the description names it. With `shown`, only those options take the PPD's defaults: an
+// option nobody shows keeps no value, so a job never carries defaults that nobody chose (the
+// media, which the dialog sets, or options of the PPD that the pane does not know).
+void applyPpd(PrinterDescription& printer, const PpdPrinter& ppd,
+              const std::set<std::string>* shown = nullptr);
+
+// The main keywords of the control descriptions, children included, and of the host's own
+// options: what a printer built from them shows.
+std::set<std::string> shownKeywords(const kit::NSDictionary& descriptions);
 
 // The control descriptions with the PPD's choices: a pop-up of an option the PPD describes
 // lists the PPD's choices (an entry the description had keeps its label; a new one shows the

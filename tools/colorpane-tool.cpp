@@ -4,6 +4,7 @@
 //
 //   colorpane-tool library [--json] FOLDER NAME...
 //   colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING
+//   colorpane-tool job-options [--server HOST:PORT] [--ppd FILE] (JOBID | --options STRING)
 //
 // Everything goes to standard output; usage errors go to standard error with exit status 2. A
 // library folder that does not exist, a `library` pass in which no file loads, and a failed
@@ -18,6 +19,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +36,8 @@
 #include "kit/foundation/NSString.h"
 #include "plugin/substitution/SpotColorLibrary.h"
 #include "plugin/substitution/SubstitutionOptionString.h"
+#include "printsystem/JobOptionReader.h"
+#include "printsystem/QueuePpd.h"
 
 namespace {
 
@@ -54,11 +58,18 @@ constexpr const char* kUsage =
     "      the preferred language decides. --library loads the spot colour libraries NAME...\n"
     "      of FOLDER first: every word that is not an option is a NAME, but the last, which\n"
     "      is STRING.\n"
+    "  colorpane-tool job-options [--server HOST:PORT] [--ppd FILE] (JOBID | --options STRING)\n"
+    "      Prints a job's print options as the pane's KEY=VALUE lines, whichever client made\n"
+    "      the job (the pane, lp -o with the PPD's keywords, a forwarding queue): the job JOBID\n"
+    "      read from the print server (default: the system's) with its queue's PPD, or a\n"
+    "      CUPS options string (a backend's argv[5]) read with the PPD of --ppd, else the one\n"
+    "      the PPD environment variable names, else none.\n"
     "  colorpane-tool --help\n"
     "  colorpane-tool --version\n"
     "\n"
     "Exit status: 0 done; 1 a folder that is not there, a library pass in which no file\n"
-    "loads, or standard output that cannot be written; 2 a wrong command line. Files that\n"
+    "loads, a job or PPD that cannot be read, a value that has no KEY=VALUE line, or standard\n"
+    "output that cannot be written; 2 a wrong command line. Files that\n"
     "load nothing are named on standard error with the reason.\n"
     "\n"
     "A value is given as --option VALUE or --option=VALUE; -- ends the options (a STRING\n"
@@ -474,6 +485,85 @@ int runOptionString(int argc, char** argv) {
     return emit(out.str());
 }
 
+int runJobOptions(int argc, char** argv) {
+    static const std::vector<host::ProgramOption> options = {
+        {"server", "HOST:PORT", "the print server"},
+        {"ppd", "FILE", "the queue's PPD file"},
+        {"options", "STRING", "a CUPS options string"},
+        {"help", nullptr, "this help", 'h'},
+    };
+    const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
+    if (!parsed.ok()) {
+        return usageError(parsed.error);
+    }
+    if (parsed.has("help")) {
+        return emit(kUsage);
+    }
+    const std::optional<std::string> text = parsed.value("options");
+    if (text ? !parsed.operands.empty() : parsed.operands.size() != 1) {
+        return usageError("job-options reads one JOBID or one --options STRING");
+    }
+    if (text && parsed.has("server")) {
+        return usageError("job-options: --server reads a job, not an options string");
+    }
+    std::optional<std::string> ppdPath = parsed.value("ppd");
+    if (!ppdPath && text) {
+        if (const char* fromBackend = std::getenv("PPD"); fromBackend != nullptr && *fromBackend) {
+            ppdPath = fromBackend;
+        }
+    }
+    std::map<std::string, std::string> found;
+    host::QueuePpd queuePpd;
+    std::optional<host::PpdReadResult> ppd;
+    auto readPpd = [&](const std::string& path) {
+        ppd = host::readPpdFile(path);
+        if (!ppd->ok()) {
+            std::cerr << "colorpane-tool: " << ppd->error << "\n";
+        }
+        return ppd->ok();
+    };
+    if (text) {
+        if (ppdPath && !readPpd(*ppdPath)) {
+            return 1;
+        }
+        found = host::readJobOptionsString(*text, ppd ? &ppd->ppd : nullptr);
+    } else {
+        const std::string& idText = parsed.operands.front();
+        char* end = nullptr;
+        const long id = std::strtol(idText.c_str(), &end, 10);
+        if (idText.empty() || *end != '\0' || id < 1 || id > INT_MAX) {
+            return usageError("job-options: " + jsonText(idText) + " is not a job id");
+        }
+        const host::ArrivedJob job = host::fetchJobAttributes(parsed.value("server"), int(id));
+        if (!job.ok()) {
+            std::cerr << "colorpane-tool: " << job.error << "\n";
+            return 1;
+        }
+        if (!ppdPath) {
+            if (std::string why = queuePpd.fetch(parsed.value("server"), job.queue); !why.empty()) {
+                std::cerr << "colorpane-tool: job " << id << ": " << why << "\n";
+                return 1;
+            }
+            ppdPath = queuePpd.path();
+        }
+        if (!readPpd(*ppdPath)) {
+            return 1;
+        }
+        found = host::readJobOptions(job.attributes, &ppd->ppd);
+    }
+    std::string out;
+    for (const auto& [key, value] : found) {
+        // A line break would end the line inside the value: such a value has no KEY=VALUE form.
+        if (value.find_first_of("\n\r") != std::string::npos) {
+            std::cerr << "colorpane-tool: the option \"" << key
+                      << "\" holds a line break and cannot be written as a KEY=VALUE line\n";
+            return 1;
+        }
+        out += key + "=" + value + "\n";
+    }
+    return emit(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,6 +587,9 @@ int main(int argc, char** argv) {
     }
     if (command == "option-string") {
         return runOptionString(argc - 1, argv + 1);
+    }
+    if (command == "job-options") {
+        return runJobOptions(argc - 1, argv + 1);
     }
     return usageError("unknown command " + command);
 }

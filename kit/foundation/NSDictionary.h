@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +10,9 @@
 namespace kit {
 
 class PropertyList;
+namespace detail {
+struct ReaderDictionaries;
+}
 
 // A property list's dictionary: its members in one vector, sorted by key, read as a std::map is
 // read (iteration in key order, lookup by any string, the same answers from insert, emplace and
@@ -40,17 +41,6 @@ class NSDictionary {
     NSDictionary& operator=(const NSDictionary& other);
     NSDictionary& operator=(NSDictionary&& other) noexcept;
     ~NSDictionary();
-
-    // The members of a dictionary in the order a file gives them, moved out of `members`:
-    // sorted once, and of a key given more than once the last stays, as the platform's readers
-    // have it.
-    static NSDictionary withMembersInFileOrder(std::span<value_type> members);
-    // For a reader that makes the members itself: the places, in key order, of the members to
-    // take of a dictionary whose keys are `keys` in the order the file gives them (of a key given
-    // more than once, the last). Valid until the next call on the same thread.
-    static std::span<const std::uint32_t> keyOrder(std::span<const std::string_view> keys);
-    // Members already in key order, each key once, as keyOrder gives them: taken as they are.
-    static NSDictionary withMembersInKeyOrder(std::vector<value_type>&& members);
 
     iterator begin();
     iterator end();
@@ -91,6 +81,9 @@ class NSDictionary {
     bool operator==(const NSDictionary& other) const;
 
   private:
+    // The property-list readers make a dictionary of members they have put in key order.
+    friend struct detail::ReaderDictionaries;
+
     // Where a member of the key is or would go.
     size_type position(std::string_view key) const;
     bool holdsAt(size_type at, std::string_view key) const;

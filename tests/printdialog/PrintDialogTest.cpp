@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,6 +34,7 @@
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "printdialog/PanePrintDialog.h"
+#include "printsystem/JobOptionReader.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
 #include "tests/support/PressQueue.h"
@@ -392,6 +395,96 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("nothing was printed"), std::string::npos) << err;
     EXPECT_EQ(press.scheduler().jobIds("press", error), before);
+}
+
+}  // namespace
+
+namespace {
+
+// How many times each name (in any case) stands among the job's attributes.
+std::map<std::string, int> nameCounts(const std::vector<host::ArrivedOption>& attributes) {
+    std::map<std::string, int> counts;
+    for (const auto& [name, value] : attributes) {
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ++counts[folded];
+    }
+    return counts;
+}
+
+// A user's own defaults for the queue (lpoptions) show in the pane, and the job carries each
+// option once, with the pane's value, and the dialog's media, never the PPD's PageSize.
+TEST(ColorpanePrint, TheUsersDefaultsShowInThePaneAndEveryOptionGoesOnce) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    const std::string home = press.scheduler().folder() + "/home";
+    std::filesystem::create_directories(home + "/etc");
+    // lpoptions writes the user's file, or the system's when run as root: both in the test's
+    // own folders.
+    const std::vector<std::string> user = {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc",
+                                           "QT_QPA_PLATFORM=offscreen"};
+    std::string out, err;
+    ASSERT_EQ(press.scheduler().run({"lpoptions", "-p", "press", "-o", "ColorMode=Gray", "-o",
+                                     "PageSize=A3", "-o", "CmykColorCorrection=False"},
+                                    &out, &err, user),
+              0)
+        << err;
+    const std::string script = press.scheduler().folder() + "/session";
+    std::ofstream(script) << "expect ColorMode Gray\nexpect CmykColorCorrection False\n"
+                             "tab @tabColorAdjustment\nset ShadowTonePriority On\n";
+    ASSERT_EQ(press.scheduler().run(
+                  {std::string(COLORPANE_BIN_DIR) + "/colorpane-print", press.document(), "--queue",
+                   "press", "--script", script, "--format", "application/vnd.cups-raw"},
+                  &out, &err, user),
+              0)
+        << err;
+    ASSERT_EQ(out.rfind("press-", 0), 0u) << out;
+    host::ArrivedJob job =
+        host::fetchJobAttributes(press.scheduler().server(), std::stoi(out.substr(6)));
+    ASSERT_TRUE(job.ok()) << job.error;
+    for (const auto& [name, count] : nameCounts(job.attributes)) {
+        EXPECT_EQ(count, 1) << name << " stands " << count << " times";
+    }
+    std::map<std::string, std::string> values(job.attributes.begin(), job.attributes.end());
+    EXPECT_EQ(values["ColorMode"], "Gray");
+    EXPECT_EQ(values["CmykColorCorrection"], "False");
+    EXPECT_EQ(values["ShadowTonePriority"], "On");
+    EXPECT_EQ(values.count("PageSize"), 0u);
+    EXPECT_EQ(values.count("PageRegion"), 0u);
+    EXPECT_EQ(values["media"], "A3");
+}
+
+// Qt's own page of the queue's PPD options offers the pane's options nowhere: they are the
+// pane's alone.
+TEST_F(PrintDialogTest, QtsPageOfPpdOptionsLeavesThePanesOptionsToThePane) {
+    open();
+    choose("press");
+    ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+    auto* properties = dialog->dialog().findChild<QPushButton*>(QStringLiteral("properties"));
+    ASSERT_NE(properties, nullptr);
+    int paneRows = 0;
+    std::vector<std::string> shown;
+    QTimer::singleShot(0, &dialog->dialog(), [&] {
+        QTimer::singleShot(100, &dialog->dialog(), [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (std::strcmp(w->metaObject()->className(), "QPrintPropertiesDialog") != 0 ||
+                    !w->isVisible()) {
+                    continue;
+                }
+                for (QComboBox* c : w->findChildren<QComboBox*>()) {
+                    if (!c->property("_q_ppd_option").isValid()) continue;
+                    ++paneRows;
+                    if (c->isVisibleTo(w)) shown.push_back(c->currentText().toStdString());
+                }
+                static_cast<QDialog*>(w)->reject();
+            }
+            dialog->dialog().reject();
+        });
+        properties->click();
+    });
+    dialog->exec();
+    EXPECT_GT(paneRows, 30) << "Qt's page of PPD options was not found";
+    EXPECT_EQ(shown, std::vector<std::string>());
 }
 
 }  // namespace

@@ -300,6 +300,7 @@ TEST_F(HostPrint, APpdFileIsThePrintersOptions) {
     // The queue's PPD as an administrator changed it: another default and a further choice.
     std::ifstream in(ppd);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string written = text;
     auto replace = [&text](const std::string& from, const std::string& to) {
         std::size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -309,6 +310,11 @@ TEST_F(HostPrint, APpdFileIsThePrintersOptions) {
     replace("*CloseUI: *CmykRenderingIntent",
             "*CmykRenderingIntent Press/Press Intent: \"\"\n*CloseUI: *CmykRenderingIntent");
     replace("*ModelName: \"Sample production press\"", "*ModelName: \"Press from a PPD\"");
+    // An option of the queue that the pane does not know.
+    replace("*CloseGroup: Job",
+            "*OpenUI *Stapling/Stapling: PickOne\n*DefaultStapling: None\n"
+            "*Stapling None/None: \"\"\n*Stapling Corner/Corner: \"\"\n"
+            "*CloseUI: *Stapling\n*CloseGroup: Job");
     std::string changed = scheduler.folder() + "/changed.ppd";
     std::ofstream(changed) << text;
 
@@ -325,9 +331,27 @@ TEST_F(HostPrint, APpdFileIsThePrintersOptions) {
     HostRun set = host(scheduler, {"--ppd", changed, "--script", script});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(host_e2e::options(set.out)["CmykRenderingIntent"], "Press");
+    // Only what the printer shows has a value: the PPD's defaults of the media and of options
+    // nobody shows go with no job.
+    for (const char* unshown : {"PageSize", "PageRegion", "Stapling"}) {
+        EXPECT_EQ(host_e2e::options(set.out).count(unshown), 0u) << unshown;
+    }
+    HostRun printed = host(
+        scheduler, {"--ppd", changed, "--script", script, "--print", document, "--queue", "press",
+                    "--server", scheduler.server(), "--format", "application/vnd.cups-raw"});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    std::string error;
+    auto attributes =
+        scheduler.jobAttributes("press", std::stoi(lastLine(printed.out).substr(6)), error);
+    ASSERT_TRUE(attributes) << error;
+    EXPECT_EQ(*attributes->at("CmykRenderingIntent").string(), "Press");
+    for (const char* unshown : {"PageSize", "PageRegion", "Stapling"}) {
+        EXPECT_EQ(attributes->count(unshown), 0u) << unshown;
+    }
 
     std::string damaged = scheduler.folder() + "/damaged.ppd";
-    std::ofstream(damaged) << text.substr(0, text.size() / 2) << "\n*OpenUI *Broken/Broken\n\x01";
+    std::ofstream(damaged) << written.substr(0, written.size() / 2)
+                           << "\n*OpenUI *Broken/Broken\n\x01";
     HostRun bad = host(scheduler, {"--ppd", damaged});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find(damaged + " line "), std::string::npos) << bad.err;

@@ -285,10 +285,9 @@ int CupsScheduler::run(const std::vector<std::string>& argv, std::string* out, s
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string CupsScheduler::addQueue(const std::string& name,
-                                    const std::optional<std::string>& ppd) {
-    std::vector<std::string> argv = {"lpadmin", "-h", server(), "-p",
-                                     name,      "-E", "-v",     "file:///dev/null"};
+std::string CupsScheduler::addQueue(const std::string& name, const std::optional<std::string>& ppd,
+                                    const std::string& device) {
+    std::vector<std::string> argv = {"lpadmin", "-h", server(), "-p", name, "-E", "-v", device};
     if (ppd) {
         argv.push_back("-P");
         argv.push_back(*ppd);

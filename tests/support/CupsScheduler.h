@@ -32,9 +32,11 @@ class CupsScheduler {
     std::string server() const;
     std::string folder() const { return _folder; }
 
-    // Adds an enabled queue that accepts jobs and writes them to /dev/null, described by the
-    // PPD file (nothing: a queue without one). Empty on success, else lpadmin's message.
-    std::string addQueue(const std::string& name, const std::optional<std::string>& ppd);
+    // Adds an enabled queue that accepts jobs and writes them to the device (by default
+    // /dev/null; "ipp://HOST:PORT/printers/NAME" forwards them to another server), described
+    // by the PPD file (nothing: a queue without one). Empty on success, else lpadmin's message.
+    std::string addQueue(const std::string& name, const std::optional<std::string>& ppd,
+                         const std::string& device = "file:///dev/null");
 
     // The job's attributes as the scheduler answers Get-Job-Attributes (read with ipptool):
     // name -> value, a string for one text, name or keyword, an array for several values.
