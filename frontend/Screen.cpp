@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "frontend/BoxWidget.h"
 #include "frontend/ButtonWidget.h"
@@ -172,7 +173,7 @@ std::exception_ptr Screen::takeFailure() {
 
 void Screen::keepFailure(std::exception_ptr failure) {
     // The first failure is the one that counts; what follows from it is dropped.
-    if (!_failure) _failure = failure;
+    if (!_failure) _failure = std::move(failure);
     if (failed) failed();
 }
 

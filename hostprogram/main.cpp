@@ -20,6 +20,8 @@
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "hostprogram/CommandLine.h"
+#include "hostprogram/PresetOptions.h"
+#include "hostprogram/ProofRun.h"
 #include "hostprogram/SamplePress.h"
 #include "hostprogram/StandardOutput.h"
 #include "hostprogram/WindowModule.h"
@@ -28,6 +30,7 @@
 #include "printsystem/JobOptions.h"
 #include "printsystem/PpdReader.h"
 #include "printsystem/PpdWriter.h"
+#include "printsystem/QueuePresets.h"
 #include "sessions/CommandTable.h"
 #include "sessions/OptionWarnings.h"
 #include "sessions/PanelPrinter.h"
@@ -60,8 +63,18 @@ const std::vector<host::ProgramOption>& programOptions() {
          "print the options as one argument for lp -o, instead of KEY=VALUE\n"
          "lines"},
         {"print", "FILE", "send FILE as a job with every print option (needs --queue)"},
-        {"queue", "NAME", "the print system's queue of --print"},
-        {"server", "HOST:PORT", "the print server of --print (default: the system's)"},
+        {"queue", "NAME",
+         "the print system's queue: the session starts from its defaults\n"
+         "(its PPD, the system's and the user's lpoptions); --print sends to it"},
+        {"server", "HOST:PORT", "the print server of --queue (default: the system's)"},
+        {"preset", "NAME", "start from the queue's preset NAME (the instance QUEUE/NAME)"},
+        {"save-preset", "NAME",
+         "save the options as the queue's preset NAME (lp -d QUEUE/NAME prints\n"
+         "with it) in the user's lpoptions"},
+        {"delete-preset", "NAME", "delete the queue's preset NAME"},
+        {"system", nullptr,
+         "--save-preset and --delete-preset work on the system's lpoptions\n"
+         "(every user's presets; an administrator's right)"},
         {"format", "TYPE", "the MIME type of --print's file (default: the server finds out)"},
         {"write-ppd", "FILE", "write the printer as a PPD file"},
         {"window", nullptr,
@@ -70,6 +83,13 @@ const std::vector<host::ProgramOption>& programOptions() {
         {"pictures", "DIR",
          "with --window: a PNG of every window after each step that\n"
          "changes what shows"},
+        {"proof", "FILE",
+         "write the soft proof of a page of FILE (PDF or PostScript) with the\n"
+         "print options; the proof's notes go to standard output"},
+        {"proof-out", "PAGE.png", "the proof's picture (sRGB PNG); needed by --proof"},
+        {"page", "N", "with --proof: the page (default 1)"},
+        {"resolution", "DPI", "with --proof: dots per inch (default 72)"},
+        {"separations", "DIR", "with --proof: the four plates as gray PNGs, DIR/C.png ... K.png"},
         {"help", nullptr, "show this help", 'h'},
         {"version", nullptr, "show the program's version"},
     };
@@ -104,12 +124,41 @@ struct Arguments {
     std::optional<std::string> queue;
     std::optional<std::string> server;
     std::optional<std::string> format;
+    std::optional<std::string> preset;
+    std::optional<std::string> savePreset;
+    std::optional<std::string> deletePreset;
+    bool system = false;
     std::optional<std::string> writePpd;
     bool window = false;
     std::optional<std::string> pictures;
+    std::optional<host::ProofCommand> proof;
     bool help = false;
     bool version = false;
 };
+
+// The proof's options belong together; the error text, empty when they are good.
+std::string readProofArguments(const host::ParsedCommandLine& parsed, Arguments& a) {
+    if (!parsed.has("proof")) {
+        for (const char* name : {"proof-out", "page", "resolution", "separations"}) {
+            if (parsed.has(name)) return std::string("--") + name + " belongs to --proof FILE";
+        }
+        return {};
+    }
+    if (!parsed.has("proof-out")) return "--proof needs --proof-out PAGE.png";
+    if (a.window)
+        return "--proof writes the proof without a window (the window shows it for --print)";
+    host::ProofCommand command;
+    command.document = *parsed.value("proof");
+    command.out = *parsed.value("proof-out");
+    command.separations = parsed.value("separations");
+    if (std::string error =
+            host::readProofCommand(parsed.value("page"), parsed.value("resolution"), command);
+        !error.empty()) {
+        return error;
+    }
+    a.proof = std::move(command);
+    return {};
+}
 
 // Nothing when the command line is wrong; the message is already written.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -118,14 +167,20 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         parsed.error = "unexpected argument " + parsed.operands.front() +
                        " (every value belongs to an option)";
     }
-    if (parsed.ok() && parsed.has("print") != parsed.has("queue")) {
-        parsed.error =
-            parsed.has("print") ? "--print needs --queue NAME" : "--queue belongs to --print FILE";
+    if (parsed.ok() && parsed.has("print") && !parsed.has("queue")) {
+        parsed.error = "--print needs --queue NAME";
     }
-    for (const char* name : {"server", "format"}) {
-        if (parsed.ok() && parsed.has(name) && !parsed.has("print")) {
-            parsed.error = std::string("--") + name + " belongs to --print FILE";
+    if (parsed.ok() && parsed.has("format") && !parsed.has("print")) {
+        parsed.error = "--format belongs to --print FILE";
+    }
+    for (const char* name : {"server", "preset", "save-preset", "delete-preset"}) {
+        if (parsed.ok() && parsed.has(name) && !parsed.has("queue")) {
+            parsed.error = std::string("--") + name + " needs --queue NAME";
         }
+    }
+    if (parsed.ok() && parsed.has("system") && !parsed.has("save-preset") &&
+        !parsed.has("delete-preset")) {
+        parsed.error = "--system belongs to --save-preset or --delete-preset";
     }
     if (!parsed.ok()) {
         std::cerr << kProgram << ": " << parsed.error << "\n"
@@ -144,6 +199,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.queue = parsed.value("queue");
     a.server = parsed.value("server");
     a.format = parsed.value("format");
+    a.preset = parsed.value("preset");
+    a.savePreset = parsed.value("save-preset");
+    a.deletePreset = parsed.value("delete-preset");
+    a.system = parsed.has("system");
     a.writePpd = parsed.value("write-ppd");
     a.help = parsed.has("help");
     a.version = parsed.has("version");
@@ -151,6 +210,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.pictures = parsed.value("pictures");
     if (a.pictures && !a.window) {
         std::cerr << kProgram << ": --pictures needs --window\n";
+        return std::nullopt;
+    }
+    if (std::string error = readProofArguments(parsed, a); !error.empty()) {
+        std::cerr << kProgram << ": " << error << "\n";
         return std::nullopt;
     }
     return a;
@@ -249,6 +312,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    const host::QueueStart queueStart{args.server, args.queue.value_or(""),
+                                      args.preset.value_or("")};
     std::map<std::string, std::string> startOptions;
     if (args.options) {
         host::OptionStore::ReadResult read = host::OptionStore::readFile(*args.options);
@@ -292,11 +357,20 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
         return kBadInput;
     }
-    host::PrintPanel::OpenResult opened =
-        host::PrintPanel::open(args.bundle, std::move(printer), startOptions);
+    host::QueueOpenResult onQueue;
+    if (args.queue) {
+        onQueue =
+            host::openOnQueue(args.bundle, printer, startOptions, queueStart, args.ppd.has_value());
+    } else {
+        onQueue.opened = host::PrintPanel::open(args.bundle, std::move(printer), startOptions);
+    }
+    host::PrintPanel::OpenResult& opened = onQueue.opened;
     if (!opened.panel) {
-        std::cerr << kProgram << ": " << opened.error << "\n";
-        return kBadInput;
+        // The queue's own answer (no such queue or preset, no server) is no fault of the input.
+        const bool queueFailed = onQueue.queueFailed;
+        std::cerr << kProgram << ": " << (queueFailed ? *args.queue + ": " : "") << opened.error
+                  << "\n";
+        return queueFailed ? kFailed : kBadInput;
     }
     host::PrintPanel& panel = *opened.panel;
     // Saved options from another printer or an older pane may name what this one lacks: the
@@ -336,11 +410,18 @@ int main(int argc, char** argv) {
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";
             return kFailed;
         }
-    } else if (!args.lpOptions && !args.print && !args.writePpd) {
+    } else if (!args.lpOptions && !args.print && !args.writePpd && !args.proof &&
+               !args.savePreset && !args.deletePreset) {
         output = host::describePanel(panel);
     }
+    // The proof's notes are its answer on standard output, in place of the options.
+    int proofStatus = 0;
+    if (args.proof) {
+        proofStatus = host::runProofCommand(*args.proof, panel.store().values(),
+                                            panel.printer().profileFolder, output, std::cerr);
+    }
     // A session's end, and the window's Print, hand the options on.
-    if (args.script || args.window) {
+    if ((args.script || args.window) && !args.proof) {
         if (!args.lpOptions) {
             for (const auto& [key, value] : panel.store().values()) {
                 // A line break would end the line inside the value and make the rest read as an
@@ -352,7 +433,7 @@ int main(int argc, char** argv) {
                                  "written as a KEY=VALUE line; nothing was saved\n";
                     return kFailed;
                 }
-                output += key + "=" + value + "\n";
+                output.append(key).append("=").append(value).append("\n");
             }
         }
     }
@@ -380,6 +461,29 @@ int main(int argc, char** argv) {
         std::string error = panel.store().saveToFile(*args.save);
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+    }
+    const host::PresetScope scope =
+        args.system ? host::PresetScope::System : host::PresetScope::User;
+    if (args.savePreset) {
+        std::vector<std::string> warnings;
+        std::string error = host::savePanelPreset(panel, args.server, *args.queue, *args.savePreset,
+                                                  scope, warnings);
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << *args.queue << "/" << *args.savePreset << ": " << error
+                      << "\n";
+            return kFailed;
+        }
+        for (const std::string& warning : warnings) {
+            std::cerr << kProgram << ": warning: " << warning << "\n";
+        }
+    }
+    if (args.deletePreset) {
+        std::string error = host::deletePreset(args.server, *args.queue, *args.deletePreset, scope);
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << *args.queue << "/" << *args.deletePreset << ": "
+                      << error << "\n";
             return kFailed;
         }
     }
@@ -413,5 +517,5 @@ int main(int argc, char** argv) {
             return kFailed;
         }
     }
-    return 0;
+    return proofStatus;
 }

@@ -511,7 +511,7 @@ std::string Writer::text(const std::vector<Group>& groups) const {
         } else {
             std::string text;
             for (const auto& [k, v] : parts) {
-                text += (text.empty() ? "*" : " *") + k + " " + v;
+                text.append(text.empty() ? "*" : " *").append(k).append(" ").append(v);
             }
             // The resolver gives the last option of the rule its other value.
             const Option* last = find(groups, condition.back().first);
@@ -519,6 +519,8 @@ std::string Writer::text(const std::vector<Group>& groups) const {
                 std::find_if(last->choices.begin(), last->choices.end(),
                              [&](const Choice& c) { return c.name != parts.back().second; });
             std::string name = "Rule" + kit::formatInt(rule++);
+            // One line of the file, made as every other line is.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
             line("*cupsUIConstraints " + name + ": \"" + text + "\"");
             if (other != last->choices.end()) {
                 line("*cupsUIResolver " + name + ": \"*" + last->keyword + " " + other->name +

@@ -559,7 +559,7 @@ int runJobOptions(int argc, char** argv) {
                       << "\" holds a line break and cannot be written as a KEY=VALUE line\n";
             return 1;
         }
-        out += key + "=" + value + "\n";
+        out.append(key).append("=").append(value).append("\n");
     }
     return emit(out);
 }

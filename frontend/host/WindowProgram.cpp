@@ -111,6 +111,12 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     }
 
     std::unique_ptr<QSocketNotifier> quitNotifier;
+    // What the signals did before the window (removing the temporary folders, say) comes back
+    // once it is closed.
+    struct sigaction interruptBefore {};
+    struct sigaction terminateBefore {};
+    ::sigaction(SIGINT, nullptr, &interruptBefore);
+    ::sigaction(SIGTERM, nullptr, &terminateBefore);
     if (gQuitPipe[0] < 0 && ::pipe2(gQuitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         gQuitPipe[0] = gQuitPipe[1] = -1;
     if (gQuitPipe[0] >= 0) {
@@ -137,8 +143,8 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
         takePictures();
     }
     loop.exec();
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
+    ::sigaction(SIGINT, &interruptBefore, nullptr);
+    ::sigaction(SIGTERM, &terminateBefore, nullptr);
     quitNotifier.reset();
     window.hide();
     driver.uninstall();

@@ -366,7 +366,12 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
         {{"-x"}, "unknown option -x"},
-        {{"--s", "x"}, "ambiguous option --s (--script, --save, --server)"},
+        {{"--s", "x"},
+         "ambiguous option --s (--script, --save, --server, --save-preset, --system, "
+         "--separations)"},
+        {{"--window=1"}, "--window takes no value"},
+        {{"--help=1"}, "--help takes no value"},
+        {{"--lp=yes"}, "--lp-options takes no value"},
         {{"--script"}, "--script needs a value (FILE)"},
         {{"--script="}, "--script needs a value (FILE)"},
         {{"--script", "--save", "out.plist"}, "--script needs a value (FILE)"},
@@ -385,7 +390,7 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
     }
     // Both forms of a value, a prefix that names one option, and -- at the end.
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--script=s", "--save=saved.plist", "--"}, {"--scr", "s", "--sa", "saved.plist"}}) {
+             {"--script=s", "--save=saved.plist", "--"}, {"--scr", "s", "--save", "saved.plist"}}) {
         std::filesystem::remove(w.path("saved.plist"));
         ProgramRun r = w.run(args);
         EXPECT_EQ(r.status, 0) << r.err;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,12 +20,14 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
@@ -395,6 +400,58 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("nothing was printed"), std::string::npos) << err;
     EXPECT_EQ(press.scheduler().jobIds("press", error), before);
+}
+
+// Terminated while its dialog is open, colorpane-print takes its temporary folder (the control
+// descriptions with the queue's PPD choices) with it.
+TEST(ColorpanePrint, TerminatedWhileOpenItLeavesNoTemporaryFolder) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    const std::string tmp = press.scheduler().folder() + "/tmp";
+    std::filesystem::create_directory(tmp);
+    // Everything the child needs is made before the fork: it only calls exec.
+    const std::string program = std::string(COLORPANE_BIN_DIR) + "/colorpane-print";
+    const std::string document = press.document();
+    std::vector<std::string> environment = {"TMPDIR=" + tmp, "QT_QPA_PLATFORM=offscreen",
+                                            "CUPS_SERVER=" + press.scheduler().server()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string setting = *e;
+        if (setting.rfind("TMPDIR=", 0) != 0 && setting.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            setting.rfind("CUPS_SERVER=", 0) != 0) {
+            environment.push_back(setting);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& setting : environment) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {program.c_str(), document.c_str(), "--queue", "press", nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execve(program.c_str(), const_cast<char* const*>(argv), envp.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    auto descriptionsWritten = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(tmp)) {
+            if (e.path().filename().string().rfind("colorpane-host-", 0) == 0 &&
+                std::filesystem::exists(e.path() / "UI.plist")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!descriptionsWritten() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(descriptionsWritten()) << "the dialog made no temporary folder";
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    for (const auto& e : std::filesystem::directory_iterator(tmp)) {
+        EXPECT_NE(e.path().filename().string().rfind("colorpane-host-", 0), 0u) << e.path();
+    }
 }
 
 }  // namespace
