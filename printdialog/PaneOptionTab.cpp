@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "frontend/Screen.h"
+#include "frontend/host/PresetPopUp.h"
 #include "kit/appkit/NSView.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/PropertyList.h"
@@ -14,6 +15,9 @@ namespace printdialog {
 PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent)
     : QWidget(parent), _screen(screen), _settings(std::move(settings)) {
     auto* layout = new QVBoxLayout(this);
+    // The queue's presets, as print dialogs offer them, above the pane.
+    _presets = new frontend::PresetPopUp(this);
+    layout->addWidget(_presets, 0, Qt::AlignLeft);
     _reasonLabel = new QLabel(this);
     _reasonLabel->setObjectName(QStringLiteral("paneReason"));
     _reasonLabel->setWordWrap(false);
@@ -26,6 +30,7 @@ PaneOptionTab::~PaneOptionTab() { clear(); }
 
 void PaneOptionTab::clear() {
     // The pane goes first: its views' end notices take their widgets away.
+    _presets->setPanel(nullptr, {}, {});
     _panel.reset();
     _ppdFiles.reset();
     if (_paneWidget != nullptr) {
@@ -108,6 +113,7 @@ void PaneOptionTab::build() {
         return fail(opened.error);
     }
     _panel = std::move(opened.panel);
+    _presets->setPanel(_panel.get(), _settings.server, queue);
     _ppd = std::move(read.ppd);
     _reasonLabel->hide();
     setEnabled(true);
@@ -118,7 +124,7 @@ void PaneOptionTab::build() {
     _paneWidget->setMinimumSize(static_cast<int>(frame.size.width),
                                 static_cast<int>(frame.size.height));
     _paneWidget->setObjectName(QStringLiteral("pane"));
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, _paneWidget);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, _paneWidget);
     _paneWidget->show();
     _screen.flush();
 }

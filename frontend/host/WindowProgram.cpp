@@ -73,6 +73,10 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     addHostWidgets(screen);
     EventLoopDriver driver(screen);
     PrintPanelWindow window(screen, panel);
+    if (options.presets) {
+        window.showPresets(options.presets->server, options.presets->queue,
+                           options.presets->current);
+    }
     std::unique_ptr<PictureTaker> pictures;
     if (!options.picturesFolder.empty()) {
         pictures = std::make_unique<PictureTaker>(QString::fromStdString(options.picturesFolder));
