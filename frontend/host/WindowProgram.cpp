@@ -18,6 +18,7 @@
 #include "frontend/host/PrintPanelWindow.h"
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
+#include "frontend/proof/ProofView.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
 #include "sessions/ScriptSession.h"
@@ -76,6 +77,14 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     if (options.presets) {
         window.showPresets(options.presets->server, options.presets->queue,
                            options.presets->current);
+    }
+    ProofView* proofView = nullptr;
+    if (options.proof) {
+        // A window of the panel's: it goes with it, and a modal dialog of the pane leaves it
+        // showing each change the dialog makes.
+        proofView = new ProofView(*options.proof, &window);
+        proofView->setWindowFlag(Qt::Window);
+        proofView->setOptions(&panel.store());
     }
     std::unique_ptr<PictureTaker> pictures;
     if (!options.picturesFolder.empty()) {
@@ -140,6 +149,10 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     }
 
     window.show();
+    if (proofView != nullptr) {
+        proofView->move(window.frameGeometry().right() + 8, window.frameGeometry().top());
+        proofView->show();
+    }
     screen.flush();
     if (player) {
         player->start();
@@ -150,6 +163,7 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     ::sigaction(SIGINT, &interruptBefore, nullptr);
     ::sigaction(SIGTERM, &terminateBefore, nullptr);
     quitNotifier.reset();
+    if (proofView != nullptr) proofView->setOptions(nullptr);
     window.hide();
     driver.uninstall();
     if (std::exception_ptr failure = screen.takeFailure()) std::rethrow_exception(failure);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/proof/ProofSource.h"
 #include "sessions/ScriptReader.h"
 
 namespace host {
@@ -26,6 +27,8 @@ struct WindowProgramOptions {
         std::string current;
     };
     std::optional<Presets> presets;
+    // The file to be printed: its soft proof shows in a window beside the panel's.
+    std::optional<ProofSource> proof;
 };
 
 // NoDisplay: there is no screen to show a window on, and no script to play without one.
