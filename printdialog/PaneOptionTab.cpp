@@ -1,10 +1,12 @@
 #include "printdialog/PaneOptionTab.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "frontend/Screen.h"
 #include "frontend/host/PresetPopUp.h"
+#include "host/HostText.h"
 #include "kit/appkit/NSView.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/PropertyList.h"
@@ -16,9 +18,19 @@ namespace printdialog {
 PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent)
     : QWidget(parent), _screen(screen), _settings(std::move(settings)) {
     auto* layout = new QVBoxLayout(this);
-    // The queue's presets, as print dialogs offer them, above the pane.
+    // The queue's presets, as print dialogs offer them, beside the pane: the tab grows in width,
+    // where a dialog on a small screen has room, not in height.
+    _row = new QHBoxLayout();
+    auto* column = new QVBoxLayout();
+    auto* label = new QLabel(QString::fromStdString(host::hostText("Presets:")), this);
     _presets = new frontend::PresetPopUp(this);
-    layout->addWidget(_presets, 0, Qt::AlignLeft);
+    label->setBuddy(_presets);
+    column->addWidget(label);
+    column->addWidget(_presets);
+    column->addStretch(1);
+    _row->addStretch(1);
+    _row->addLayout(column);
+    layout->addLayout(_row);
     _reasonLabel = new QLabel(this);
     _reasonLabel->setObjectName(QStringLiteral("paneReason"));
     _reasonLabel->setWordWrap(false);
@@ -130,7 +142,7 @@ void PaneOptionTab::build() {
     _paneWidget->setMinimumSize(static_cast<int>(frame.size.width),
                                 static_cast<int>(frame.size.height));
     _paneWidget->setObjectName(QStringLiteral("pane"));
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, _paneWidget);
+    _row->insertWidget(0, _paneWidget);
     _paneWidget->show();
     if (_proof != nullptr) _proof->setPanel(_panel.get());
     _screen.flush();

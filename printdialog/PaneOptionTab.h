@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -82,6 +83,7 @@ class PaneOptionTab : public QWidget {
     QString _reason;
     QLabel* _reasonLabel;
     frontend::PresetPopUp* _presets;
+    QHBoxLayout* _row;
     QWidget* _paneWidget = nullptr;
     std::unique_ptr<host::PpdPrinterFiles> _ppdFiles;
     std::unique_ptr<host::PrintPanel> _panel;
