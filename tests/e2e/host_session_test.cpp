@@ -329,6 +329,9 @@ TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
 TEST(HostProgram, BadInputsAreClearErrors) {
     Workspace w;
     w.write("damaged.plist", "<plist><dict><key>Name</key>");
+    w.write("sjis.plist",
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><plist><dict><key>ColorMode</key>"
+            "<string>\x93\xFA\xFF</string></dict></plist>");
     w.write("typo.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>SpotColours</key><array/>"
             "</dict></plist>");
@@ -346,6 +349,9 @@ TEST(HostProgram, BadInputsAreClearErrors) {
         {{"--printer", "shortrow.plist"},
          "shortrow.plist: SpotColors row 1 position 1: must be a string or a number"},
         {{"--options", "damaged.plist"}, "damaged.plist: not a property list"},
+        {{"--options", "sjis.plist"},
+         "sjis.plist: cannot read the options file (not Shift_JIS text: byte 0xFF at offset 85 "
+         "begins no character)"},
         {{"--bundle", "nowhere.plugin"}, "no plug-in bundle at nowhere.plugin"},
     };
     for (const Case& c : cases) {
@@ -354,6 +360,20 @@ TEST(HostProgram, BadInputsAreClearErrors) {
         EXPECT_TRUE(contains(r.err, c.says)) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// The libraries' names are read in the encoding the user default names for the run; one the
+// system does not convert is refused by its name before anything is read.
+TEST(HostProgram, AnUnknownNameEncodingIsRefused) {
+    Workspace w;
+    ProgramRun r = w.run({}, "NSDefaultCStringEncoding=NO-SUCH-9");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(contains(r.err,
+                         "colorpane-host: the user default NSDefaultCStringEncoding names "
+                         "\"NO-SUCH-9\", an encoding this system does not convert\n"))
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(w.run({}, "NSDefaultCStringEncoding=SHIFT_JIS").status, 0);
 }
 
 TEST(HostProgram, CommandLineErrorsNameTheOption) {
@@ -498,11 +518,14 @@ TEST(HostProgram, HelpListsTheSessionCommands) {
     ProgramRun r = w.run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* part :
-         {"--script FILE", "--save FILE", "set KEYWORD VALUE", "select [TABLE] ROW|TEXT",
-          "expect KEYWORD [VALUE]", "hostprogram/README.md"}) {
+    for (const char* part : {"--script FILE", "--save FILE", "set KEYWORD VALUE",
+                             "select [TABLE] ROW|TEXT", "expect KEYWORD [VALUE]"}) {
         EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
     }
+    // It names the full description where this build (or installation) keeps it.
+    const std::string doc = std::string(COLORPANE_BIN_DIR) + "/../doc/colorpane-host.md";
+    EXPECT_TRUE(contains(r.out, "/doc/colorpane-host.md")) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(doc)) << doc;
 }
 
 TEST(HostProgram, AFailedSaveIsAnErrorAndLeavesNothingBehind) {
