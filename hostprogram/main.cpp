@@ -27,6 +27,7 @@
 #include "hostprogram/StandardOutput.h"
 #include "hostprogram/WindowModule.h"
 #include "kit/foundation/InstallLocation.h"
+#include "kit/foundation/NSStringEncoding.h"
 #include "printsystem/CupsJob.h"
 #include "printsystem/JobOptions.h"
 #include "printsystem/PpdReader.h"
@@ -362,6 +363,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         jobId = *chosen;
+    }
+
+    // The editor reads the libraries' names in the encoding this default names.
+    if (std::string why = kit::defaultCStringEncodingProblem(); !why.empty()) {
+        std::cerr << kProgram << ": " << why << "\n";
+        return kBadInput;
     }
 
     host::PrinterDescription printer;
