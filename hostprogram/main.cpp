@@ -27,6 +27,7 @@
 #include "hostprogram/StandardOutput.h"
 #include "hostprogram/WindowModule.h"
 #include "kit/foundation/InstallLocation.h"
+#include "kit/foundation/NSStringEncoding.h"
 #include "printsystem/CupsJob.h"
 #include "printsystem/JobOptions.h"
 #include "printsystem/PpdReader.h"
@@ -343,6 +344,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The editor reads the libraries' names in the encoding this default names.
+    if (std::string why = kit::defaultCStringEncodingProblem(); !why.empty()) {
+        std::cerr << kProgram << ": " << why << "\n";
+        return kBadInput;
+    }
+
     host::PrinterDescription printer;
     if (args.printer) {
         host::PrinterReadResult read = host::PrinterDescription::readFile(*args.printer);
@@ -449,6 +456,10 @@ int main(int argc, char** argv) {
         frontend::WindowProgramOptions windowOptions;
         if (args.script) windowOptions.script = std::move(lines);
         windowOptions.picturesFolder = args.pictures.value_or("");
+        if (args.queue) {
+            windowOptions.presets = frontend::WindowProgramOptions::Presets{
+                args.server, *args.queue, args.preset.value_or("")};
+        }
         if (args.print)
             windowOptions.proof = frontend::ProofSource{*args.print, panel.printer().profileFolder};
         frontend::WindowOutcome outcome;

@@ -21,6 +21,7 @@
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/StandardOutput.h"
 #include "kit/foundation/InstallLocation.h"
+#include "kit/foundation/NSStringEncoding.h"
 #include "printdialog/PanePrintDialog.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
                   << "Try '" << kProgram << " --help' for more information.\n";
         return kBadInput;
     }
+    // The editor reads the libraries' names in the encoding this default names.
+    if (std::string why = kit::defaultCStringEncodingProblem(); !why.empty()) {
+        std::cerr << kProgram << ": " << why << "\n";
+        return kBadInput;
+    }
     const std::string file = parsed.operands.front();
     std::optional<std::vector<host::ScriptLine>> lines;
     if (auto script = parsed.value("script")) {
@@ -102,7 +108,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    frontend::prepareApplication(application);
+    // A person's dialog looks as the desktop asks; a session or pictures keep the pinned look.
+    frontend::prepareApplication(application, lines || parsed.has("pictures")
+                                                  ? frontend::Look::Pinned
+                                                  : frontend::Look::Desktop);
     frontend::Screen screen;
     frontend::addHostWidgets(screen);
     frontend::EventLoopDriver driver(screen);
