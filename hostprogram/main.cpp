@@ -84,7 +84,7 @@ const std::vector<host::ProgramOption>& programOptions() {
          "--save-preset and --delete-preset work on the system's lpoptions\n"
          "(every user's presets; an administrator's right)"},
         {"format", "TYPE", "the MIME type of --print's file (default: the server finds out)"},
-        {"write-ppd", "FILE", "write the printer as a PPD file"},
+        {"write-ppd", "FILE", "write the printer as a PPD file (-: to standard output)"},
         {"window", nullptr,
          "show the print panel in a window (Print hands the options on); with\n"
          "--script the session is played as mouse and key input to the window"},
@@ -588,9 +588,13 @@ int main(int argc, char** argv) {
     }
     if (args.writePpd) {
         host::PpdSourceResult source = host::ppdSourceForPanel(panel);
-        std::string error = source.ok()
-                                ? host::writePpdFile(*args.writePpd, host::ppdText(source.source))
-                                : source.error;
+        std::string error = source.error;
+        if (source.ok() && *args.writePpd == "-") {
+            error = host::writeStandardOutput(host::ppdText(source.source));
+            if (!error.empty()) error = "standard output: " + error;
+        } else if (source.ok()) {
+            error = host::writePpdFile(*args.writePpd, host::ppdText(source.source));
+        }
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
             return kFailed;
