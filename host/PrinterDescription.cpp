@@ -16,6 +16,7 @@ const char* const kOptions = "Options";
 const char* const kDestinationAddress = "DestinationAddress";
 const char* const kIsPOD = "IsPOD";
 const char* const kUIFilePath = "UIFilePath";
+const char* const kProfileFolder = "ProfileFolder";
 const char* const kDeviceLinkFiles = "DeviceLinkFiles";
 const char* const kRGBInputProfiles = "RGBInputProfiles";
 const char* const kToneCurveFiles = "ToneCurveFiles";
@@ -164,6 +165,8 @@ PrinterReadResult PrinterDescription::fromPropertyList(const kit::PropertyList& 
             error = readString(value, at, p.isPOD);
         } else if (key == kUIFilePath) {
             error = readString(value, at, p.uiFilePath);
+        } else if (key == kProfileFolder) {
+            error = readString(value, at, p.profileFolder);
         } else if (key == kDeviceLinkFiles) {
             error = readRows(value, at, p.deviceLinkFiles.emplace());
         } else if (key == kRGBInputProfiles) {
@@ -212,6 +215,10 @@ PrinterReadResult PrinterDescription::readFile(const std::string& path) {
         result.printer.uiFilePath->front() != '/') {
         result.printer.uiFilePath = folderOf(path) + "/" + *result.printer.uiFilePath;
     }
+    std::optional<std::string>& profiles = result.printer.profileFolder;
+    if (result.ok() && profiles && !profiles->empty() && profiles->front() != '/') {
+        profiles = folderOf(path) + "/" + *profiles;
+    }
     return result;
 }
 
@@ -231,6 +238,9 @@ kit::NSDictionary PrinterDescription::toDictionary() const {
     }
     if (uiFilePath) {
         d[kUIFilePath] = kit::PropertyList(*uiFilePath);
+    }
+    if (profileFolder) {
+        d[kProfileFolder] = kit::PropertyList(*profileFolder);
     }
     const std::pair<const char*, const std::optional<ListRows>*> lists[] = {
         {kDeviceLinkFiles, &deviceLinkFiles}, {kRGBInputProfiles, &rgbInputProfiles},

@@ -25,6 +25,8 @@ struct PrinterDescription {
     std::optional<std::string> destinationAddress;
     std::optional<std::string> isPOD;
     std::optional<std::string> uiFilePath;
+    // The folder of the press's ICC profiles, searched first for a profile the pane names.
+    std::optional<std::string> profileFolder;
 
     std::optional<ListRows> deviceLinkFiles;
     std::optional<ListRows> rgbInputProfiles;
@@ -35,7 +37,7 @@ struct PrinterDescription {
     std::map<int, ListRows> outputProfiles;
     std::optional<ListRows> spotColors;
 
-    // A relative UIFilePath is taken relative to the description file's folder.
+    // A relative UIFilePath or ProfileFolder is taken relative to the description file's folder.
     static PrinterReadResult readFile(const std::string& path);
     // `where` names the source in error texts.
     static PrinterReadResult fromPropertyList(const kit::PropertyList& plist,

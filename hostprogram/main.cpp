@@ -21,6 +21,7 @@
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "hostprogram/CommandLine.h"
+#include "hostprogram/ProofRun.h"
 #include "hostprogram/SamplePress.h"
 #include "hostprogram/StandardOutput.h"
 #include "printsystem/CupsJob.h"
@@ -69,6 +70,13 @@ const std::vector<host::ProgramOption>& programOptions() {
         {"pictures", "DIR",
          "with --window: a PNG of every window after each step that\n"
          "changes what shows"},
+        {"proof", "FILE",
+         "write the soft proof of a page of FILE (PDF or PostScript) with the\n"
+         "print options; the proof's notes go to standard output"},
+        {"proof-out", "PAGE.png", "the proof's picture (sRGB PNG); needed by --proof"},
+        {"page", "N", "with --proof: the page (default 1)"},
+        {"resolution", "DPI", "with --proof: dots per inch (default 72)"},
+        {"separations", "DIR", "with --proof: the four plates as gray PNGs, DIR/C.png ... K.png"},
         {"help", nullptr, "show this help", 'h'},
     };
     return table;
@@ -105,8 +113,33 @@ struct Arguments {
     std::optional<std::string> writePpd;
     bool window = false;
     std::optional<std::string> pictures;
+    std::optional<host::ProofCommand> proof;
     bool help = false;
 };
+
+// The proof's options belong together; the error text, empty when they are good.
+std::string readProofArguments(const host::ParsedCommandLine& parsed, Arguments& a) {
+    if (!parsed.has("proof")) {
+        for (const char* name : {"proof-out", "page", "resolution", "separations"}) {
+            if (parsed.has(name)) return std::string("--") + name + " belongs to --proof FILE";
+        }
+        return {};
+    }
+    if (!parsed.has("proof-out")) return "--proof needs --proof-out PAGE.png";
+    if (a.window)
+        return "--proof writes the proof without a window (the window shows it for --print)";
+    host::ProofCommand command;
+    command.document = *parsed.value("proof");
+    command.out = *parsed.value("proof-out");
+    command.separations = parsed.value("separations");
+    if (std::string error =
+            host::readProofCommand(parsed.value("page"), parsed.value("resolution"), command);
+        !error.empty()) {
+        return error;
+    }
+    a.proof = std::move(command);
+    return {};
+}
 
 // Nothing when the command line is wrong; the message is already written.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -147,6 +180,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.pictures = parsed.value("pictures");
     if (a.pictures && !a.window) {
         std::cerr << kProgram << ": --pictures needs --window\n";
+        return std::nullopt;
+    }
+    if (std::string error = readProofArguments(parsed, a); !error.empty()) {
+        std::cerr << kProgram << ": " << error << "\n";
         return std::nullopt;
     }
     return a;
@@ -320,11 +357,17 @@ int main(int argc, char** argv) {
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";
             return kFailed;
         }
-    } else if (!args.lpOptions && !args.print && !args.writePpd) {
+    } else if (!args.lpOptions && !args.print && !args.writePpd && !args.proof) {
         output = host::describePanel(panel);
     }
+    // The proof's notes are its answer on standard output, in place of the options.
+    int proofStatus = 0;
+    if (args.proof) {
+        proofStatus = host::runProofCommand(*args.proof, panel.store().values(),
+                                            panel.printer().profileFolder, output, std::cerr);
+    }
     // A session's end, and the window's Print, hand the options on.
-    if (args.script || args.window) {
+    if ((args.script || args.window) && !args.proof) {
         if (!args.lpOptions) {
             for (const auto& [key, value] : panel.store().values()) {
                 // A line break would end the line inside the value and make the rest read as an
@@ -397,5 +440,5 @@ int main(int argc, char** argv) {
             return kFailed;
         }
     }
-    return 0;
+    return proofStatus;
 }

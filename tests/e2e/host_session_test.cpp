@@ -366,7 +366,7 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
         {{"-x"}, "unknown option -x"},
-        {{"--s", "x"}, "ambiguous option --s (--script, --save, --server)"},
+        {{"--s", "x"}, "ambiguous option --s (--script, --save, --server, --separations)"},
         {{"--script"}, "--script needs a value (FILE)"},
         {{"--script="}, "--script needs a value (FILE)"},
         {{"--script", "--save", "out.plist"}, "--script needs a value (FILE)"},
