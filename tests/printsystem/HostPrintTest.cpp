@@ -211,7 +211,7 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
          "folder: is a folder; nothing was sent"},
         {scheduler.folder() + "/empty.txt", "press", scheduler.server(),
          "empty.txt: is empty; nothing was sent"},
-        {document, "press", "127.0.0.1:1", "cannot reach the print system at 127.0.0.1:1"},
+        {document, "press", "127.0.0.1:1", "cannot reach the print server at 127.0.0.1:1"},
     };
     for (const Refusal& r : refusals) {
         HostRun refusal = host(scheduler, {"--print", r.file, "--queue", r.queue, "--server",
