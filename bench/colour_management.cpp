@@ -275,7 +275,7 @@ void BM_EditorOpensOnLibraries(benchmark::State& state) {
         }
     }
     if (editor.spotColorComboOutlet()->numberOfItems() != kColors ||
-        (lists && swatches != 2 * kColors)) {
+        (lists && swatches != std::size_t{2} * kColors)) {
         state.SkipWithError("the combo boxes did not receive every library colour");
     }
     timings.report(state);

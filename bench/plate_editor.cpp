@@ -94,7 +94,7 @@ class Folders {
         return folders;
     }
     std::string folder(int colours) {
-        const std::string f = _root + "/" + std::to_string(colours);
+        std::string f = _root + "/" + std::to_string(colours);
         if (_made.emplace(colours, true).second) {
             std::filesystem::create_directories(f);
             for (int l = 0; l < 3; ++l) {
@@ -200,7 +200,7 @@ void BM_OpenSpotPlateEditor(benchmark::State& state) {
         benchmark::DoNotOptimize(editor.spotReplaceData().size());
     }
     if (editor.spotReplaceData().size() != static_cast<std::size_t>(entries) ||
-        SpotColorTable::shared().count() != static_cast<std::size_t>(3 * colours)) {
+        SpotColorTable::shared().count() != std::size_t{3} * static_cast<std::size_t>(colours)) {
         state.SkipWithError("the editor did not receive every entry and colour");
     }
     SpotColorTable::shared().resetForTesting();

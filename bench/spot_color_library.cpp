@@ -76,7 +76,7 @@ class Libraries {
     }
     std::string path(Coding c, int records) {
         const std::string file = name(c, records);
-        const std::string p = _folder + "/" + file;
+        std::string p = _folder + "/" + file;
         if (_made.emplace(file, true).second) {
             std::ofstream out(p, std::ios::binary | std::ios::trunc);
             const Bytes header(256, 0xAB);

@@ -38,8 +38,8 @@ void PainterContext::compositeImage(const kit::NSImage& image, const kit::NSPoin
     QRectF target = toQt(covered);
     if (const auto& bitmap = image.bitmap()) {
         // An image read from a file shows its pixels at the image's size.
-        QImage pixels(bitmap->rgba.data(), bitmap->width, bitmap->height, bitmap->width * 4,
-                      QImage::Format_RGBA8888);
+        QImage pixels(bitmap->rgba.data(), bitmap->width, bitmap->height,
+                      static_cast<qsizetype>(bitmap->width) * 4, QImage::Format_RGBA8888);
         _painter.drawImage(target, pixels);
         return;
     }

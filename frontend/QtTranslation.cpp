@@ -34,7 +34,7 @@ bool isEnglish(const std::string& language) {
 
 std::string followSessionLanguage(QCoreApplication& application) {
     Installed& state = installed();
-    const std::string language = kit::preferredLanguage().value_or("en");
+    std::string language = kit::preferredLanguage().value_or("en");
     if (state.decided && state.application == &application && state.language == language) {
         return state.translator ? language : std::string();
     }

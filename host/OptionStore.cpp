@@ -108,6 +108,8 @@ std::string stringsFromDictionary(const kit::NSDictionary& dictionary, const std
         }
         const std::string* text = value.string();
         if (text == nullptr) {
+            // An error, made once as the loop is left.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
             return where + ": the value of option \"" + key + "\" is not a string";
         }
         values[key] = *text;

@@ -91,9 +91,13 @@ std::string readPages(const kit::PropertyList& value, const std::string& where,
         } else if (page == kICC) {
             kind = 1;
         } else {
+            // An error, made once as the loop is left.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
             return where + ": unknown page \"" + page + "\" (Measurement or ICC)";
         }
-        std::string error = readRows(rows, where + "/" + page, result[kind]);
+        std::string at = where + "/";
+        at += page;
+        std::string error = readRows(rows, at, result[kind]);
         if (!error.empty()) {
             return error;
         }
@@ -149,7 +153,8 @@ PrinterReadResult PrinterDescription::fromPropertyList(const kit::PropertyList& 
     }
     PrinterDescription& p = result.printer;
     for (const auto& [key, value] : *root) {
-        std::string at = where + ": " + key;
+        std::string at = where + ": ";
+        at += key;
         std::string error;
         if (key == kName) {
             std::optional<std::string> name;

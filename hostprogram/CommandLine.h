@@ -1,10 +1,10 @@
 #pragma once
 
-// The command lines of the programs (colorpane-host, colorpane-tool), read with getopt_long from
-// a table of options, so that every option behaves alike: `--name VALUE` and `--name=VALUE`,
-// `--` ending the options, a missing or empty value named, an option given twice refused, and
-// one usage text made from the same table. Header-only: both programs use it and the tool does
-// not link the framework.
+// The command lines of the programs (colorpane-host, colorpane-print, colorpane-tool), read with
+// getopt_long from a table of options, so that every option behaves alike: `--name VALUE` and
+// `--name=VALUE`, `--` ending the options, a missing or empty value named, a value given to a
+// switch refused, an option given twice refused, and one usage text made from the same table.
+// Header-only: the programs use it and the tool does not link the framework.
 
 #include <getopt.h>
 
@@ -50,6 +50,7 @@ inline ParsedCommandLine parseCommandLine(int argc, char* const* argv,
     // getopt_long permutes its argv; it works on a copy of the words.
     std::vector<std::string> words(argv, argv + argc);
     std::vector<char*> av;
+    av.reserve(words.size() + 1);
     for (std::string& w : words) {
         av.push_back(w.data());
     }
@@ -99,17 +100,26 @@ inline ParsedCommandLine parseCommandLine(int argc, char* const* argv,
                 out.error = std::string("unknown option -") + static_cast<char>(optopt);
                 return out;
             }
+            // A switch given a value ("--window=1", or a prefix of it): getopt names the
+            // option it matched.
+            if (std::optional<std::size_t> i = indexOf(optopt); i && options[*i].value == nullptr) {
+                out.error = std::string("--") + options[*i].name + " takes no value";
+                return out;
+            }
             // A long option may be shortened to a prefix that names one option only.
             const std::string what = std::string(word).substr(0, std::string(word).find('='));
             std::string candidates;
             for (const ProgramOption& o : options) {
                 const std::string full = std::string("--") + o.name;
                 if (what.size() > 2 && full.compare(0, what.size(), what) == 0) {
-                    candidates += (candidates.empty() ? "" : ", ") + full;
+                    candidates.append(candidates.empty() ? "" : ", ").append(full);
                 }
             }
+            // An error, made once as the command line is refused.
+            // NOLINTBEGIN(performance-inefficient-string-concatenation)
             out.error = candidates.empty() ? "unknown option " + what
                                            : "ambiguous option " + what + " (" + candidates + ")";
+            // NOLINTEND(performance-inefficient-string-concatenation)
             return out;
         }
         if (code == ':') {
@@ -172,7 +182,15 @@ inline std::string optionHelp(const std::vector<ProgramOption>& options, int ind
         while (true) {
             std::size_t end = raw.find('\n', start);
             std::string part = raw.substr(start, end == std::string::npos ? end : end - start);
-            text += (first ? margin + h + pad : margin + std::string(width + 2, ' ')) + part + "\n";
+            text += margin;
+            if (first) {
+                text += h;
+                text += pad;
+            } else {
+                text.append(width + 2, ' ');
+            }
+            text += part;
+            text += '\n';
             first = false;
             if (end == std::string::npos) {
                 break;

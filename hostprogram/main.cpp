@@ -16,18 +16,22 @@
 #include <vector>
 
 #include "frontend/SanitizerSuppressions.h"
-#include "frontend/host/WindowProgram.h"
 #include "host/OptionStore.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "hostprogram/CommandLine.h"
+#include "hostprogram/HeldJobs.h"
+#include "hostprogram/PresetOptions.h"
 #include "hostprogram/ProofRun.h"
 #include "hostprogram/SamplePress.h"
 #include "hostprogram/StandardOutput.h"
+#include "hostprogram/WindowModule.h"
+#include "kit/foundation/InstallLocation.h"
 #include "printsystem/CupsJob.h"
 #include "printsystem/JobOptions.h"
 #include "printsystem/PpdReader.h"
 #include "printsystem/PpdWriter.h"
+#include "printsystem/QueuePresets.h"
 #include "sessions/CommandTable.h"
 #include "sessions/OptionWarnings.h"
 #include "sessions/PanelPrinter.h"
@@ -46,7 +50,7 @@ const char* const kProgram = "colorpane-host";
 // parsed command line (`parsed.value("name")`, or `parsed.has("name")` for a switch).
 const std::vector<host::ProgramOption>& programOptions() {
     static const std::vector<host::ProgramOption> table = {
-        {"bundle", "DIR", "the plug-in bundle (default: the build's ColorOptionsPane.plugin)"},
+        {"bundle", "DIR", "the plug-in bundle (default: the installed ColorOptionsPane.plugin)"},
         {"printer", "FILE", "a printer description (default: the embedded sample press)"},
         {"options", "FILE", "start from saved print options (a property list)"},
         {"script", "FILE",
@@ -60,8 +64,24 @@ const std::vector<host::ProgramOption>& programOptions() {
          "print the options as one argument for lp -o, instead of KEY=VALUE\n"
          "lines"},
         {"print", "FILE", "send FILE as a job with every print option (needs --queue)"},
-        {"queue", "NAME", "the print system's queue of --print"},
-        {"server", "HOST:PORT", "the print server of --print (default: the system's)"},
+        {"queue", "NAME",
+         "the print system's queue: the session starts from its defaults\n"
+         "(its PPD, the system's and the user's lpoptions); --print sends to it"},
+        {"server", "HOST:PORT", "the print server of --queue (default: the system's)"},
+        {"preset", "NAME", "start from the queue's preset NAME (the instance QUEUE/NAME)"},
+        {"save-preset", "NAME",
+         "save the options as the queue's preset NAME (lp -d QUEUE/NAME prints\n"
+         "with it) in the user's lpoptions"},
+        {"delete-preset", "NAME", "delete the queue's preset NAME"},
+        {"held", nullptr,
+         "list the held jobs (of --queue, else of every queue): id, title,\n"
+         "user, size, time"},
+        {"job", "ID",
+         "open the pane on the held job ID's options; the end of --script (or\n"
+         "the window's Print) writes them onto the job and releases it"},
+        {"system", nullptr,
+         "--save-preset and --delete-preset work on the system's lpoptions\n"
+         "(every user's presets; an administrator's right)"},
         {"format", "TYPE", "the MIME type of --print's file (default: the server finds out)"},
         {"write-ppd", "FILE", "write the printer as a PPD file"},
         {"window", nullptr,
@@ -78,6 +98,7 @@ const std::vector<host::ProgramOption>& programOptions() {
         {"resolution", "DPI", "with --proof: dots per inch (default 72)"},
         {"separations", "DIR", "with --proof: the four plates as gray PNGs, DIR/C.png ... K.png"},
         {"help", nullptr, "show this help", 'h'},
+        {"version", nullptr, "show the program's version"},
     };
     return table;
 }
@@ -94,12 +115,12 @@ void usage(std::ostream& out) {
         << host::scriptCommandSummary(2)
         << "\n"
            "Controls are named by keyword, shown title, @identifier, #tag or button title.\n"
-           "Everything in full: hostprogram/README.md in the source tree ("
-        << COLORPANE_SOURCE_README << ").\n";
+           "Everything in full: "
+        << kit::installLocation().documentation << "/colorpane-host.md, and the manual page.\n";
 }
 
 struct Arguments {
-    std::string bundle = COLORPANE_DEFAULT_BUNDLE;
+    std::string bundle = kit::installLocation().pluginBundle;
     std::optional<std::string> printer;
     std::optional<std::string> options;
     std::optional<std::string> script;
@@ -110,11 +131,18 @@ struct Arguments {
     std::optional<std::string> queue;
     std::optional<std::string> server;
     std::optional<std::string> format;
+    std::optional<std::string> preset;
+    std::optional<std::string> savePreset;
+    std::optional<std::string> deletePreset;
+    bool system = false;
+    bool held = false;
+    int job = 0;
     std::optional<std::string> writePpd;
     bool window = false;
     std::optional<std::string> pictures;
     std::optional<host::ProofCommand> proof;
     bool help = false;
+    bool version = false;
 };
 
 // The proof's options belong together; the error text, empty when they are good.
@@ -148,14 +176,43 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         parsed.error = "unexpected argument " + parsed.operands.front() +
                        " (every value belongs to an option)";
     }
-    if (parsed.ok() && parsed.has("print") != parsed.has("queue")) {
-        parsed.error =
-            parsed.has("print") ? "--print needs --queue NAME" : "--queue belongs to --print FILE";
+    if (parsed.ok() && parsed.has("print") && !parsed.has("queue")) {
+        parsed.error = "--print needs --queue NAME";
     }
-    for (const char* name : {"server", "format"}) {
-        if (parsed.ok() && parsed.has(name) && !parsed.has("print")) {
-            parsed.error = std::string("--") + name + " belongs to --print FILE";
+    if (parsed.ok() && parsed.has("format") && !parsed.has("print")) {
+        parsed.error = "--format belongs to --print FILE";
+    }
+    if (parsed.ok() && parsed.has("server") && !parsed.has("queue") && !parsed.has("held") &&
+        !parsed.has("job")) {
+        parsed.error = "--server belongs to --queue NAME, --held or --job ID";
+    }
+    if (parsed.ok() && parsed.has("job") &&
+        (parsed.has("queue") || parsed.has("print") || parsed.has("held"))) {
+        parsed.error =
+            "--job ID is the job's own queue: it goes without --queue, --print and --held";
+    }
+    if (parsed.ok() && parsed.has("held") && parsed.has("print")) {
+        parsed.error = "--held lists jobs; it goes without --print";
+    }
+    int jobId = 0;
+    if (parsed.ok() && parsed.has("job")) {
+        const std::string text = *parsed.value("job");
+        std::size_t digits = text.find_first_not_of("0123456789");
+        if (digits != std::string::npos || text.size() > 9 || std::stoi(text) <= 0) {
+            parsed.error =
+                "--job needs a job id (a number such as 12, as `lpstat -o` shows press-12)";
+        } else {
+            jobId = std::stoi(text);
         }
+    }
+    for (const char* name : {"preset", "save-preset", "delete-preset"}) {
+        if (parsed.ok() && parsed.has(name) && !parsed.has("queue")) {
+            parsed.error = std::string("--") + name + " needs --queue NAME";
+        }
+    }
+    if (parsed.ok() && parsed.has("system") && !parsed.has("save-preset") &&
+        !parsed.has("delete-preset")) {
+        parsed.error = "--system belongs to --save-preset or --delete-preset";
     }
     if (!parsed.ok()) {
         std::cerr << kProgram << ": " << parsed.error << "\n"
@@ -174,8 +231,21 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.queue = parsed.value("queue");
     a.server = parsed.value("server");
     a.format = parsed.value("format");
+    a.preset = parsed.value("preset");
+    a.savePreset = parsed.value("save-preset");
+    a.deletePreset = parsed.value("delete-preset");
+    a.system = parsed.has("system");
+    a.held = parsed.has("held");
+    a.job = jobId;
+    if (a.held && parsed.has("window")) {
+        std::cerr
+            << kProgram
+            << ": --held lists the jobs on standard output; open one with --job ID --window\n";
+        return std::nullopt;
+    }
     a.writePpd = parsed.value("write-ppd");
     a.help = parsed.has("help");
+    a.version = parsed.has("version");
     a.window = parsed.has("window");
     a.pictures = parsed.value("pictures");
     if (a.pictures && !a.window) {
@@ -245,10 +315,28 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": standard output is closed (" << why << ")\n";
         return kFailed;
     }
-    if (args.help) {
+    if (args.help || args.version) {
         std::ostringstream text;
-        usage(text);
+        if (args.version) {
+            text << kProgram << " " << kit::colorPaneVersion() << "\n";
+        } else {
+            usage(text);
+        }
         if (std::string why = host::writeStandardOutput(text.str()); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << "\n";
+            return kFailed;
+        }
+        return 0;
+    }
+
+    if (args.held) {
+        std::string text;
+        if (std::string why = host::heldJobsText(args.server, args.queue.value_or(""), text);
+            !why.empty()) {
+            std::cerr << kProgram << ": " << why << "\n";
+            return kFailed;
+        }
+        if (std::string why = host::writeStandardOutput(text); !why.empty()) {
             std::cerr << kProgram << ": standard output: " << why << "\n";
             return kFailed;
         }
@@ -278,6 +366,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    const host::QueueStart queueStart{args.server, args.queue.value_or(""),
+                                      args.preset.value_or("")};
     std::map<std::string, std::string> startOptions;
     if (args.options) {
         host::OptionStore::ReadResult read = host::OptionStore::readFile(*args.options);
@@ -308,15 +398,43 @@ int main(int argc, char** argv) {
 
     // A window's fonts measure the pane's texts as it is laid out: the window program starts
     // before the panel opens.
-    if (args.window && !frontend::startWindowApplication(argc, argv, args.script.has_value())) {
+    const hostprogram::WindowModule* window = nullptr;
+    if (args.window) {
+        std::string why;
+        window = hostprogram::loadWindowModule(why);
+        if (window == nullptr) {
+            std::cerr << kProgram << ": --window: " << why << "\n";
+            return kFailed;
+        }
+    }
+    if (window != nullptr && !window->startApplication(argc, argv, args.script.has_value())) {
         std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
         return kBadInput;
     }
-    host::PrintPanel::OpenResult opened =
-        host::PrintPanel::open(args.bundle, std::move(printer), startOptions);
+    host::QueueOpenResult onQueue;
+    host::HeldJob heldJob;
+    if (args.job != 0) {
+        host::HeldJobOpenResult onJob =
+            host::openOnHeldJob(args.bundle, printer, startOptions, args.server, args.job);
+        heldJob = std::move(onJob.job);
+        if (!heldJob.ok()) {
+            std::cerr << kProgram << ": " << heldJob.error << "\n";
+            return kFailed;
+        }
+        onQueue.opened = std::move(onJob.opened);
+    } else if (args.queue) {
+        onQueue =
+            host::openOnQueue(args.bundle, printer, startOptions, queueStart, args.ppd.has_value());
+    } else {
+        onQueue.opened = host::PrintPanel::open(args.bundle, std::move(printer), startOptions);
+    }
+    host::PrintPanel::OpenResult& opened = onQueue.opened;
     if (!opened.panel) {
-        std::cerr << kProgram << ": " << opened.error << "\n";
-        return kBadInput;
+        // The queue's own answer (no such queue or preset, no server) is no fault of the input.
+        const bool queueFailed = onQueue.queueFailed;
+        std::cerr << kProgram << ": " << (queueFailed ? *args.queue + ": " : "") << opened.error
+                  << "\n";
+        return queueFailed ? kFailed : kBadInput;
     }
     host::PrintPanel& panel = *opened.panel;
     // Saved options from another printer or an older pane may name what this one lacks: the
@@ -327,14 +445,19 @@ int main(int argc, char** argv) {
     }
 
     std::string output;
-    if (args.window) {
+    if (window != nullptr) {
         frontend::WindowProgramOptions windowOptions;
         if (args.script) windowOptions.script = std::move(lines);
         windowOptions.picturesFolder = args.pictures.value_or("");
+        if (args.queue) {
+            windowOptions.presets = frontend::WindowProgramOptions::Presets{
+                args.server, *args.queue, args.preset.value_or("")};
+        }
+        if (args.print)
+            windowOptions.proof = frontend::ProofSource{*args.print, panel.printer().profileFolder};
         frontend::WindowOutcome outcome;
         try {
-            outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions),
-                                                    std::cerr);
+            outcome = window->run(argc, argv, panel, std::move(windowOptions), std::cerr);
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";
@@ -345,7 +468,8 @@ int main(int argc, char** argv) {
             return kBadInput;
         }
         if (outcome == frontend::WindowOutcome::Cancelled) {
-            std::cerr << kProgram << ": cancelled; nothing was printed or saved\n";
+            std::cerr << kProgram << ": cancelled; nothing was printed or saved"
+                      << (args.job != 0 ? "; the job stays held as it was" : "") << "\n";
             return 0;
         }
     } else if (args.script) {
@@ -357,7 +481,8 @@ int main(int argc, char** argv) {
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";
             return kFailed;
         }
-    } else if (!args.lpOptions && !args.print && !args.writePpd && !args.proof) {
+    } else if (!args.lpOptions && !args.print && !args.writePpd && !args.proof &&
+               !args.savePreset && !args.deletePreset) {
         output = host::describePanel(panel);
     }
     // The proof's notes are its answer on standard output, in place of the options.
@@ -379,7 +504,7 @@ int main(int argc, char** argv) {
                                  "written as a KEY=VALUE line; nothing was saved\n";
                     return kFailed;
                 }
-                output += key + "=" + value + "\n";
+                output.append(key).append("=").append(value).append("\n");
             }
         }
     }
@@ -410,6 +535,29 @@ int main(int argc, char** argv) {
             return kFailed;
         }
     }
+    const host::PresetScope scope =
+        args.system ? host::PresetScope::System : host::PresetScope::User;
+    if (args.savePreset) {
+        std::vector<std::string> warnings;
+        std::string error = host::savePanelPreset(panel, args.server, *args.queue, *args.savePreset,
+                                                  scope, warnings);
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << *args.queue << "/" << *args.savePreset << ": " << error
+                      << "\n";
+            return kFailed;
+        }
+        for (const std::string& warning : warnings) {
+            std::cerr << kProgram << ": warning: " << warning << "\n";
+        }
+    }
+    if (args.deletePreset) {
+        std::string error = host::deletePreset(args.server, *args.queue, *args.deletePreset, scope);
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << *args.queue << "/" << *args.deletePreset << ": "
+                      << error << "\n";
+            return kFailed;
+        }
+    }
     if (args.writePpd) {
         host::PpdSourceResult source = host::ppdSourceForPanel(panel);
         std::string error = source.ok()
@@ -417,6 +565,19 @@ int main(int argc, char** argv) {
                                 : source.error;
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+    }
+    if (args.job != 0 && (args.script || args.window)) {
+        std::string error = host::releaseHeldJob(args.server, args.job, panel.store().values());
+        const std::string name = heldJob.queue + "-" + std::to_string(args.job);
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+        if (std::string why = host::writeStandardOutput(name + "\n"); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << " (the job " << name
+                      << " was released)\n";
             return kFailed;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -14,9 +15,12 @@
 
 namespace frontend {
 class Screen;
-}
+class PresetPopUp;
+}  // namespace frontend
 
 namespace printdialog {
+
+class ProofButton;
 
 // Where the tab finds what a queue's PPD cannot hold.
 struct PaneSettings {
@@ -27,6 +31,8 @@ struct PaneSettings {
     std::string printerDescriptions;
     // The print server; nothing: the system's (as CUPS_SERVER or the client settings say).
     std::optional<std::string> server;
+    // The file being printed: the tab offers its soft proof; empty: no proof.
+    std::string document;
 };
 
 // The colour options pane as an option tab of a print dialog, built for one printer at a time
@@ -54,6 +60,8 @@ class PaneOptionTab : public QWidget {
     const QString& reason() const { return _reason; }
     QLabel* reasonLabel() const { return _reasonLabel; }
     QWidget* paneWidget() const { return _paneWidget; }
+    // The queue's Presets pop-up (Default Settings, its presets, Save, Delete).
+    frontend::PresetPopUp* presetPopUp() const { return _presets; }
 
     // The PPD of the printer shown (nothing when the pane does not show).
     const host::PpdPrinter* ppd() const { return _panel && _ppd ? &*_ppd : nullptr; }
@@ -74,10 +82,13 @@ class PaneOptionTab : public QWidget {
     QString _queue;
     QString _reason;
     QLabel* _reasonLabel;
+    frontend::PresetPopUp* _presets;
+    QHBoxLayout* _row;
     QWidget* _paneWidget = nullptr;
     std::unique_ptr<host::PpdPrinterFiles> _ppdFiles;
     std::unique_ptr<host::PrintPanel> _panel;
     std::optional<host::PpdPrinter> _ppd;
+    ProofButton* _proof = nullptr;
     // Per queue: the options of the last printed job.
     std::map<std::string, std::map<std::string, std::string>> _kept;
 };

@@ -206,7 +206,7 @@ ArrivedJob fetchJobAttributes(const std::optional<std::string>& server, int jobI
             value += (i > 0 ? "," : "") + valueText(a, i);
         }
         if (std::strcmp(name, "job-printer-uri") == 0) {
-            std::string text = value;
+            const std::string& text = value;
             std::size_t slash = text.rfind('/');
             job.queue = slash == std::string::npos ? text : text.substr(slash + 1);
         }

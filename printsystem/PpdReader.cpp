@@ -22,6 +22,7 @@
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "printsystem/PpdWriter.h"
+#include "printsystem/SignalCleanup.h"
 
 namespace host {
 
@@ -265,6 +266,7 @@ kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions,
 
 PpdPrinterFiles::~PpdPrinterFiles() {
     if (!_folder.empty()) {
+        keepOnSignal(_folder);
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
     }
@@ -298,6 +300,8 @@ std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::strin
                std::string(std::strerror(errno));
     }
     _folder = pattern;
+    // An interrupted or terminated program takes the folder with it, too.
+    removeOnSignal(_folder, {"UI.plist"});
     std::string merged = _folder + "/UI.plist";
     if (!kit::writePropertyListToFile(
             kit::PropertyList(descriptionsWithPpd(*descriptions, read.ppd)), merged, false)) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "host/HostText.h"
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSTabView.h"
@@ -625,7 +626,7 @@ std::string Writer::text(const std::vector<Group>& groups) const {
         } else {
             std::string text;
             for (const auto& [k, v] : parts) {
-                text += (text.empty() ? "*" : " *") + k + " " + v;
+                text.append(text.empty() ? "*" : " *").append(k).append(" ").append(v);
             }
             // The resolver gives the last option of the rule its other value.
             const Option* last = find(groups, condition.back().first);
@@ -633,6 +634,8 @@ std::string Writer::text(const std::vector<Group>& groups) const {
                 std::find_if(last->choices.begin(), last->choices.end(),
                              [&](const Choice& c) { return c.name != parts.back().second; });
             std::string name = "Rule" + kit::formatInt(rule++);
+            // One line of the file, made as every other line is.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
             line("*cupsUIConstraints " + name + ": \"" + text + "\"");
             if (other != last->choices.end()) {
                 line("*cupsUIResolver " + name + ": \"*" + last->keyword + " " + other->name +
@@ -763,8 +766,10 @@ PpdSourceResult ppdSourceForPanel(const PrintPanel& panel) {
                 ControlDescription::read(PrintPanel::hostDescription(keyword)));
         }
     }
-    result.source.hostJapanese = stringsTable(std::string(COLORPANE_HOST_BUNDLE) +
-                                              "/Contents/Resources/ja.lproj/Localizable.strings");
+    if (kit::NSBundle* hostStrings = hostBundle()) {
+        result.source.hostJapanese =
+            stringsTable(hostStrings->resourcePath() + "/ja.lproj/Localizable.strings");
+    }
     if (panel.bundle() != nullptr) {
         std::string resources = panel.bundle()->resourcePath();
         result.source.english = stringsTable(resources + "/en.lproj/Localizable.strings");

@@ -35,6 +35,7 @@ ProcessOutcome runProcess(const std::vector<std::string>& argv, const std::strin
         return outcome;
     }
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     std::vector<char*> env;

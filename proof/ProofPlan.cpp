@@ -76,7 +76,7 @@ bool fits(const ProfileHeader& h, ProfileKind kind) {
 std::string resolve(const std::string& role, const std::string& name, ProfileKind kind,
                     const std::string& defaultFile, const std::vector<std::string>& folders,
                     ProofPlan& plan) {
-    const std::string defaultPath = std::string(kGhostscriptProfileFolder) + "/" + defaultFile;
+    std::string defaultPath = std::string(kGhostscriptProfileFolder) + "/" + defaultFile;
     if (name.empty()) {
         plan.notes.push_back(
             {ProofNote::Kind::Profile, role + ": the press's default (" + defaultPath + ")"});

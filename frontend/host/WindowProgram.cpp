@@ -18,6 +18,7 @@
 #include "frontend/host/PrintPanelWindow.h"
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
+#include "frontend/proof/ProofView.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
 #include "sessions/ScriptSession.h"
@@ -58,7 +59,8 @@ bool startWindowApplication(int& argc, char** argv, bool script) {
     earlierHandler = qInstallMessageHandler(quietHandler);
     // The application lives as long as the program: the kit's windows may go after it.
     auto* application = new QApplication(argc, argv);
-    prepareApplication(*application);
+    // A person's window looks as the desktop asks; a session's keeps the pinned look.
+    prepareApplication(*application, script ? Look::Pinned : Look::Desktop);
     installFontMeasure();
     return true;
 }
@@ -73,6 +75,19 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     addHostWidgets(screen);
     EventLoopDriver driver(screen);
     PrintPanelWindow window(screen, panel);
+    screen.setOwnerWindow(&window);
+    if (options.presets) {
+        window.showPresets(options.presets->server, options.presets->queue,
+                           options.presets->current);
+    }
+    ProofView* proofView = nullptr;
+    if (options.proof) {
+        // A window of the panel's: it goes with it, and a modal dialog of the pane leaves it
+        // showing each change the dialog makes.
+        proofView = new ProofView(*options.proof, &window);
+        proofView->setWindowFlag(Qt::Window);
+        proofView->setOptions(&panel.store());
+    }
     std::unique_ptr<PictureTaker> pictures;
     if (!options.picturesFolder.empty()) {
         pictures = std::make_unique<PictureTaker>(QString::fromStdString(options.picturesFolder));
@@ -111,6 +126,12 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     }
 
     std::unique_ptr<QSocketNotifier> quitNotifier;
+    // What the signals did before the window (removing the temporary folders, say) comes back
+    // once it is closed.
+    struct sigaction interruptBefore {};
+    struct sigaction terminateBefore {};
+    ::sigaction(SIGINT, nullptr, &interruptBefore);
+    ::sigaction(SIGTERM, nullptr, &terminateBefore);
     if (gQuitPipe[0] < 0 && ::pipe2(gQuitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         gQuitPipe[0] = gQuitPipe[1] = -1;
     if (gQuitPipe[0] >= 0) {
@@ -130,6 +151,10 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     }
 
     window.show();
+    if (proofView != nullptr) {
+        proofView->move(window.frameGeometry().right() + 8, window.frameGeometry().top());
+        proofView->show();
+    }
     screen.flush();
     if (player) {
         player->start();
@@ -137,9 +162,10 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
         takePictures();
     }
     loop.exec();
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
+    ::sigaction(SIGINT, &interruptBefore, nullptr);
+    ::sigaction(SIGTERM, &terminateBefore, nullptr);
     quitNotifier.reset();
+    if (proofView != nullptr) proofView->setOptions(nullptr);
     window.hide();
     driver.uninstall();
     if (std::exception_ptr failure = screen.takeFailure()) std::rethrow_exception(failure);

@@ -17,6 +17,9 @@ CGFloat limited(CGFloat ink) {
 }
 
 std::uint16_t deviceValue(CGFloat ink) {
+    // The value is from 0 to 65535, where adding a half and cutting rounds as lround does; the
+    // drawn colours are made of exactly this rounding.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<std::uint16_t>(limited(ink) * 65535.0 + 0.5);
 }
 

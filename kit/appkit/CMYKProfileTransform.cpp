@@ -124,6 +124,9 @@ const std::vector<float>& sRGBEncoding() {
 std::uint64_t encoded(const float* table, float steps) {
     const int i = std::clamp(static_cast<int>(steps), 0, kEncodingSteps);
     const float v = table[i] + (steps - static_cast<float>(i)) * (table[i + 1] - table[i]);
+    // Below 0 the value is clamped to 0 either way, and from 0 on adding a half and cutting
+    // rounds as lround does; the drawn colours are made of exactly this rounding.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<std::uint64_t>(std::clamp(static_cast<int>(v * 65535.0f + 0.5f), 0, 65535));
 }
 
@@ -209,7 +212,7 @@ std::uint64_t CMYKProfileTransform::interpolate(const DeviceCMYK& cmyk) const {
         f[a] = x - static_cast<float>(i);
     }
     // Strides of cyan, magenta and yellow; black's is 1.
-    constexpr std::ptrdiff_t sc = n * n * n, sm = n * n, sy = n;
+    constexpr std::ptrdiff_t sc = std::ptrdiff_t{n} * n * n, sm = std::ptrdiff_t{n} * n, sy = n;
     const GridPoint* p0 =
         &_grid[static_cast<std::size_t>(cell[0] * sc + cell[1] * sm + cell[2] * sy + cell[3])];
     // The tetrahedron of the cube that holds the colour: from the corner p0 along the inks in

@@ -62,7 +62,7 @@ struct NSAttributedString::Arena::Piece {
 };
 
 namespace {
-constexpr std::size_t kPieceSize = 16 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{16} * 1024;
 constexpr std::size_t kPieceHeader = 8;
 // A block at most this large goes into a piece; a larger one is allocated on its own.
 constexpr std::size_t kLargestInPiece = kPieceSize / 16;
@@ -299,6 +299,9 @@ NSAttributedString::NSAttributedString(const NSAttributedString& other) : _block
     retain(_block);
 }
 
+// Assigning a string to itself keeps its block: the other's block is held before this one's is
+// let go.
+// NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
 NSAttributedString& NSAttributedString::operator=(const NSAttributedString& other) {
     retain(other._block);
     release(_block);
@@ -356,7 +359,9 @@ void NSAttributedString::appendAttributedString(const NSAttributedString& other)
         *this = other;  // shared until either changes
         return;
     }
-    const NSAttributedString theirs = other;  // `other` may be this string
+    // `other` may be this string, which the parts below replace; the copy shares its block.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const NSAttributedString theirs = other;
     std::vector<Part> parts;
     parts.reserve(theirs.runs().size());
     for (const Run run : theirs.runs()) parts.push_back(Part{run.text, run.attributes()});

@@ -33,7 +33,7 @@ std::string visibleTextOfLine(std::string_view text, CGFloat width, const NSFont
     auto fits = [&](const std::string& s) {
         return NSStringDrawing::sizeWithFont(s, font).width <= width + 1e-9;
     };
-    const std::string whole(text);
+    std::string whole(text);
     if (fits(whole)) return whole;
     const std::size_t length = detail::utf8Length(text);
     static const std::string ellipsis = "\u2026";

@@ -368,7 +368,8 @@ class NibLoaderImpl {
         std::unique_ptr<NSObject> object = build(node);
         auto* view = kindCast<NSView>(object.get());
         if (view == nullptr) fail(node, "is no view and cannot be placed in a view");
-        object.release();
+        // Owned from here on through `view`, the same object seen as a view.
+        static_cast<void>(object.release());
         return std::unique_ptr<NSView>(view);
     }
 

@@ -29,6 +29,8 @@ class ObjectValue {
         Held(const Held& other) noexcept : _box(other._box) {
             _box->references.fetch_add(1, std::memory_order_relaxed);
         }
+        // The other's box is held before this one's is let go, so a self-assignment keeps it.
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
         Held& operator=(const Held& other) noexcept {
             other._box->references.fetch_add(1, std::memory_order_relaxed);
             release();

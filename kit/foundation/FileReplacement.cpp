@@ -59,9 +59,12 @@ std::string saveTarget(const std::string& path, std::string& target, bool& exist
         link.resize(static_cast<std::size_t>(n));
         // A relative link is read from the folder that holds it.
         const std::string::size_type slash = target.rfind('/');
-        target = link.empty() || link[0] == '/' || slash == std::string::npos
-                     ? link
-                     : target.substr(0, slash + 1) + link;
+        if (link.empty() || link[0] == '/' || slash == std::string::npos) {
+            target = link;
+        } else {
+            target.resize(slash + 1);
+            target += link;
+        }
     }
 }
 
@@ -81,6 +84,13 @@ std::string replaceFileContents(const std::string& path, std::string_view bytes)
     struct stat old {};
     if (std::string problem = saveTarget(path, target, exists, old); !problem.empty()) {
         return problem;
+    }
+    // Renaming over a file needs only the folder's permission, never the file's own: a file the
+    // user may not write (read-only, or another user's) would be replaced, and someone else's
+    // would then belong to the user. It is saved over only when it could be written in place,
+    // with the program's effective ids, as the shell's ">" decides.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return std::strerror(errno);
     }
     const std::string::size_type slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);

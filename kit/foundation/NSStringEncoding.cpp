@@ -78,6 +78,8 @@ void NSStringDecoder::open(std::string_view encoding) {
     if (!isLatin1(encoding)) {
         const std::string name(encoding);
         iconv_t cd = iconv_open("UTF-8", name.c_str());
+        // iconv_open's failure is the handle (iconv_t)-1; there is no other way to test for it.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         if (cd != reinterpret_cast<iconv_t>(-1)) {
             _converter = cd;
             _encoding = name;

@@ -44,7 +44,7 @@ T* findControl(const NSWindow& window, const ControlMatcher& specifier) {
 
 ScriptedUser& ScriptedUser::clickButton(WindowMatcher window, ControlMatcher button) {
     std::string what = "click the button with " + button.description();
-    return add(std::move(window), what, [this, button, what](NSWindow& w) {
+    return add(std::move(window), what, [this, button = std::move(button), what](NSWindow& w) {
         auto* b = findControl<NSButton>(w, button);
         if (b == nullptr) fail(what + ": no such button is shown in the window " + w.description());
         if (!b->performClick())
@@ -55,80 +55,89 @@ ScriptedUser& ScriptedUser::clickButton(WindowMatcher window, ControlMatcher but
 ScriptedUser& ScriptedUser::typeText(WindowMatcher window, ControlMatcher field, std::string text,
                                      Commit commit) {
     std::string what = "type \"" + text + "\" into the field with " + field.description();
-    return add(std::move(window), what, [this, field, text, commit, what](NSWindow& w) {
-        auto* f = findControl<NSTextField>(w, field);
-        if (f == nullptr) fail(what + ": no such field is shown in the window " + w.description());
-        if (!f->typeText(text)) {
-            fail(what + ": the field takes no typing (disabled or not editable) in the window " +
-                 w.description());
-        }
-        switch (commit) {
-            case Commit::Return: f->commitEditing(); break;
-            case Commit::EndEditing: w.makeFirstResponder(nullptr); break;
-            case Commit::None: break;
-        }
-    });
+    return add(
+        std::move(window), what,
+        [this, field = std::move(field), text = std::move(text), commit, what](NSWindow& w) {
+            auto* f = findControl<NSTextField>(w, field);
+            if (f == nullptr)
+                fail(what + ": no such field is shown in the window " + w.description());
+            if (!f->typeText(text)) {
+                fail(what +
+                     ": the field takes no typing (disabled or not editable) in the window " +
+                     w.description());
+            }
+            switch (commit) {
+                case Commit::Return: f->commitEditing(); break;
+                case Commit::EndEditing: w.makeFirstResponder(nullptr); break;
+                case Commit::None: break;
+            }
+        });
 }
 
 ScriptedUser& ScriptedUser::pickItem(WindowMatcher window, ControlMatcher control,
                                      ItemMatcher item) {
     std::string what =
         "pick " + item.description() + " of the control with " + control.description();
-    return add(std::move(window), what, [this, control, item, what](NSWindow& w) {
-        NSView* view = control.find(w, [](const NSView& v) {
-            return dynamic_cast<const NSPopUpButton*>(&v) != nullptr ||
-                   dynamic_cast<const NSComboBox*>(&v) != nullptr;
+    return add(
+        std::move(window), what,
+        [this, control = std::move(control), item = std::move(item), what](NSWindow& w) {
+            NSView* view = control.find(w, [](const NSView& v) {
+                return dynamic_cast<const NSPopUpButton*>(&v) != nullptr ||
+                       dynamic_cast<const NSComboBox*>(&v) != nullptr;
+            });
+            if (auto* popup = dynamic_cast<NSPopUpButton*>(view)) {
+                NSInteger index =
+                    item.byIndex() ? *item.byIndex() : popup->indexOfItemWithTitle(*item.byTitle());
+                if (index < 0 || index >= popup->numberOfItems()) {
+                    fail(what + ": the pop-up button has no such item in the window " +
+                         w.description());
+                }
+                if (!popup->pickItemAtIndex(index)) {
+                    fail(what + ": the pop-up button or item is disabled in the window " +
+                         w.description());
+                }
+                return;
+            }
+            if (auto* combo = dynamic_cast<NSComboBox*>(view)) {
+                NSInteger index = NSNotFoundIndex;
+                if (item.byIndex()) {
+                    index = *item.byIndex();
+                } else {
+                    index = combo->indexOfItemWithObjectValue(ObjectValue(*item.byTitle()));
+                }
+                if (index < 0 || index >= combo->numberOfItems()) {
+                    fail(what + ": the combo box has no such item in the window " +
+                         w.description());
+                }
+                if (!combo->pickItemAtIndex(index)) {
+                    fail(what + ": the combo box is disabled in the window " + w.description());
+                }
+                return;
+            }
+            fail(what + ": no such pop-up button or combo box is shown in the window " +
+                 w.description());
         });
-        if (auto* popup = dynamic_cast<NSPopUpButton*>(view)) {
-            NSInteger index =
-                item.byIndex() ? *item.byIndex() : popup->indexOfItemWithTitle(*item.byTitle());
-            if (index < 0 || index >= popup->numberOfItems()) {
-                fail(what + ": the pop-up button has no such item in the window " +
-                     w.description());
-            }
-            if (!popup->pickItemAtIndex(index)) {
-                fail(what + ": the pop-up button or item is disabled in the window " +
-                     w.description());
-            }
-            return;
-        }
-        if (auto* combo = dynamic_cast<NSComboBox*>(view)) {
-            NSInteger index = NSNotFoundIndex;
-            if (item.byIndex()) {
-                index = *item.byIndex();
-            } else {
-                index = combo->indexOfItemWithObjectValue(ObjectValue(*item.byTitle()));
-            }
-            if (index < 0 || index >= combo->numberOfItems()) {
-                fail(what + ": the combo box has no such item in the window " + w.description());
-            }
-            if (!combo->pickItemAtIndex(index)) {
-                fail(what + ": the combo box is disabled in the window " + w.description());
-            }
-            return;
-        }
-        fail(what + ": no such pop-up button or combo box is shown in the window " +
-             w.description());
-    });
 }
 
 ScriptedUser& ScriptedUser::clickStepper(WindowMatcher window, ControlMatcher stepper,
                                          StepperDirection dir) {
     std::string what = std::string("click ") + (dir == StepperDirection::Up ? "up" : "down") +
                        " on the stepper with " + stepper.description();
-    return add(std::move(window), what, [this, stepper, dir, what](NSWindow& w) {
-        auto* s = findControl<NSStepper>(w, stepper);
-        if (s == nullptr)
-            fail(what + ": no such stepper is shown in the window " + w.description());
-        bool done = dir == StepperDirection::Up ? s->clickUp() : s->clickDown();
-        if (!done) fail(what + ": the stepper is disabled in the window " + w.description());
-    });
+    return add(std::move(window), what,
+               [this, stepper = std::move(stepper), dir, what](NSWindow& w) {
+                   auto* s = findControl<NSStepper>(w, stepper);
+                   if (s == nullptr)
+                       fail(what + ": no such stepper is shown in the window " + w.description());
+                   bool done = dir == StepperDirection::Up ? s->clickUp() : s->clickDown();
+                   if (!done)
+                       fail(what + ": the stepper is disabled in the window " + w.description());
+               });
 }
 
 ScriptedUser& ScriptedUser::selectRow(WindowMatcher window, ControlMatcher table, NSInteger row) {
     std::string what =
         "select row " + std::to_string(row) + " of the table with " + table.description();
-    return add(std::move(window), what, [this, table, row, what](NSWindow& w) {
+    return add(std::move(window), what, [this, table = std::move(table), row, what](NSWindow& w) {
         auto* t = findControl<NSTableView>(w, table);
         if (t == nullptr) fail(what + ": no such table is shown in the window " + w.description());
         if (row < 0 || row >= t->numberOfRows()) {
@@ -158,7 +167,7 @@ ScriptedUser& ScriptedUser::answerAlert(AlertAnswer answer, std::optional<std::s
 ScriptedUser& ScriptedUser::answerAlert(std::string buttonTitle, std::optional<std::string> title) {
     std::string what = "answer the alert with the button \"" + buttonTitle + "\"";
     return add(WindowMatcher::alert(std::move(title)), what,
-               [this, buttonTitle, what](NSWindow& w) {
+               [this, buttonTitle = std::move(buttonTitle), what](NSWindow& w) {
                    auto* b = findControl<NSButton>(w, ControlMatcher::title(buttonTitle));
                    if (b == nullptr)
                        fail(what + ": the alert " + w.description() + " has no such button");

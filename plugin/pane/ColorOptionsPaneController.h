@@ -114,6 +114,8 @@ class ColorOptionsPaneController : public PanePlugInInterface, public kit::NibOw
 
     // Outlets are connected by the nib "Panel"; print-option controls belong to the nib and
     // the host. Owned objects are released by the destructor in the order it spells out.
+    // Named as its outlet in the nib.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier)
     kit::NSView* _View = nullptr;
     kit::NSTabView* _tabView = nullptr;
     kit::NSButton* _tabCMS = nullptr;
@@ -164,6 +166,8 @@ class ColorOptionsPaneController : public PanePlugInInterface, public kit::NibOw
     PPSPUI* _ppsp_SpotColorCorrectionIntent = nullptr;
     PPSPUI* _ppsp_CmykAdjustmentSpotColor = nullptr;
     std::unique_ptr<SelectProfileWindowController> _spotColorCorrectionWindow;
+    // Named as its outlet in the nib.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier)
     kit::NSTextField* _CmykAdjustmentSpotColorCommentField = nullptr;
     PPSPUI* _ppsp_RenderingProfile = nullptr;
     std::unique_ptr<SelectProfileWindowController> _renderingWindow;
@@ -184,7 +188,11 @@ class ColorOptionsPaneController : public PanePlugInInterface, public kit::NibOw
     kit::NSButton* _kButton = nullptr;
     kit::NSButton* _sButton = nullptr;
     std::unique_ptr<PlateEditorTable> _kw_CMYKPlateSubstUITable;
+    // Named as its outlet in the nib.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier)
     kit::NSTextField* _TwoColorPressSimulationKPlateSampleField = nullptr;
+    // Named as its outlet in the nib.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier)
     kit::NSTextField* _TwoColorPressSimulationSpotPlateSampleField = nullptr;
     // Handed over by the host; neither is retained.
     kit::NSBundle* _plugInBundle = nullptr;

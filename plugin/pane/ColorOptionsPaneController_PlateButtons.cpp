@@ -42,7 +42,7 @@ constexpr std::string_view kSpotColorDataKeys[] = {
 }  // namespace
 
 void ColorOptionsPaneController::clickedButton(const kit::NSNotification& notification) {
-    const std::string name = notification.name();
+    const std::string& name = notification.name();
     ZR_CMYKPlateSubstUI::EditorOptions options;
 
     const Plate* plate = nullptr;

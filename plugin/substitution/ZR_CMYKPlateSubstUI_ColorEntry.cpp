@@ -257,7 +257,7 @@ void ZR_CMYKPlateSubstUI::selectSpotColor(kit::NSObject* /*sender*/) {
     }
     if (!isSpotPlate()) {
         if (auto table = dialog->spotDataDictionary()) {
-            SpotColorTable::shared().replaceWith(std::move(*table));
+            SpotColorTable::shared().replaceWith(*table);
         }
     }
 }
@@ -271,7 +271,7 @@ void ZR_CMYKPlateSubstUI::selectSpotColorSrc(kit::NSObject* /*sender*/) {
         spotColorTextSrc->setStringValue(dialog->selectedFile().value_or(""));
     }
     if (auto table = dialog->spotDataDictionary()) {
-        SpotColorTable::shared().replaceWith(std::move(*table));
+        SpotColorTable::shared().replaceWith(*table);
     }
     changeSpotColorSrc();
 }
@@ -292,10 +292,9 @@ kit::NSAttributedString ZR_CMYKPlateSubstUI::libraryItemString(
     name.push_back(' ');
     name.append(item.name);
     if (arena != nullptr) {
-        return kit::NSAttributedString({{LibraryItem::swatch, std::move(swatch)}, {name, {}}},
-                                       *arena);
+        return kit::NSAttributedString({{LibraryItem::swatch, swatch}, {name, {}}}, *arena);
     }
-    return kit::NSAttributedString({{LibraryItem::swatch, std::move(swatch)}, {name, {}}});
+    return kit::NSAttributedString({{LibraryItem::swatch, swatch}, {name, {}}});
 }
 
 void ZR_CMYKPlateSubstUI::addSourceItem(const LibraryItem& item) {

@@ -329,6 +329,9 @@ TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
 TEST(HostProgram, BadInputsAreClearErrors) {
     Workspace w;
     w.write("damaged.plist", "<plist><dict><key>Name</key>");
+    w.write("sjis.plist",
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><plist><dict><key>ColorMode</key>"
+            "<string>\x93\xFA\xFF</string></dict></plist>");
     w.write("typo.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>SpotColours</key><array/>"
             "</dict></plist>");
@@ -346,6 +349,9 @@ TEST(HostProgram, BadInputsAreClearErrors) {
         {{"--printer", "shortrow.plist"},
          "shortrow.plist: SpotColors row 1 position 1: must be a string or a number"},
         {{"--options", "damaged.plist"}, "damaged.plist: not a property list"},
+        {{"--options", "sjis.plist"},
+         "sjis.plist: cannot read the options file (not Shift_JIS text: byte 0xFF at offset 85 "
+         "begins no character)"},
         {{"--bundle", "nowhere.plugin"}, "no plug-in bundle at nowhere.plugin"},
     };
     for (const Case& c : cases) {
@@ -366,7 +372,12 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--frobnicate=1"}, "unknown option --frobnicate\n"},
         {{"-x"}, "unknown option -x"},
-        {{"--s", "x"}, "ambiguous option --s (--script, --save, --server, --separations)"},
+        {{"--s", "x"},
+         "ambiguous option --s (--script, --save, --server, --save-preset, --system, "
+         "--separations)"},
+        {{"--window=1"}, "--window takes no value"},
+        {{"--help=1"}, "--help takes no value"},
+        {{"--lp=yes"}, "--lp-options takes no value"},
         {{"--script"}, "--script needs a value (FILE)"},
         {{"--script="}, "--script needs a value (FILE)"},
         {{"--script", "--save", "out.plist"}, "--script needs a value (FILE)"},
@@ -385,7 +396,7 @@ TEST(HostProgram, CommandLineErrorsNameTheOption) {
     }
     // Both forms of a value, a prefix that names one option, and -- at the end.
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--script=s", "--save=saved.plist", "--"}, {"--scr", "s", "--sa", "saved.plist"}}) {
+             {"--script=s", "--save=saved.plist", "--"}, {"--scr", "s", "--save", "saved.plist"}}) {
         std::filesystem::remove(w.path("saved.plist"));
         ProgramRun r = w.run(args);
         EXPECT_EQ(r.status, 0) << r.err;
@@ -493,11 +504,14 @@ TEST(HostProgram, HelpListsTheSessionCommands) {
     ProgramRun r = w.run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* part :
-         {"--script FILE", "--save FILE", "set KEYWORD VALUE", "select [TABLE] ROW|TEXT",
-          "expect KEYWORD [VALUE]", "hostprogram/README.md"}) {
+    for (const char* part : {"--script FILE", "--save FILE", "set KEYWORD VALUE",
+                             "select [TABLE] ROW|TEXT", "expect KEYWORD [VALUE]"}) {
         EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
     }
+    // It names the full description where this build (or installation) keeps it.
+    const std::string doc = std::string(COLORPANE_BIN_DIR) + "/../doc/colorpane-host.md";
+    EXPECT_TRUE(contains(r.out, "/doc/colorpane-host.md")) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(doc)) << doc;
 }
 
 TEST(HostProgram, AFailedSaveIsAnErrorAndLeavesNothingBehind) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,12 +20,14 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
@@ -31,6 +36,7 @@
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
+#include "frontend/host/PresetPopUp.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "printdialog/PanePrintDialog.h"
@@ -38,6 +44,7 @@
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
 #include "tests/support/PressQueue.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -131,6 +138,11 @@ TEST_F(PrintDialogTest, ListsBothQueuesAndTheTabFollowsThePrinter) {
     ASSERT_NE(list, nullptr) << "Qt's dialog has no list of printers";
     EXPECT_GE(list->findText("press"), 0);
     EXPECT_GE(list->findText("plain"), 0);
+    // The job is the file sent to a queue: no printer that writes a file instead is offered.
+    dialog->dialog().show();
+    QApplication::processEvents();
+    EXPECT_EQ(list->count(), 2);
+    dialog->dialog().hide();
 
     choose("press");
     EXPECT_TRUE(dialog->tab().isEnabled());
@@ -397,6 +409,58 @@ TEST(ColorpanePrint, ASessionInTheTabPrintsWithItsOptions) {
     EXPECT_EQ(press.scheduler().jobIds("press", error), before);
 }
 
+// Terminated while its dialog is open, colorpane-print takes its temporary folder (the control
+// descriptions with the queue's PPD choices) with it.
+TEST(ColorpanePrint, TerminatedWhileOpenItLeavesNoTemporaryFolder) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    const std::string tmp = press.scheduler().folder() + "/tmp";
+    std::filesystem::create_directory(tmp);
+    // Everything the child needs is made before the fork: it only calls exec.
+    const std::string program = std::string(COLORPANE_BIN_DIR) + "/colorpane-print";
+    const std::string document = press.document();
+    std::vector<std::string> environment = {"TMPDIR=" + tmp, "QT_QPA_PLATFORM=offscreen",
+                                            "CUPS_SERVER=" + press.scheduler().server()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string setting = *e;
+        if (setting.rfind("TMPDIR=", 0) != 0 && setting.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            setting.rfind("CUPS_SERVER=", 0) != 0) {
+            environment.push_back(setting);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& setting : environment) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {program.c_str(), document.c_str(), "--queue", "press", nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execve(program.c_str(), const_cast<char* const*>(argv), envp.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    auto descriptionsWritten = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(tmp)) {
+            if (e.path().filename().string().rfind("colorpane-host-", 0) == 0 &&
+                std::filesystem::exists(e.path() / "UI.plist")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!descriptionsWritten() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(descriptionsWritten()) << "the dialog made no temporary folder";
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    for (const auto& e : std::filesystem::directory_iterator(tmp)) {
+        EXPECT_NE(e.path().filename().string().rfind("colorpane-host-", 0), 0u) << e.path();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -485,6 +549,60 @@ TEST_F(PrintDialogTest, QtsPageOfPpdOptionsLeavesThePanesOptionsToThePane) {
     dialog->exec();
     EXPECT_GT(paneRows, 30) << "Qt's page of PPD options was not found";
     EXPECT_EQ(shown, std::vector<std::string>());
+}
+
+}  // namespace
+
+namespace {
+
+// The user's and the system's lpoptions files in a folder of the test's own, named before the
+// print system's library is first used (it reads the home folder once).
+class PrintDialogPresets : public PrintDialogTest {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "CUPS_SERVERROOT"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value != nullptr ? value : "");
+        }
+        home = folder.file("home");
+        std::filesystem::create_directories(home + "/etc");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("CUPS_SERVERROOT", (home + "/etc").c_str(), 1);
+        PrintDialogTest::SetUp();
+    }
+    void TearDown() override {
+        PrintDialogTest::TearDown();
+        for (const auto& [name, value] : saved) {
+            value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    host_test::TempDir folder;
+    std::string home;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_F(PrintDialogPresets, TheTabOffersTheQueuesPresets) {
+    const std::string script = press.scheduler().folder() + "/session";
+    std::ofstream(script) << "set ColorMode Gray\n";
+    std::string out, err;
+    ASSERT_EQ(
+        press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
+                               "press", "--script", script, "--save-preset", "proof"},
+                              &out, &err, {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc"}),
+        0)
+        << err;
+    open();
+    choose(QStringLiteral("press"));
+    frontend::PresetPopUp* presets = dialog->tab().presetPopUp();
+    ASSERT_TRUE(presets->isEnabled());
+    EXPECT_EQ(presets->presets(), std::vector<std::string>{"proof"});
+    EXPECT_EQ(dialog->tab().options()["ColorMode"], "Color");
+    EXPECT_EQ(presets->choose("proof"), "");
+    EXPECT_EQ(dialog->tab().options()["ColorMode"], "Gray");
+    EXPECT_EQ(dialog->tab().options()["CmykDeviceLinkProfile"], "");
+    // A printer without the press's options has no pane and no presets to lay on it.
+    choose(QStringLiteral("plain"));
+    EXPECT_FALSE(presets->isEnabled());
 }
 
 }  // namespace

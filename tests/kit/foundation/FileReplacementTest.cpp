@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "kit/foundation/FileReplacement.h"
@@ -89,6 +91,84 @@ TEST(FileReplacement, NamesWhatIsWrongAndLeavesNothingBehind) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path("")))
         ++entries;
     EXPECT_EQ(entries, 5u);
+}
+
+// Runs `body` in a child process as a user of no rights (nobody's ids when the tests run as
+// root, as they do on the build machines; the user's own otherwise) and gives back what it
+// wrote to its pipe: the cases that went wrong, one a line.
+template <class Body>
+std::string asUnprivilegedUser(Body body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string problems;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            problems = "cannot become nobody\n";
+        } else {
+            problems = body();
+        }
+        const ssize_t n = ::write(fds[1], problems.data(), problems.size());
+        ::_exit(n == static_cast<ssize_t>(problems.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, buffer + n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "the child failed\n";
+    return out;
+}
+
+// A file the user could not write in place is not replaced, though the folder lets the user
+// rename over it: the user's own read-only file, and root's file that the user may only read
+// (which would otherwise come to belong to the user). A file the user may write still is.
+TEST(FileReplacement, RefusesFilesTheUserMayNotWrite) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path("").c_str(), 0777), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        dir.write("roots.plist", "root's");
+        ASSERT_EQ(::chmod(dir.path("roots.plist").c_str(), 0644), 0);
+    }
+    const std::string problems = asUnprivilegedUser([&] {
+        std::string out;
+        auto expectRefused = [&](const std::string& name, const std::string& old) {
+            const std::string why = replaceFileContents(dir.path(name), "new");
+            if (why != std::strerror(EACCES)) out += name + ": answered \"" + why + "\"\n";
+            if (contentsOf(dir.path(name)) != old) out += name + ": replaced\n";
+        };
+        { std::ofstream(dir.path("mine.plist")) << "mine"; }
+        ::chmod(dir.path("mine.plist").c_str(), 0444);
+        expectRefused("mine.plist", "mine");
+        if (root) {
+            expectRefused("roots.plist", "root's");
+            // Through a link of the user's own, too: the file it leads to decides.
+            ::symlink("roots.plist", dir.path("link.plist").c_str());
+            expectRefused("link.plist", "root's");
+        }
+        ::chmod(dir.path("mine.plist").c_str(), 0644);
+        if (replaceFileContents(dir.path("mine.plist"), "new") != "" ||
+            contentsOf(dir.path("mine.plist")) != "new") {
+            out += "mine.plist: not saved once writable\n";
+        }
+        return out;
+    });
+    EXPECT_EQ(problems, "");
+    if (root) {
+        struct stat info {};
+        ASSERT_EQ(::stat(dir.path("roots.plist").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u);
+    }
+    // No temporary file stays.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path(""))) {
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    }
 }
 
 }  // namespace
