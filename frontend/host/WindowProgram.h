@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/proof/ProofSource.h"
+#include "printsystem/HeldJobs.h"
 #include "sessions/ScriptReader.h"
 
 namespace host {
@@ -19,6 +20,14 @@ struct WindowProgramOptions {
     std::optional<std::vector<host::ScriptLine>> script;
     // A PNG of every window after each step that changed what shows; empty: no pictures.
     std::string picturesFolder;
+    // The queue the window prints to: its Presets pop-up (the preset the session started from
+    // chosen); nothing: no pop-up.
+    struct Presets {
+        std::optional<std::string> server;
+        std::string queue;
+        std::string current;
+    };
+    std::optional<Presets> presets;
     // The file to be printed: its soft proof shows in a window beside the panel's.
     std::optional<ProofSource> proof;
 };
@@ -38,5 +47,9 @@ bool startWindowApplication(int& argc, char** argv, bool script);
 // host::ScriptError, as a headless session does. argc and argv go to Qt.
 WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& panel,
                                   WindowProgramOptions options, std::ostream& report);
+
+// Shows the held jobs as a list to choose from (HeldJobsWindow) and runs until Open or Cancel:
+// the chosen job's id, or nothing.
+std::optional<int> chooseHeldJob(const std::vector<host::HeldJobSummary>& jobs);
 
 }  // namespace frontend
