@@ -296,6 +296,35 @@ SubstitutionEntry parseSubstitutionEntry(std::string_view entry) {
     return parseSubstitutionEntry(entry, isEurope());
 }
 
+bool processPlateNameReadsBack(std::string_view name) {
+    if (name.empty()) {
+        return true;
+    }
+    const ProcessPlateDestination back = parseProcessPlateString(name, false);
+    return back.kind == ProcessPlateDestination::Kind::Spot && back.name == name;
+}
+
+bool substitutionEntryReadsBack(std::string_view source, std::string_view destination,
+                                bool cmykDestination, bool europe) {
+    const std::string entry = formSubstitutionEntry(source, destination);
+    const std::vector<std::string> entries = splitSubstitutionString(entry, europe);
+    if (entries.size() != 1 || entries[0] != entry) {
+        return false;
+    }
+    const std::vector<std::string> pieces = substitutionEntryPieces(entry);
+    if (pieces[0] != source) {
+        return false;
+    }
+    if (cmykDestination) {
+        // "source==C..M..Y..K..": the CMYK destination brings its own "=", and nothing may lie
+        // between the two.
+        return pieces.size() == 3 && pieces[1].empty() && destination.size() > 1 &&
+               destination[0] == '=' && destination.substr(1) == pieces[2];
+    }
+    return (pieces.size() == 1 && source == destination) ||
+           (pieces.size() == 2 && pieces[1] == destination);
+}
+
 std::string sourceCellText(std::string_view entry, std::string_view spotLabel) {
     const auto pieces = substitutionEntryPieces(entry);
     return spotCellText(spotLabel, pieces.empty() ? std::string() : pieces[0]);

@@ -129,6 +129,17 @@ struct SubstitutionEntry {
 SubstitutionEntry parseSubstitutionEntry(std::string_view entry, bool europe);
 SubstitutionEntry parseSubstitutionEntry(std::string_view entry);
 
+// Whether a name the user typed, or one the editor received, can be stored as it stands: the
+// stored string, read back by the plate's grammar, gives the same name again. A process plate
+// stores the name itself, which reads back unless it begins with "=" (a CMYK destination); the
+// empty name is no destination either way. A spot plate stores the entry formed from source and
+// destination string, which must come back as one entry (no separator of the number format in
+// use inside) with the same source and a destination of the same kind and text: a spot name
+// holding "=" is refused, a CMYK destination ("=C..M..Y..K..") is not.
+bool processPlateNameReadsBack(std::string_view name);
+bool substitutionEntryReadsBack(std::string_view source, std::string_view destination,
+                                bool cmykDestination, bool europe);
+
 // The cell texts the replacement table shows for an entry: the source cell is the spot cell
 // text of the first piece; the destination cell the spot cell text of the destination name, or
 // the CMYK cell text of the CMYK destination; nothing for an invalid entry.

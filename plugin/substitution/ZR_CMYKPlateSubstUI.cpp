@@ -381,11 +381,11 @@ void ZR_CMYKPlateSubstUI::stopModal(kit::NSObject* sender) {
         // Ends an edit in progress, so that a value typed without Return counts.
         theWindow->makeFirstResponder(nullptr);
     }
-    // A process plate's string is the destination name itself, and a name that begins with
-    // "=" would read back as a CMYK destination. The same separators are refused as on the
-    // spot plate and in the selection dialog, so a name is usable for every plate or none.
+    // A process plate's string is the destination name itself: only a name that begins with
+    // "=" would read back as something else (a CMYK destination). Any other name, the
+    // received one left as it came included ("A=C1"), is saved as it stands.
     if (tag == kOKTag && !isSpotPlate() && selectedColorSpace() == kColorSpaceSpot &&
-        spotColorText != nullptr && holdsOptionStringSeparator(spotColorText->stringValue())) {
+        spotColorText != nullptr && !processPlateNameReadsBack(spotColorText->stringValue())) {
         runAlert("LABEL_ALERT_CANT_USE_NAME", "", false);
         return;
     }

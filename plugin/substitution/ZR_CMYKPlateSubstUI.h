@@ -226,9 +226,6 @@ class ZR_CMYKPlateSubstUI : public kit::NSWindowController,
     kit::NSInteger selectedEntryRow() const;
     // The selected row, holding the entry it held, is the one last put into the boxes.
     bool selectedEntryIsInBoxes() const;
-    // A name holding ",", ";" or "=", which separate the option string's entries and pieces
-    // (in either number format), cannot stand in the string.
-    static bool holdsOptionStringSeparator(const std::string& name);
     void reloadTable(bool scrollToEnd);
     // Selects the last row without extending the selection; its selection change always runs.
     void selectLastRow();

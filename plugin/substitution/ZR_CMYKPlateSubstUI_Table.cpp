@@ -29,10 +29,6 @@ bool entryHasSource(std::string_view entry, const std::string& source) {
 
 }  // namespace
 
-bool ZR_CMYKPlateSubstUI::holdsOptionStringSeparator(const std::string& name) {
-    return name.find_first_of(",;=") != std::string::npos;
-}
-
 kit::NSInteger ZR_CMYKPlateSubstUI::selectedEntryRow() const {
     if (tableReplace == nullptr) {
         return kit::NSNotFoundIndex;
@@ -202,8 +198,10 @@ void ZR_CMYKPlateSubstUI::tableReplaceAdd(kit::NSObject* sender) {
             runAlert("LABEL_ALERT_DESTCOLOR_ERR", "LABEL_ALERT_SELECT_SPOTCOLOR", false);
             return;
         }
-        if (holdsOptionStringSeparator(source) ||
-            (spotDestination && holdsOptionStringSeparator(destinationName))) {
+        // Refused only where the string would not read back as what the user composed: a
+        // separator of the number format in use, or an "=" in a spot name.
+        if (!substitutionEntryReadsBack(source, getColorDestString(), !spotDestination,
+                                        isEurope())) {
             runAlert("LABEL_ALERT_CANT_USE_NAME", "", false);
             return;
         }

@@ -330,22 +330,43 @@ TEST_F(EditorTest, LibraryColoursFillTheComboBoxes) {
     std::filesystem::remove_all(folder);
 }
 
-// A process plate's string is the name itself: "=Red" would read back as a CMYK destination.
-TEST_F(EditorTest, OKRefusesADestinationNameHoldingASeparator) {
-    for (const char* name : {"=Red", "A,B", "A;B", "Red="}) {
-        SCOPED_TRACE(name);
-        Editor& e = open(kCPlate, "");
-        pickColorSpace(Editor::kColorSpaceSpot);
-        type("spotColorText", name);
-        click("okButton");
-        user.answerAlert(AlertAnswer::Default, text("LABEL_ALERT_CANT_USE_NAME"));
-        user.perform(editorWindow(), "still open",
-                     [&](kit::NSWindow& w) { EXPECT_TRUE(w.isVisible()); });
-        type("spotColorText", "Red");
+// A process plate's string is the name itself: only a name beginning with "=" would read back
+// as something else (a CMYK destination). Every other name is saved as it stands, in either
+// number format, the separators of the spot plate's entries included.
+TEST_F(EditorTest, OKRefusesOnlyANameThatWouldReadBackAsCMYK) {
+    for (const char* language : {"en", "fr"}) {
+        useLanguage(language);
+        for (const char* name : {"=Red", "=", "==C1"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            Editor& e = open(kCPlate, "");
+            pickColorSpace(Editor::kColorSpaceSpot);
+            type("spotColorText", name);
+            click("okButton");
+            user.answerAlert(AlertAnswer::Default, text("LABEL_ALERT_CANT_USE_NAME"));
+            user.perform(editorWindow(), "still open",
+                         [&](kit::NSWindow& w) { EXPECT_TRUE(w.isVisible()); });
+            type("spotColorText", "Red");
+            click("okButton");
+            EXPECT_EQ(run(), 1);
+            EXPECT_EQ(e.printOptions().at(kCPlate), "Red");
+        }
+        for (const char* name : {"A,B", "A;B", "Red=", "A=B=C", " =x"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            Editor& e = open(kCPlate, "");
+            pickColorSpace(Editor::kColorSpaceSpot);
+            type("spotColorText", name);
+            click("okButton");
+            EXPECT_EQ(run(), 1);
+            EXPECT_EQ(e.printOptions().at(kCPlate), name);
+        }
+        // A name the host gave, left as it came, is saved as it came.
+        SCOPED_TRACE(std::string(language) + " received");
+        Editor& k = open(kKPlate, "A=C1");
         click("okButton");
         EXPECT_EQ(run(), 1);
-        EXPECT_EQ(e.printOptions().at(kCPlate), "Red");
+        EXPECT_EQ(k.printOptions().at(kKPlate), "A=C1");
     }
+    useLanguage("en");
     // A CMYK destination does not use the name field, whatever it holds.
     Editor& e = open(kCPlate, "");
     pickColorSpace(Editor::kColorSpaceSpot);

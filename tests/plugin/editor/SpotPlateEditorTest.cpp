@@ -380,17 +380,21 @@ TEST_F(SpotPlateTest, SourceSelectionDialogReplacesTheTableForTheSpotPlateToo) {
 }
 
 // What the user types must never change what the string means when it is read back: a name
-// holding a separator of the grammar is refused with an alert, and nothing is added.
-TEST_F(SpotPlateTest, NamesHoldingASeparatorAreRefused) {
+// holding the separator of the number format in use, or a spot name holding "=", is refused
+// with an alert, and nothing is added. The other format's separator is a name's own.
+TEST_F(SpotPlateTest, NamesThatWouldReadBackDifferentlyAreRefused) {
     const struct {
         const char* source;
         const char* dest;  // empty: a CMYK destination
+        bool europe;
     } cases[] = {
-        {"A,B", "C=D"},    {"A,B", "DIC 2"}, {"DIC 1", "C=D"}, {"X;Y", "DIC 2"},
-        {"DIC 1", "=Red"}, {"A=B", ""},      {"DIC 1", "R;G"},
+        {"A,B", "C=D", false},    {"A,B", "DIC 2", false}, {"DIC 1", "C=D", false},
+        {"DIC 1", "=Red", false}, {"A=B", "", false},      {"X;Y", "DIC 2", true},
+        {"DIC 1", "R;G", true},   {"A=B", "", true},       {"DIC 1", "=", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.source) + " -> " + c.dest);
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.dest + (c.europe ? " (European)" : ""));
+        useLanguage(c.europe ? "de" : "en");
         Editor& e = open(kSpotPlate, "Q");
         type("spotColorTextSrc", c.source);
         if (*c.dest != '\0') {
@@ -412,6 +416,26 @@ TEST_F(SpotPlateTest, NamesHoldingASeparatorAreRefused) {
         expectRows({"Q"});
         EXPECT_FALSE(e.isChanged());
     }
+    const struct {
+        const char* source;
+        const char* dest;
+        bool europe;
+        const char* saved;
+    } accepted[] = {
+        {"X;Y", "DIC 2", false, "Q,X;Y=DIC 2"},
+        {"DIC 1", "R;G", false, "Q,DIC 1=R;G"},
+        {"A,B", "C,D", true, "Q;A,B=C,D"},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.saved);
+        useLanguage(c.europe ? "de" : "en");
+        Editor& e = open(kSpotPlate, "Q");
+        addSpotEntry(c.source, c.dest);
+        click("okButton");
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(e.printOptions().at(kSpotPlate), c.saved);
+    }
+    useLanguage("en");
     // Both languages have a text of their own.
     std::vector<std::string> shown;
     for (const char* language : {"en", "ja"}) {

@@ -287,4 +287,38 @@ TEST(SpotPlateGrammar, EntriesByTheirPieces) {
     EXPECT_THAT(substitutionEntryPieces("A==C1"), ElementsAre("A", "", "C1"));
 }
 
+// A name is usable exactly when the stored string gives it back, in the number format in use.
+TEST(NamesThatReadBack, ByEachPlatesGrammar) {
+    for (const char* name : {"", "DIC 1", "A=C1", "A,B", "A;B", "Red=", " =x"}) {
+        EXPECT_TRUE(processPlateNameReadsBack(name)) << name;
+    }
+    for (const char* name : {"=", "=Red", "==C1M0Y0K0"}) {
+        EXPECT_FALSE(processPlateNameReadsBack(name)) << name;
+    }
+    const std::string cmyk = cmykDestinationString(0, 50, 100, 0, false);
+    const std::string cmykEuropean = cmykDestinationString(0, 50, 100, 0, true);
+    const struct {
+        const char* source;
+        std::string destination;
+        bool isCMYK;
+        bool plain, european;  // reads back in each format
+    } cases[] = {
+        {"DIC 1", "DIC 2", false, true, true},   {"DIC 9", "DIC 9", false, true, true},
+        {"TOYO 5", cmyk, true, true, true},      {"TOYO 5", cmykEuropean, true, false, true},
+        {"A,B", "DIC 2", false, false, true},    {"A;B", "DIC 2", false, true, false},
+        {"DIC 1", "R,G", false, false, true},    {"DIC 1", "R;G", false, true, false},
+        {"A=B", "DIC 2", false, false, false},   {"A=B", "A=B", false, false, false},
+        {"A=B", cmyk, true, false, false},       {"DIC 1", "C=D", false, false, false},
+        {"DIC 1", "=Red", false, false, false},  {"DIC 1", "=", false, false, false},
+        {"DIC 1", "==C1", false, false, false},  {"DIC 1", "", false, true, true},
+        {"DIC 1", "=C1=M2", true, false, false}, {cmyk.c_str(), cmyk, true, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(substitutionEntryReadsBack(c.source, c.destination, c.isCMYK, false), c.plain)
+            << c.source << " -> " << c.destination;
+        EXPECT_EQ(substitutionEntryReadsBack(c.source, c.destination, c.isCMYK, true), c.european)
+            << c.source << " -> " << c.destination << " (European)";
+    }
+}
+
 }  // namespace
