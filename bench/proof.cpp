@@ -47,7 +47,7 @@ std::string a4Page() {
     }
     ps += "0 0 0 1 setcmykcolor /Helvetica findfont 14 scalefont setfont\n";
     for (int line = 0; line < 6; ++line) {
-        ps += "20 " + std::to_string(30 - line * 4 + 780) +
+        ps += "20 " + std::to_string(810 - line * 18) +
               " moveto (The quick brown fox jumps over the lazy dog, line " + std::to_string(line) +
               ") show\n";
     }

@@ -21,6 +21,7 @@
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "hostprogram/CommandLine.h"
+#include "hostprogram/HeldJobs.h"
 #include "hostprogram/PresetOptions.h"
 #include "hostprogram/ProofRun.h"
 #include "hostprogram/SamplePress.h"
@@ -71,6 +72,12 @@ const std::vector<host::ProgramOption>& programOptions() {
          "save the options as the queue's preset NAME (lp -d QUEUE/NAME prints\n"
          "with it) in the user's lpoptions"},
         {"delete-preset", "NAME", "delete the queue's preset NAME"},
+        {"held", nullptr,
+         "list the held jobs (of --queue, else of every queue): id, title,\n"
+         "user, size, time"},
+        {"job", "ID",
+         "open the pane on the held job ID's options; the end of --script (or\n"
+         "the window's Print) writes them onto the job and releases it"},
         {"system", nullptr,
          "--save-preset and --delete-preset work on the system's lpoptions\n"
          "(every user's presets; an administrator's right)"},
@@ -126,6 +133,8 @@ struct Arguments {
     std::optional<std::string> savePreset;
     std::optional<std::string> deletePreset;
     bool system = false;
+    bool held = false;
+    int job = 0;
     std::optional<std::string> writePpd;
     bool window = false;
     std::optional<std::string> pictures;
@@ -170,7 +179,30 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     if (parsed.ok() && parsed.has("format") && !parsed.has("print")) {
         parsed.error = "--format belongs to --print FILE";
     }
-    for (const char* name : {"server", "preset", "save-preset", "delete-preset"}) {
+    if (parsed.ok() && parsed.has("server") && !parsed.has("queue") && !parsed.has("held") &&
+        !parsed.has("job")) {
+        parsed.error = "--server belongs to --queue NAME, --held or --job ID";
+    }
+    if (parsed.ok() && parsed.has("job") &&
+        (parsed.has("queue") || parsed.has("print") || parsed.has("held"))) {
+        parsed.error =
+            "--job ID is the job's own queue: it goes without --queue, --print and --held";
+    }
+    if (parsed.ok() && parsed.has("held") && parsed.has("print")) {
+        parsed.error = "--held lists jobs; it goes without --print";
+    }
+    int jobId = 0;
+    if (parsed.ok() && parsed.has("job")) {
+        const std::string text = *parsed.value("job");
+        std::size_t digits = text.find_first_not_of("0123456789");
+        if (digits != std::string::npos || text.size() > 9 || std::stoi(text) <= 0) {
+            parsed.error =
+                "--job needs a job id (a number such as 12, as `lpstat -o` shows press-12)";
+        } else {
+            jobId = std::stoi(text);
+        }
+    }
+    for (const char* name : {"preset", "save-preset", "delete-preset"}) {
         if (parsed.ok() && parsed.has(name) && !parsed.has("queue")) {
             parsed.error = std::string("--") + name + " needs --queue NAME";
         }
@@ -200,6 +232,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.savePreset = parsed.value("save-preset");
     a.deletePreset = parsed.value("delete-preset");
     a.system = parsed.has("system");
+    a.held = parsed.has("held");
+    a.job = jobId;
+    if (a.held && parsed.has("window")) {
+        std::cerr
+            << kProgram
+            << ": --held lists the jobs on standard output; open one with --job ID --window\n";
+        return std::nullopt;
+    }
     a.writePpd = parsed.value("write-ppd");
     a.help = parsed.has("help");
     a.window = parsed.has("window");
@@ -281,6 +321,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (args.held) {
+        std::string text;
+        if (std::string why = host::heldJobsText(args.server, args.queue.value_or(""), text);
+            !why.empty()) {
+            std::cerr << kProgram << ": " << why << "\n";
+            return kFailed;
+        }
+        if (std::string why = host::writeStandardOutput(text); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << "\n";
+            return kFailed;
+        }
+        return 0;
+    }
+
     host::PrinterDescription printer;
     if (args.printer) {
         host::PrinterReadResult read = host::PrinterDescription::readFile(*args.printer);
@@ -341,7 +395,17 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     host::QueueOpenResult onQueue;
-    if (args.queue) {
+    host::HeldJob heldJob;
+    if (args.job != 0) {
+        host::HeldJobOpenResult onJob =
+            host::openOnHeldJob(args.bundle, printer, startOptions, args.server, args.job);
+        heldJob = std::move(onJob.job);
+        if (!heldJob.ok()) {
+            std::cerr << kProgram << ": " << heldJob.error << "\n";
+            return kFailed;
+        }
+        onQueue.opened = std::move(onJob.opened);
+    } else if (args.queue) {
         onQueue =
             host::openOnQueue(args.bundle, printer, startOptions, queueStart, args.ppd.has_value());
     } else {
@@ -368,6 +432,8 @@ int main(int argc, char** argv) {
         frontend::WindowProgramOptions windowOptions;
         if (args.script) windowOptions.script = std::move(lines);
         windowOptions.picturesFolder = args.pictures.value_or("");
+        if (args.print)
+            windowOptions.proof = frontend::ProofSource{*args.print, panel.printer().profileFolder};
         frontend::WindowOutcome outcome;
         try {
             outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions),
@@ -382,7 +448,8 @@ int main(int argc, char** argv) {
             return kBadInput;
         }
         if (outcome == frontend::WindowOutcome::Cancelled) {
-            std::cerr << kProgram << ": cancelled; nothing was printed or saved\n";
+            std::cerr << kProgram << ": cancelled; nothing was printed or saved"
+                      << (args.job != 0 ? "; the job stays held as it was" : "") << "\n";
             return 0;
         }
     } else if (args.script) {
@@ -478,6 +545,19 @@ int main(int argc, char** argv) {
                                 : source.error;
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+    }
+    if (args.job != 0 && (args.script || args.window)) {
+        std::string error = host::releaseHeldJob(args.server, args.job, panel.store().values());
+        const std::string name = heldJob.queue + "-" + std::to_string(args.job);
+        if (!error.empty()) {
+            std::cerr << kProgram << ": " << error << "\n";
+            return kFailed;
+        }
+        if (std::string why = host::writeStandardOutput(name + "\n"); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << " (the job " << name
+                      << " was released)\n";
             return kFailed;
         }
     }

@@ -7,6 +7,7 @@
 #include "kit/appkit/NSView.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/PropertyList.h"
+#include "printdialog/ProofButton.h"
 #include "printsystem/JobOptionReader.h"
 
 namespace printdialog {
@@ -18,6 +19,10 @@ PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QW
     _reasonLabel->setObjectName(QStringLiteral("paneReason"));
     _reasonLabel->setWordWrap(false);
     layout->addWidget(_reasonLabel);
+    if (!_settings.document.empty()) {
+        _proof = new ProofButton(_settings.document, this);
+        layout->addWidget(_proof, 0, Qt::AlignLeft);
+    }
     layout->addStretch(1);
     _reasonLabel->hide();
 }
@@ -25,6 +30,7 @@ PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QW
 PaneOptionTab::~PaneOptionTab() { clear(); }
 
 void PaneOptionTab::clear() {
+    if (_proof != nullptr) _proof->setPanel(nullptr);
     // The pane goes first: its views' end notices take their widgets away.
     _panel.reset();
     _ppdFiles.reset();
@@ -120,6 +126,7 @@ void PaneOptionTab::build() {
     _paneWidget->setObjectName(QStringLiteral("pane"));
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, _paneWidget);
     _paneWidget->show();
+    if (_proof != nullptr) _proof->setPanel(_panel.get());
     _screen.flush();
 }
 

@@ -18,6 +18,8 @@ class Screen;
 
 namespace printdialog {
 
+class ProofButton;
+
 // Where the tab finds what a queue's PPD cannot hold.
 struct PaneSettings {
     // The plug-in bundle.
@@ -27,6 +29,8 @@ struct PaneSettings {
     std::string printerDescriptions;
     // The print server; nothing: the system's (as CUPS_SERVER or the client settings say).
     std::optional<std::string> server;
+    // The file being printed: the tab offers its soft proof; empty: no proof.
+    std::string document;
 };
 
 // The colour options pane as an option tab of a print dialog, built for one printer at a time
@@ -78,6 +82,7 @@ class PaneOptionTab : public QWidget {
     std::unique_ptr<host::PpdPrinterFiles> _ppdFiles;
     std::unique_ptr<host::PrintPanel> _panel;
     std::optional<host::PpdPrinter> _ppd;
+    ProofButton* _proof = nullptr;
     // Per queue: the options of the last printed job.
     std::map<std::string, std::map<std::string, std::string>> _kept;
 };

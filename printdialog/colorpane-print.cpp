@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     printdialog::PaneSettings settings;
     settings.bundle = parsed.value("bundle").value_or(COLORPANE_DEFAULT_BUNDLE);
     settings.printerDescriptions = parsed.value("printers").value_or("");
+    settings.document = file;
     printdialog::PanePrintDialog dialog(screen, printer, settings);
 
     std::unique_ptr<frontend::PictureTaker> pictures;

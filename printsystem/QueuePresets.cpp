@@ -301,7 +301,8 @@ PresetForm::Stored PresetForm::stored(const std::map<std::string, std::string>& 
     if (!result.ok()) {
         return result;
     }
-    std::size_t line = std::strlen("Dest ") + std::size_t{2} * 64;  // a queue's and a preset's name
+    std::size_t line =
+        std::strlen("Dest ") + std::size_t{128};  // room for a queue's and a preset's name
     for (const auto& [key, value] : options) {
         std::string kept = value;
         if (value.empty()) {

@@ -73,6 +73,14 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     addHostWidgets(screen);
     EventLoopDriver driver(screen);
     PrintPanelWindow window(screen, panel);
+    ProofView* proofView = nullptr;
+    if (options.proof) {
+        // A window of the panel's: it goes with it, and a modal dialog of the pane leaves it
+        // showing each change the dialog makes.
+        proofView = new ProofView(*options.proof, &window);
+        proofView->setWindowFlag(Qt::Window);
+        proofView->setOptions(&panel.store());
+    }
     std::unique_ptr<PictureTaker> pictures;
     if (!options.picturesFolder.empty()) {
         pictures = std::make_unique<PictureTaker>(QString::fromStdString(options.picturesFolder));
@@ -136,6 +144,10 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     }
 
     window.show();
+    if (proofView != nullptr) {
+        proofView->move(window.frameGeometry().right() + 8, window.frameGeometry().top());
+        proofView->show();
+    }
     screen.flush();
     if (player) {
         player->start();
@@ -146,6 +158,7 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     ::sigaction(SIGINT, &interruptBefore, nullptr);
     ::sigaction(SIGTERM, &terminateBefore, nullptr);
     quitNotifier.reset();
+    if (proofView != nullptr) proofView->setOptions(nullptr);
     window.hide();
     driver.uninstall();
     if (std::exception_ptr failure = screen.takeFailure()) std::rethrow_exception(failure);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/proof/ProofView.h"
 #include "sessions/ScriptReader.h"
 
 namespace host {
@@ -18,6 +19,8 @@ struct WindowProgramOptions {
     std::optional<std::vector<host::ScriptLine>> script;
     // A PNG of every window after each step that changed what shows; empty: no pictures.
     std::string picturesFolder;
+    // The file to be printed: its soft proof shows in a window beside the panel's.
+    std::optional<ProofSource> proof;
 };
 
 // NoDisplay: there is no screen to show a window on, and no script to play without one.

@@ -181,8 +181,17 @@ std::string CupsScheduler::writeConfiguration() {
     conf += "PreserveJobHistory Yes\n";
     conf += "PreserveJobFiles No\n";
     conf += "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+    // A job is changed, held, released or cancelled by its owner only, as an installed
+    // scheduler's default policy has it. (That policy lets the system group too; the tests' user
+    // is the system group here, so it is left out, and another user's job stays another's.)
     conf +=
-        "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
+        "<Policy default>\n"
+        "  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs "
+        "Set-Job-Attributes Create-Job-Subscription Renew-Subscription Cancel-Subscription "
+        "Get-Notifications Reprocess-Job Cancel-Current-Job Suspend-Current-Job Resume-Job "
+        "Cancel-My-Jobs Close-Job CUPS-Move-Job CUPS-Get-Document>\n"
+        "    Require user @OWNER\n    Order deny,allow\n  </Limit>\n"
+        "  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
         "</Policy>\n";
     writeFile(_folder + "/cupsd.conf", conf);
     return {};
