@@ -8,8 +8,9 @@ class NSBundle;
 
 namespace host {
 
-// The host's own resource bundle (its strings tables per language), built beside the plug-in's
-// bundle; null when it is not there.
+// The host's own resource bundle (its strings tables per language), where the installation
+// keeps it (kit/foundation/InstallLocation.h); null, with a warning logged once, when it is not
+// there.
 kit::NSBundle* hostBundle();
 
 // One of the host's own texts in the session's language. The keys are the English texts, so

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "frontend/SanitizerSuppressions.h"
-#include "frontend/host/WindowProgram.h"
 #include "host/OptionStore.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
@@ -26,6 +25,8 @@
 #include "hostprogram/ProofRun.h"
 #include "hostprogram/SamplePress.h"
 #include "hostprogram/StandardOutput.h"
+#include "hostprogram/WindowModule.h"
+#include "kit/foundation/InstallLocation.h"
 #include "printsystem/CupsJob.h"
 #include "printsystem/JobOptions.h"
 #include "printsystem/PpdReader.h"
@@ -49,7 +50,7 @@ const char* const kProgram = "colorpane-host";
 // parsed command line (`parsed.value("name")`, or `parsed.has("name")` for a switch).
 const std::vector<host::ProgramOption>& programOptions() {
     static const std::vector<host::ProgramOption> table = {
-        {"bundle", "DIR", "the plug-in bundle (default: the build's ColorOptionsPane.plugin)"},
+        {"bundle", "DIR", "the plug-in bundle (default: the installed ColorOptionsPane.plugin)"},
         {"printer", "FILE", "a printer description (default: the embedded sample press)"},
         {"options", "FILE", "start from saved print options (a property list)"},
         {"script", "FILE",
@@ -97,6 +98,7 @@ const std::vector<host::ProgramOption>& programOptions() {
         {"resolution", "DPI", "with --proof: dots per inch (default 72)"},
         {"separations", "DIR", "with --proof: the four plates as gray PNGs, DIR/C.png ... K.png"},
         {"help", nullptr, "show this help", 'h'},
+        {"version", nullptr, "show the program's version"},
     };
     return table;
 }
@@ -113,12 +115,12 @@ void usage(std::ostream& out) {
         << host::scriptCommandSummary(2)
         << "\n"
            "Controls are named by keyword, shown title, @identifier, #tag or button title.\n"
-           "Everything in full: hostprogram/README.md in the source tree ("
-        << COLORPANE_SOURCE_README << ").\n";
+           "Everything in full: "
+        << kit::installLocation().documentation << "/colorpane-host.md, and the manual page.\n";
 }
 
 struct Arguments {
-    std::string bundle = COLORPANE_DEFAULT_BUNDLE;
+    std::string bundle = kit::installLocation().pluginBundle;
     std::optional<std::string> printer;
     std::optional<std::string> options;
     std::optional<std::string> script;
@@ -140,6 +142,7 @@ struct Arguments {
     std::optional<std::string> pictures;
     std::optional<host::ProofCommand> proof;
     bool help = false;
+    bool version = false;
 };
 
 // The proof's options belong together; the error text, empty when they are good.
@@ -242,6 +245,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     }
     a.writePpd = parsed.value("write-ppd");
     a.help = parsed.has("help");
+    a.version = parsed.has("version");
     a.window = parsed.has("window");
     a.pictures = parsed.value("pictures");
     if (a.pictures && !a.window) {
@@ -311,9 +315,13 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": standard output is closed (" << why << ")\n";
         return kFailed;
     }
-    if (args.help) {
+    if (args.help || args.version) {
         std::ostringstream text;
-        usage(text);
+        if (args.version) {
+            text << kProgram << " " << kit::colorPaneVersion() << "\n";
+        } else {
+            usage(text);
+        }
         if (std::string why = host::writeStandardOutput(text.str()); !why.empty()) {
             std::cerr << kProgram << ": standard output: " << why << "\n";
             return kFailed;
@@ -390,7 +398,16 @@ int main(int argc, char** argv) {
 
     // A window's fonts measure the pane's texts as it is laid out: the window program starts
     // before the panel opens.
-    if (args.window && !frontend::startWindowApplication(argc, argv, args.script.has_value())) {
+    const hostprogram::WindowModule* window = nullptr;
+    if (args.window) {
+        std::string why;
+        window = hostprogram::loadWindowModule(why);
+        if (window == nullptr) {
+            std::cerr << kProgram << ": --window: " << why << "\n";
+            return kFailed;
+        }
+    }
+    if (window != nullptr && !window->startApplication(argc, argv, args.script.has_value())) {
         std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
         return kBadInput;
     }
@@ -428,7 +445,7 @@ int main(int argc, char** argv) {
     }
 
     std::string output;
-    if (args.window) {
+    if (window != nullptr) {
         frontend::WindowProgramOptions windowOptions;
         if (args.script) windowOptions.script = std::move(lines);
         windowOptions.picturesFolder = args.pictures.value_or("");
@@ -436,8 +453,7 @@ int main(int argc, char** argv) {
             windowOptions.proof = frontend::ProofSource{*args.print, panel.printer().profileFolder};
         frontend::WindowOutcome outcome;
         try {
-            outcome = frontend::runPrintPanelWindow(argc, argv, panel, std::move(windowOptions),
-                                                    std::cerr);
+            outcome = window->run(argc, argv, panel, std::move(windowOptions), std::cerr);
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
             std::cerr << kProgram << ": the session stopped; nothing was saved\n";

@@ -20,6 +20,7 @@
 #include "frontend/host/WindowSession.h"
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/StandardOutput.h"
+#include "kit/foundation/InstallLocation.h"
 #include "printdialog/PanePrintDialog.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
@@ -34,11 +35,12 @@ const std::vector<host::ProgramOption>& programOptions() {
     static const std::vector<host::ProgramOption> table = {
         {"script", "FILE", "play a session as input to the pane's tab; its end is Print"},
         {"queue", "NAME", "the printer the dialog selects first (default: Qt's choice)"},
-        {"bundle", "DIR", "the plug-in bundle (default: the build's ColorOptionsPane.plugin)"},
+        {"bundle", "DIR", "the plug-in bundle (default: the installed ColorOptionsPane.plugin)"},
         {"printers", "DIR", "printer descriptions, <queue>.plist each, for what a PPD lacks"},
         {"format", "TYPE", "the file's MIME type (default: the print server finds out)"},
         {"pictures", "DIR", "a PNG of every window after each step of the session"},
         {"help", nullptr, "show this help", 'h'},
+        {"version", nullptr, "show the program's version"},
     };
     return table;
 }
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
     if (parsed.ok() && parsed.has("help")) {
         std::cout << "usage: " << kProgram << " FILE [OPTION]...\n\n"
                   << host::optionHelp(programOptions());
+        return 0;
+    }
+    if (parsed.ok() && parsed.has("version")) {
+        std::cout << kProgram << " " << kit::colorPaneVersion() << "\n";
         return 0;
     }
     if (parsed.ok() && parsed.operands.size() != 1) {
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
         printer.setPrinterName(QString::fromStdString(*queue));
     }
     printdialog::PaneSettings settings;
-    settings.bundle = parsed.value("bundle").value_or(COLORPANE_DEFAULT_BUNDLE);
+    settings.bundle = parsed.value("bundle").value_or(kit::installLocation().pluginBundle);
     settings.printerDescriptions = parsed.value("printers").value_or("");
     settings.document = file;
     printdialog::PanePrintDialog dialog(screen, printer, settings);

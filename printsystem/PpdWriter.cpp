@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "host/HostText.h"
 #include "host/PrintPanel.h"
 #include "kit/foundation/FileReplacement.h"
 #include "kit/foundation/NSBundle.h"
@@ -613,8 +614,10 @@ PpdSourceResult ppdSourceForPanel(const PrintPanel& panel) {
                 ControlDescription::read(PrintPanel::hostDescription(keyword)));
         }
     }
-    result.source.hostJapanese = stringsTable(std::string(COLORPANE_HOST_BUNDLE) +
-                                              "/Contents/Resources/ja.lproj/Localizable.strings");
+    if (kit::NSBundle* hostStrings = hostBundle()) {
+        result.source.hostJapanese =
+            stringsTable(hostStrings->resourcePath() + "/ja.lproj/Localizable.strings");
+    }
     if (panel.bundle() != nullptr) {
         std::string resources = panel.bundle()->resourcePath();
         result.source.english = stringsTable(resources + "/en.lproj/Localizable.strings");

@@ -31,6 +31,7 @@
 
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/StandardOutput.h"
+#include "kit/foundation/InstallLocation.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "plugin/substitution/SpotColorLibrary.h"
@@ -64,6 +65,7 @@ constexpr const char* kUsage =
     "      CUPS options string (a backend's argv[5]) read with the PPD of --ppd, else the one\n"
     "      the PPD environment variable names, else none.\n"
     "  colorpane-tool --help\n"
+    "  colorpane-tool --version\n"
     "\n"
     "Exit status: 0 done; 1 a folder that is not there, a library pass in which no file\n"
     "loads, a job or PPD that cannot be read, a value that has no KEY=VALUE line, or standard\n"
@@ -174,17 +176,14 @@ struct PassRecorder : LibraryItemSink {
     }
 };
 
-// The localised "LABEL_SPOTCOLOR" of the plug-in bundle built beside this program; without a
-// bundle the key itself, as a missing key reads.
+// The localised "LABEL_SPOTCOLOR" of the installation's plug-in bundle; without a bundle the
+// key itself, as a missing key reads.
 std::string spotLabel() {
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto bundlePath = exe.parent_path().parent_path() / "ColorOptionsPane.plugin";
-        if (std::filesystem::is_directory(bundlePath, ec)) {
-            if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath.string())) {
-                return bundle->localizedStringForKey("LABEL_SPOTCOLOR", "", "Localizable");
-            }
+    const std::string bundlePath = kit::installLocation().pluginBundle;
+    if (std::filesystem::is_directory(bundlePath, ec)) {
+        if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath)) {
+            return bundle->localizedStringForKey("LABEL_SPOTCOLOR", "", "Localizable");
         }
     }
     return "LABEL_SPOTCOLOR";
@@ -578,6 +577,9 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         return emit(kUsage);
+    }
+    if (command == "--version") {
+        return emit(std::string("colorpane-tool ") + kit::colorPaneVersion() + "\n");
     }
     // The command stands where a program's name would: its options follow it.
     if (command == "library") {

@@ -142,8 +142,22 @@ bool writeFile(const std::string& path, const Bytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-sample-libraries FOLDER\n");
+    const char* const usage =
+        "usage: make-sample-libraries FOLDER\n"
+        "Writes a few spot colour libraries (every record coding) into FOLDER.\n";
+    // An option is never taken for a folder to make: "--help" asks for the usage, and any other
+    // word starting with "-" is a mistake (a folder of that name is written "./-name").
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("make-sample-libraries %s\n", COLORPANE_VERSION);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        if (argc == 2) std::fprintf(stderr, "make-sample-libraries: unknown option %s\n", argv[1]);
+        std::fputs(usage, stderr);
         return 2;
     }
     const std::string folder = argv[1];

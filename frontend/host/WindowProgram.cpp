@@ -18,6 +18,7 @@
 #include "frontend/host/PrintPanelWindow.h"
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
+#include "frontend/proof/ProofView.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
 #include "sessions/ScriptSession.h"

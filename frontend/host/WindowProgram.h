@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/proof/ProofView.h"
+#include "frontend/proof/ProofSource.h"
 #include "sessions/ScriptReader.h"
 
 namespace host {

@@ -13,17 +13,11 @@
 #include <optional>
 #include <string>
 
+#include "frontend/proof/ProofSource.h"
 #include "host/OptionStore.h"
 #include "proof/ProofRenderer.h"
 
 namespace frontend {
-
-// What the proof view shows pages of.
-struct ProofSource {
-    std::string document;                      // the file being printed
-    std::optional<std::string> profileFolder;  // the printer's profile folder
-    int resolution = 72;
-};
 
 // The soft proof beside the pane: the page as the press's colour options would print it, a page
 // switcher, a choice between the proof, the document as it is (no colour management) and each

@@ -498,11 +498,14 @@ TEST(HostProgram, HelpListsTheSessionCommands) {
     ProgramRun r = w.run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* part :
-         {"--script FILE", "--save FILE", "set KEYWORD VALUE", "select [TABLE] ROW|TEXT",
-          "expect KEYWORD [VALUE]", "hostprogram/README.md"}) {
+    for (const char* part : {"--script FILE", "--save FILE", "set KEYWORD VALUE",
+                             "select [TABLE] ROW|TEXT", "expect KEYWORD [VALUE]"}) {
         EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
     }
+    // It names the full description where this build (or installation) keeps it.
+    const std::string doc = std::string(COLORPANE_BIN_DIR) + "/../doc/colorpane-host.md";
+    EXPECT_TRUE(contains(r.out, "/doc/colorpane-host.md")) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(doc)) << doc;
 }
 
 TEST(HostProgram, AFailedSaveIsAnErrorAndLeavesNothingBehind) {

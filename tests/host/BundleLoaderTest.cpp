@@ -46,7 +46,7 @@ std::string makeBundle(const TempDir& dir, const std::string& name, const std::s
 
 TEST(BundleLoader, EveryFailureIsAClearError) {
     TempDir dir;
-    const std::string kitLibrary = std::string(COLORPANE_BIN_DIR) + "/../lib/libkit.so";
+    const std::string kitLibrary = std::string(COLORPANE_BIN_DIR) + "/../lib/libcolorpane-kit.so";
     struct Case {
         std::string bundle;
         const char* says;

@@ -34,14 +34,25 @@ TEST(CupsScheduler, StartsOnItsOwnPortAndIsGoneAfterwards) {
 }
 
 TEST(CupsScheduler, ACouldNotStartSaysWhy) {
-    const char* path = std::getenv("PATH");
-    std::string saved = path != nullptr ? path : "";
-    ::setenv("PATH", "/nonexistent", 1);
     test_support::CupsScheduler scheduler;
+    scheduler.daemon = "no-such-cupsd";
     std::string problem = scheduler.start();
-    ::setenv("PATH", saved.c_str(), 1);
     EXPECT_NE(problem.find("cupsd could not be run"), std::string::npos) << problem;
     EXPECT_FALSE(scheduler.running());
+}
+
+// An ordinary user's PATH has no /usr/sbin, where cupsd and lpadmin are: they are found all the
+// same.
+TEST(CupsScheduler, TheAdministratorsProgramsAreFoundWithoutThemOnPath) {
+    const char* path = std::getenv("PATH");
+    const std::string saved = path != nullptr ? path : "";
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    test_support::CupsScheduler scheduler;
+    const std::string problem = scheduler.start();
+    std::string added = problem.empty() ? scheduler.addQueue("press", std::nullopt) : "";
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(added, "");
 }
 
 }  // namespace

@@ -72,6 +72,32 @@ bool answers(int port) {
     return ok;
 }
 
+// The print system's programs live partly in the administrator's folders (cupsd and lpadmin in
+// /usr/sbin), which an ordinary user's PATH often lacks: a name is looked for on PATH first,
+// then there. A name holding "/" is taken as it is.
+std::string programPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return name;
+    }
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    folders += ":/usr/local/sbin:/usr/sbin:/sbin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + name;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return name;
+}
+
 // Spawns argv with stdout and stderr into files; the process id, or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::string& outPath,
             const std::string& errPath, const std::vector<std::string>& extraEnvironment) {
@@ -107,7 +133,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& outPath,
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    const std::string program = programPath(argv[0]);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
@@ -212,9 +239,9 @@ std::string CupsScheduler::start() {
             return "no free port on 127.0.0.1: " + std::string(std::strerror(errno));
         }
         writeConfiguration();
-        _pid = spawn(
-            {"cupsd", "-f", "-c", _folder + "/cupsd.conf", "-s", _folder + "/cups-files.conf"},
-            _folder + "/log/stdout", _folder + "/log/stderr", {});
+        _pid =
+            spawn({daemon, "-f", "-c", _folder + "/cupsd.conf", "-s", _folder + "/cups-files.conf"},
+                  _folder + "/log/stdout", _folder + "/log/stderr", {});
         if (_pid < 0) {
             return "cupsd could not be run (is cups-daemon installed?): " +
                    std::string(std::strerror(errno));

@@ -27,6 +27,10 @@ class CupsScheduler {
     void stop();
     bool running() const { return _pid > 0; }
 
+    // The scheduler program: a name is looked for on PATH, then in the system's sbin folders
+    // (as run() looks for every program); a path is taken as it is.
+    std::string daemon = "cupsd";
+
     int port() const { return _port; }
     // "127.0.0.1:PORT", for a client's server setting.
     std::string server() const;
