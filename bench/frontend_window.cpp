@@ -1,4 +1,4 @@
-// The print panel's window on Qt's offscreen screen. Two figures:
+// The print panel's window on Qt's offscreen screen, or on the display DISPLAY names. Figures:
 //
 // - window up: the screen made, every widget of the pane and the host's pane built, the window
 //   shown and drawn once (a grab paints every widget); beside its floor, the same number of
@@ -6,11 +6,15 @@
 // - one action: with the whole pane and the spot plate's editor open, one click on a stepper's
 //   arrow (the kit's action, the change notices, the widgets synced) until the changed widgets
 //   have painted; beside its floor, a click on a plain Qt button whose slot sets a field's
-//   text, until it has painted.
+//   text, until it has painted;
+// - on the display (with a display only): the window made and shown until the display has it
+//   exposed and its first paint has been sent; beside its floor, a plain Qt window with as
+//   many labels, the same way.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -38,7 +42,7 @@ namespace {
 
 QApplication& application() {
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "bench_frontend_window";
         static char* argv[] = {name, nullptr};
@@ -94,6 +98,53 @@ void BM_WindowUpFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowUpFloor)->Unit(benchmark::kMillisecond);
+
+bool onDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Shows the window and waits until the display has it exposed and every paint is sent.
+void showAndPaint(QWidget& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 5000)) return;
+    QApplication::processEvents();
+}
+
+void BM_WindowUpOnDisplay(benchmark::State& state) {
+    application();
+    auto panel = openPanel();
+    if (!panel || !onDisplay()) {
+        state.SkipWithError(panel ? "no display (DISPLAY)" : "the plug-in did not open");
+        return;
+    }
+    for (auto _ : state) {
+        frontend::Screen screen;
+        frontend::addHostWidgets(screen);
+        frontend::PrintPanelWindow window(screen, *panel);
+        screen.flush();
+        showAndPaint(window);
+        gWidgets = static_cast<int>(window.findChildren<QWidget*>().size());
+    }
+    state.counters["widgets"] = gWidgets;
+}
+BENCHMARK(BM_WindowUpOnDisplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowUpOnDisplayFloor(benchmark::State& state) {
+    application();
+    if (!onDisplay()) {
+        state.SkipWithError("no display (DISPLAY)");
+        return;
+    }
+    int count = gWidgets > 0 ? gWidgets : 400;
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(662, 584);
+        for (int i = 0; i < count; ++i) {
+            auto* label = new QLabel(QStringLiteral("Label %1").arg(i), &window);
+            label->setGeometry((i % 4) * 160, (i / 4) % 36 * 16, 150, 16);
+        }
+        showAndPaint(window);
+    }
+}
+BENCHMARK(BM_WindowUpOnDisplayFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs `inside` while the spot plate's editor is open over the whole pane, then cancels it.
 void withEditorOpen(
@@ -190,6 +241,8 @@ BENCHMARK(BM_OneActionFloor)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_floor::run(
-        argc, argv, {{"BM_WindowUp", "BM_WindowUpFloor"}, {"BM_OneAction", "BM_OneActionFloor"}});
+    return bench_floor::run(argc, argv,
+                            {{"BM_WindowUp", "BM_WindowUpFloor"},
+                             {"BM_OneAction", "BM_OneActionFloor"},
+                             {"BM_WindowUpOnDisplay", "BM_WindowUpOnDisplayFloor"}});
 }

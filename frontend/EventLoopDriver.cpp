@@ -10,6 +10,11 @@
 
 namespace frontend {
 
+namespace {
+// How long quitting waits for a dialog's Cancel to end its run, in milliseconds.
+constexpr int kCancelWait = 150;
+}  // namespace
+
 EventLoopDriver::EventLoopDriver(Screen& screen) : _screen(screen) {
     _screen.failed = [this] {
         // The innermost run leaves its loop and raises what was kept.
@@ -42,9 +47,8 @@ void EventLoopDriver::uninstall() {
 
 void EventLoopDriver::runModalSession(kit::NSModalSession& session) {
     WindowWidget* widget = _screen.windowWidget(*session.window());
-    widget->setWindowModality(Qt::ApplicationModal);
     _screen.flush();
-    widget->show();
+    widget->showForRun();
     widget->raise();
     widget->activateWindow();
     QEventLoop loop;
@@ -58,6 +62,16 @@ void EventLoopDriver::runModalSession(kit::NSModalSession& session) {
         std::rethrow_exception(failure);
     }
     if (_quitting) QTimer::singleShot(0, [this] { cancelInnermost(); });
+    // A run whose window went out while a run inside it was on has nothing left to answer.
+    if (!_runs.empty())
+        QTimer::singleShot(0, _runs.back().loop, [this] { endRunsWithoutWindow(); });
+}
+
+void EventLoopDriver::endRunsWithoutWindow() {
+    if (_runs.empty()) return;
+    Run& run = _runs.back();
+    if (run.session->isStopped() || run.session->window()->isVisible()) return;
+    _screen.perform([] { kit::NSApplication::sharedApplication().abortModal(); });
 }
 
 void EventLoopDriver::modalSessionDidStop(kit::NSModalSession& session) {
@@ -86,9 +100,19 @@ void EventLoopDriver::cancelInnermost() {
     Run& run = _runs.back();
     if (run.session->isStopped()) return;  // its loop is on its way out
     WindowWidget* widget = _screen.existingWindowWidget(run.session->window());
-    if (widget == nullptr || !widget->cancel()) {
+    // A window that does not show has no Cancel a person could press.
+    if (widget == nullptr || !run.session->window()->isVisible() || !widget->cancel()) {
         _screen.perform([] { kit::NSApplication::sharedApplication().abortModal(); });
+        return;
     }
+    // A Cancel that did not end its run (a dialog that stays open for its own reasons) is not
+    // waited for longer than a moment: quitting ends the program within a second.
+    kit::NSModalSession* session = run.session;
+    QTimer::singleShot(kCancelWait, run.loop, [this, session] {
+        if (!_quitting || _runs.empty() || _runs.back().session != session || session->isStopped())
+            return;
+        _screen.perform([] { kit::NSApplication::sharedApplication().abortModal(); });
+    });
 }
 
 }  // namespace frontend

@@ -17,7 +17,8 @@ class Screen;
 //
 // Quitting (quit()) ends every open run through its cancel path, innermost first, each once
 // the run inside it has returned, so that every dialog puts back what it should; the last
-// step is `finished`.
+// step is `finished`. A run whose window no longer shows is aborted (nothing is left to answer
+// it), and so is one whose Cancel did not end it at once.
 class EventLoopDriver : public kit::NSModalDriver {
   public:
     explicit EventLoopDriver(Screen& screen);
@@ -47,6 +48,7 @@ class EventLoopDriver : public kit::NSModalDriver {
         QEventLoop* loop;
     };
     void cancelInnermost();
+    void endRunsWithoutWindow();
 
     Screen& _screen;
     std::vector<Run> _runs;

@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -63,6 +65,26 @@ WindowWidget* Screen::windowWidget(kit::NSWindow& window) {
 WindowWidget* Screen::existingWindowWidget(const kit::NSWindow* window) const {
     auto it = _windows.find(window);
     return it == _windows.end() ? nullptr : it->second;
+}
+
+QWidget* Screen::ownerOf(const kit::NSWindow& window) const {
+    const auto& sessions = kit::NSApplication::sharedApplication().modalSessions();
+    auto own = std::find_if(sessions.begin(), sessions.end(),
+                            [&window](kit::NSModalSession* s) { return s->window() == &window; });
+    // The innermost run below this window's own (or below every run, for a window that runs
+    // none) whose window shows.
+    for (auto it = own; it != sessions.begin();) {
+        --it;
+        WindowWidget* below = existingWindowWidget((*it)->window());
+        if (below != nullptr && below->isVisible()) return below;
+    }
+    const QWidget* self = existingWindowWidget(&window);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != self && dynamic_cast<WindowWidget*>(modal) == nullptr)
+        return modal;
+    if (_ownerWindow != nullptr && _ownerWindow->isVisible()) return _ownerWindow;
+    QWidget* active = QApplication::activeWindow();
+    return active != self ? active : nullptr;
 }
 
 QWidget* Screen::viewWidget(kit::NSView& view, QWidget* parent) {

@@ -11,7 +11,7 @@
 
 #include "kit/appkit/ChangeObserver.h"
 
-class QWidget;
+#include <QWidget>
 
 namespace kit {
 class NSView;
@@ -44,6 +44,12 @@ class Screen : public QObject, public kit::ChangeObserver {
     // A widget that shows the view and everything under it, as a child of `parent` (nullptr:
     // a top-level widget the caller places). For showing a kit view inside another dialog.
     QWidget* viewWidget(kit::NSView& view, QWidget* parent);
+    // The window a kit window belongs to on the desktop: the window of the modal run below
+    // its own, else Qt's modal dialog that runs (the print dialog a tab is in), else the
+    // program's own window (setOwnerWindow), else the active window. nullptr: none.
+    QWidget* ownerOf(const kit::NSWindow& window) const;
+    // The program's main window, owner of the kit windows opened from it (the print panel).
+    void setOwnerWindow(QWidget* window) { _ownerWindow = window; }
     // Every kit window that shows gets a widget (on by default).
     void setFollowsWindows(bool follow) { _followsWindows = follow; }
 
@@ -116,6 +122,7 @@ class Screen : public QObject, public kit::ChangeObserver {
     std::vector<std::string> _problems;
     std::set<std::string> _reported;
     std::exception_ptr _failure;
+    QPointer<QWidget> _ownerWindow;
     bool _scheduled = false;
     bool _flushing = false;
     bool _followsWindows = true;

@@ -2,11 +2,15 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
+#include "frontend/Placement.h"
 #include "frontend/Screen.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/appkit/NSButton.h"
+#include "kit/appkit/NSModalSession.h"
 #include "kit/appkit/NSWindow.h"
 
 namespace frontend {
@@ -23,7 +27,7 @@ void collectButtons(kit::NSView* view, std::vector<kit::NSButton*>& buttons) {
 }  // namespace
 
 WindowWidget::WindowWidget(Screen& screen, kit::NSWindow& window)
-    : QWidget(nullptr, Qt::Window), _screen(screen), _window(&window) {}
+    : QWidget(nullptr, Qt::Dialog), _screen(screen), _window(&window) {}
 
 WindowWidget::~WindowWidget() { _screen.forgetWindow(this); }
 
@@ -35,11 +39,9 @@ void WindowWidget::syncWindow() {
     const kit::NSRect& f = _window->frame();
     QSize size(static_cast<int>(std::lround(f.size.width)),
                static_cast<int>(std::lround(f.size.height)));
+    // The size is the kit's; the position is the front end's (prepareToShow): the kit's
+    // screen is not the desktop's.
     if (this->size() != size) setFixedSize(size);
-    // The kit's screen has its origin at the bottom left.
-    double screenHeight = kit::NSWindow::mainScreenFrame().size.height;
-    move(static_cast<int>(std::lround(f.origin.x)),
-         static_cast<int>(std::lround(screenHeight - f.origin.y - f.size.height)));
     kit::NSView* content = _window->contentView();
     QWidget* wanted = content != nullptr ? _screen.viewWidget(*content, this) : nullptr;
     if (_content != wanted) {
@@ -50,7 +52,36 @@ void WindowWidget::syncWindow() {
     // Main and key state change what some views draw (a table's selection).
     update();
     for (QWidget* w : findChildren<QWidget*>()) w->update();
+    if (_window->isVisible() && !isVisible()) prepareToShow();
     if (_window->isVisible() != isVisible()) setVisible(_window->isVisible());
+}
+
+namespace {
+bool runsModal(const kit::NSWindow* window) {
+    const auto& sessions = kit::NSApplication::sharedApplication().modalSessions();
+    return std::any_of(sessions.begin(), sessions.end(),
+                       [window](kit::NSModalSession* s) { return s->window() == window; });
+}
+}  // namespace
+
+void WindowWidget::prepareToShow() {
+    QWidget* owner = _screen.ownerOf(*_window);
+    setWindowModality(runsModal(_window) ? Qt::ApplicationModal : Qt::NonModal);
+    // The native window is made now, so that its transient parent is set before it maps.
+    winId();
+    if (QWindow* handle = windowHandle()) {
+        handle->setTransientParent(owner != nullptr ? owner->window()->windowHandle() : nullptr);
+    }
+    placeOver(*this, owner);
+}
+
+void WindowWidget::showForRun() {
+    if (isVisible() && windowModality() != Qt::ApplicationModal) hide();
+    syncWindow();
+    if (!isVisible() && _window != nullptr) {
+        prepareToShow();
+        show();
+    }
 }
 
 bool WindowWidget::pressDefault() {
@@ -94,10 +125,7 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    const auto& sessions = kit::NSApplication::sharedApplication().modalSessions();
-    bool modal = std::any_of(sessions.begin(), sessions.end(),
-                             [this](kit::NSModalSession* s) { return s->window() == _window; });
-    if (modal) {
+    if (runsModal(_window)) {
         if (!cancel()) {
             kit::NSWindow* w = _window;
             _screen.perform([w] {

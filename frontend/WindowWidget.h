@@ -15,6 +15,11 @@ class Screen;
 // button, Escape its cancel button; a person's closing of the window is its Cancel too (the
 // cancel button, else the only button of an alert-like window; a window that runs no modal
 // session asks the screen's windowCloseRequested).
+//
+// On the desktop the widget is a dialog of the window it was opened from (its transient
+// parent, Screen::ownerOf): the window manager keeps it above that window and treats it as its
+// dialog. A window that runs modal is application modal, so nothing else takes input while
+// its run is on. Each time it comes to show, it is placed over its owner and inside the screen.
 class WindowWidget : public QWidget {
   public:
     WindowWidget(Screen& screen, kit::NSWindow& window);
@@ -28,12 +33,18 @@ class WindowWidget : public QWidget {
     bool cancel();
     // Presses the default button (Return); false when it has none.
     bool pressDefault();
+    // Shows the window again as its modal run needs it (a widget already shown before the
+    // run began takes its modality only as it shows).
+    void showForRun();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Owner, modality and place, set while the widget is hidden.
+    void prepareToShow();
+
     Screen& _screen;
     kit::NSWindow* _window;
     QWidget* _content = nullptr;

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <cstring>
 
+#include "frontend/Placement.h"
 #include "kit/foundation/NSBundle.h"
 #include "printsystem/CupsJob.h"
 
@@ -122,6 +123,11 @@ PanePrintDialog::PanePrintDialog(frontend::Screen& screen, QPrinter& printer, Pa
                                  QWidget* parent)
     : _screen(screen), _printer(printer), _settings(std::move(settings)) {
     _dialog = std::make_unique<QPrintDialog>(&_printer, parent);
+    // Qt's dialog grows down as it opens its options; its buttons stay on the screen.
+    frontend::keepOnScreenWhenResized(*_dialog);
+    // The job is the user's file sent to a queue as it is: Qt's printers that write a PDF of
+    // what is painted into the printer have no place here.
+    _dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
     _tab = new PaneOptionTab(_screen, _settings);
     // Until a pane is built (a printer without the press's options shows none), the tab is
     // titled by the pane's name as its bundle says it in the session's language.

@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    frontend::prepareApplication(application);
+    // A person's dialog looks as the desktop asks; a session or pictures keep the pinned look.
+    frontend::prepareApplication(application, lines || parsed.has("pictures")
+                                                  ? frontend::Look::Pinned
+                                                  : frontend::Look::Desktop);
     frontend::Screen screen;
     frontend::addHostWidgets(screen);
     frontend::EventLoopDriver driver(screen);

@@ -65,6 +65,8 @@ PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
     }
     _area->setFixedSize(width, height);
     top->addWidget(_area, 0, Qt::AlignHCenter);
+    // A window made larger keeps its pane under the rows above it; the room goes below.
+    top->addStretch(1);
 
     auto* buttons = new QHBoxLayout();
     _cancel = new QPushButton(frameText("Cancel"), this);

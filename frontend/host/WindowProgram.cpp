@@ -59,7 +59,8 @@ bool startWindowApplication(int& argc, char** argv, bool script) {
     earlierHandler = qInstallMessageHandler(quietHandler);
     // The application lives as long as the program: the kit's windows may go after it.
     auto* application = new QApplication(argc, argv);
-    prepareApplication(*application);
+    // A person's window looks as the desktop asks; a session's keeps the pinned look.
+    prepareApplication(*application, script ? Look::Pinned : Look::Desktop);
     installFontMeasure();
     return true;
 }
@@ -74,6 +75,7 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     addHostWidgets(screen);
     EventLoopDriver driver(screen);
     PrintPanelWindow window(screen, panel);
+    screen.setOwnerWindow(&window);
     ProofView* proofView = nullptr;
     if (options.proof) {
         // A window of the panel's: it goes with it, and a modal dialog of the pane leaves it

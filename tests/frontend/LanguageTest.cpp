@@ -48,8 +48,8 @@ TEST_F(SessionLanguage, ThePrintPanelWindowsFrameSpeaksTheSessionsLanguage) {
     };
     const Case cases[] = {
         {"en", "Print", "Printer:", "Pane:", "Cancel", "Pane", "Job"},
-        {"ja", "プリント", "プリンタ：", "パネル：", "キャンセル", "パネル", "ジョブ"},
-        {"ja-JP", "プリント", "プリンタ：", "パネル：", "キャンセル", "パネル", "ジョブ"},
+        {"ja", "プリント", "プリンタ:", "パネル:", "キャンセル", "パネル", "ジョブ"},
+        {"ja-JP", "プリント", "プリンタ:", "パネル:", "キャンセル", "パネル", "ジョブ"},
         // A language the host has no table for reads in English.
         {"fr", "Print", "Printer:", "Pane:", "Cancel", "Pane", "Job"},
     };

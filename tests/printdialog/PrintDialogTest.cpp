@@ -136,6 +136,11 @@ TEST_F(PrintDialogTest, ListsBothQueuesAndTheTabFollowsThePrinter) {
     ASSERT_NE(list, nullptr) << "Qt's dialog has no list of printers";
     EXPECT_GE(list->findText("press"), 0);
     EXPECT_GE(list->findText("plain"), 0);
+    // The job is the file sent to a queue: no printer that writes a file instead is offered.
+    dialog->dialog().show();
+    QApplication::processEvents();
+    EXPECT_EQ(list->count(), 2);
+    dialog->dialog().hide();
 
     choose("press");
     EXPECT_TRUE(dialog->tab().isEnabled());

@@ -1,0 +1,90 @@
+#include "frontend/Placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace frontend {
+
+namespace {
+
+QScreen* screenOf(const QWidget* window) {
+    QScreen* screen = window != nullptr ? window->screen() : nullptr;
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+// The frame the window manager puts around a top-level widget, as it is around a shown one.
+QMargins frameMargins(const QWidget& window) {
+    QRect frame = window.frameGeometry();
+    QRect inner = window.geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+// One coordinate of a span of `length` starting near `wanted` moved into [low, low + room).
+int clampSpan(int wanted, int length, int low, int room) {
+    if (length >= room) return low;
+    return std::clamp(wanted, low, low + room - length);
+}
+
+QPoint insideArea(QPoint topLeft, QSize outer, const QRect& area) {
+    return QPoint(clampSpan(topLeft.x(), outer.width(), area.left(), area.width()),
+                  clampSpan(topLeft.y(), outer.height(), area.top(), area.height()));
+}
+
+class StaysOnScreen : public QObject {
+  public:
+    explicit StaysOnScreen(QWidget& window) : QObject(&window), _window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &_window &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            // The frame's size is known once the window system has the new size.
+            QTimer::singleShot(0, this, [this] {
+                if (_window.isVisible()) keepOnScreen(_window);
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget& _window;
+};
+
+}  // namespace
+
+void placeOver(QWidget& window, const QWidget* owner) {
+    const QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
+    if (ownerWindow != nullptr && !ownerWindow->isVisible()) ownerWindow = nullptr;
+    QScreen* screen = screenOf(ownerWindow);
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    // A window not yet shown has no frame of its own; the owner's is the one it will get.
+    QMargins frame = ownerWindow != nullptr ? frameMargins(*ownerWindow) : QMargins();
+    QSize outer = window.size().grownBy(frame);
+    QRect over = ownerWindow != nullptr ? ownerWindow->frameGeometry() : area;
+    QPoint topLeft(over.x() + (over.width() - outer.width()) / 2,
+                   over.y() + (over.height() - outer.height()) / 2);
+    // The client area is placed: move() of a window not shown yet may or may not take the
+    // frame into account, setGeometry() never does.
+    QPoint frameTopLeft = insideArea(topLeft, outer, area);
+    window.setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+void keepOnScreen(QWidget& window) {
+    QScreen* screen = screenOf(&window);
+    if (screen == nullptr) return;
+    QRect frame = window.frameGeometry();
+    QPoint topLeft = insideArea(frame.topLeft(), frame.size(), screen->availableGeometry());
+    if (topLeft != frame.topLeft())
+        window.setGeometry(window.geometry().translated(topLeft - frame.topLeft()));
+}
+
+void keepOnScreenWhenResized(QWidget& window) {
+    window.installEventFilter(new StaysOnScreen(window));
+}
+
+}  // namespace frontend
