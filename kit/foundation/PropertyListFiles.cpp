@@ -18,8 +18,22 @@ std::optional<PropertyList> propertyListWithContentsOfFile(const std::string& pa
                                                            std::string* error) {
     auto bytes = detail::contentsOfRegularFile(path, detail::kMaxPropertyListSize, error);
     if (!bytes) return std::nullopt;
+    // Text that is not what its encoding says is refused here, at once, naming the first bad
+    // byte: read as it stands it would fail only later, when it is saved or sent.
+    bool checked = false;
+    if (!detail::propertyListTextInUtf8(*bytes, checked, error)) return std::nullopt;
     auto p = propertyListWithData(bytes->data(), bytes->size());
-    if (!p && error) *error = kNotAPropertyList;
+    if (!p) {
+        if (error) *error = kNotAPropertyList;
+        return p;
+    }
+    // What the bytes did not show (a character reference, a binary or UTF-16 list) is held to
+    // what a property list file can carry once it is read, for the same reason.
+    std::string unwritable;
+    if (!checked && !xmlPropertyList(*p, &unwritable)) {
+        if (error) *error = unwritable;
+        return std::nullopt;
+    }
     return p;
 }
 

@@ -36,6 +36,19 @@ std::optional<PropertyList> xmlPropertyListReadThroughTree(const void* bytes, st
 // A "bplist0" list; nothing when it is damaged.
 std::optional<PropertyList> binaryPropertyListRead(const void* bytes, std::size_t length);
 
+// ---- The file's encoding (PropertyListEncoding.cpp) ------------------------------------------
+
+// Makes the bytes of a property list file the text the readers take: an XML list declared in an
+// 8-bit encoding other than UTF-8 is converted to UTF-8 through iconv (its declaration then
+// names UTF-8); one declared in UTF-8, or in none, is checked as it stands. False, with the
+// reason, when the bytes are not text of that encoding ("not Shift_JIS text: byte 0x82 at offset
+// 120 begins no character"), hold a control character XML cannot carry, or name an encoding the
+// system does not know. Binary, UTF-16 and UTF-32 lists are left as they are.
+// `everyCharacterChecked` tells whether that check saw every character the list can hold: not
+// for those lists, nor for text with a character reference ("&#1;"), whose values must then be
+// checked once read.
+bool propertyListTextInUtf8(std::string& bytes, bool& everyCharacterChecked, std::string* error);
+
 // ---- Scalar texts (PropertyListScalarTexts.cpp) ---------------------------------------------
 
 inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -329,6 +329,9 @@ TEST(HostProgram, BadScriptLinesStopWithTheirNumber) {
 TEST(HostProgram, BadInputsAreClearErrors) {
     Workspace w;
     w.write("damaged.plist", "<plist><dict><key>Name</key>");
+    w.write("sjis.plist",
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><plist><dict><key>ColorMode</key>"
+            "<string>\x93\xFA\xFF</string></dict></plist>");
     w.write("typo.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>SpotColours</key><array/>"
             "</dict></plist>");
@@ -346,6 +349,9 @@ TEST(HostProgram, BadInputsAreClearErrors) {
         {{"--printer", "shortrow.plist"},
          "shortrow.plist: SpotColors row 1 position 1: must be a string or a number"},
         {{"--options", "damaged.plist"}, "damaged.plist: not a property list"},
+        {{"--options", "sjis.plist"},
+         "sjis.plist: cannot read the options file (not Shift_JIS text: byte 0xFF at offset 85 "
+         "begins no character)"},
         {{"--bundle", "nowhere.plugin"}, "no plug-in bundle at nowhere.plugin"},
     };
     for (const Case& c : cases) {
