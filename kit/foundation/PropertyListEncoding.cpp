@@ -178,6 +178,7 @@ bool propertyListTextInUtf8(std::string& bytes, bool& everyCharacterChecked, std
     if (!isEncodingName(encoding)) return fail("the encoding \"" + encoding + "\" is no name");
     iconv_t cd = iconv_open("UTF-8", encoding.c_str());
     // iconv_open's failure is the handle (iconv_t)-1; there is no other way to test for it.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (cd == reinterpret_cast<iconv_t>(-1))
         return fail("the encoding \"" + encoding + "\" is not one this system converts");
 
