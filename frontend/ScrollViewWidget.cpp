@@ -65,8 +65,12 @@ void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
 
 void ScrollViewWidget::syncOwn() {
     kit::NSScrollView& s = scrollView(kitView());
-    setVerticalScrollBarPolicy(s.hasVerticalScroller() ? Qt::ScrollBarAsNeeded
-                                                       : Qt::ScrollBarAlwaysOff);
+    // A document higher than the area shows (a table's last rows under its border and
+    // titles) gets its scroll bar even where the kit's room would have held it.
+    QWidget* shown = QScrollArea::widget();
+    bool taller = shown != nullptr && shown->height() > viewport()->height();
+    setVerticalScrollBarPolicy(s.hasVerticalScroller() || taller ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(s.hasHorizontalScroller() ? Qt::ScrollBarAsNeeded
                                                            : Qt::ScrollBarAlwaysOff);
     kit::NSView* document = s.documentView();
@@ -88,6 +92,12 @@ void ScrollViewWidget::syncOwn() {
     follow(verticalScrollBar(), wantedY, maxY);
     follow(horizontalScrollBar(), wantedX, document->frame().size.width - s.contentSize().width);
     if (_header != nullptr) _header->update();
+}
+
+bool ScrollViewWidget::focusNextPrevChild(bool next) {
+    // Qt's area scrolls a child that takes focus into view with a margin, which moves a table
+    // sideways and cuts its first letters; what shows of a table is the kit's and its rows'.
+    return QWidget::focusNextPrevChild(next);
 }
 
 void ScrollViewWidget::scrolled() {

@@ -25,6 +25,7 @@ class ScrollViewWidget : public QScrollArea, public ViewMirror {
   protected:
     void syncOwn() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void scrolled();

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScrollArea;
+
 #include "frontend/ViewMirror.h"
 
 namespace kit {
@@ -12,8 +14,10 @@ namespace frontend {
 
 // A table view: the kit draws it (the selection's highlight, then each row's cells, swatch
 // cells included) through the painter context, for the rows the scroll area shows. A click
-// goes to clickRow (a double click also to doubleClickRow), Up and Down to the row above or
-// below; taking focus makes the table its window's first responder.
+// goes to clickRow (a double click also to doubleClickRow, then, for a table without a
+// double-click action, to its window's default button); Up, Down, Home, End, Page Up and Page
+// Down select the row they name and keep it in view; taking focus makes the table its
+// window's first responder.
 class TableViewWidget : public QWidget, public ViewMirror {
   public:
     TableViewWidget(Screen& screen, kit::NSTableView& table, QWidget* parent);
@@ -33,6 +37,8 @@ class TableViewWidget : public QWidget, public ViewMirror {
 
   private:
     kit::NSTableView& table() const;
+    QScrollArea* area() const;
+    void showRow(int row);
 };
 
 }  // namespace frontend

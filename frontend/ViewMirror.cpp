@@ -12,6 +12,7 @@
 #include "frontend/Screen.h"
 #include "kit/appkit/NSControl.h"
 #include "kit/appkit/NSScrollView.h"
+#include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSView.h"
 #include "kit/appkit/NSWindow.h"
 
@@ -80,6 +81,13 @@ void ViewMirror::syncGeometry() {
         if (_view->frame().size.height <= scroll->contentSize().height + 0.5 &&
             _widget->parentWidget() != nullptr) {
             size.setHeight(std::min(size.height(), _widget->parentWidget()->height()));
+        }
+        // A table is at least as high as its rows, so that the area scrolls to its last row
+        // where the area shows less than the kit's room (its border and the column titles).
+        if (auto* table = dynamic_cast<kit::NSTableView*>(_view)) {
+            double rows = static_cast<double>(table->numberOfRows()) *
+                          (table->rowHeight() + table->intercellSpacing().height);
+            size.setHeight(std::max(size.height(), static_cast<int>(std::ceil(rows))));
         }
         if (_widget->size() != size) _widget->resize(size);
         return;

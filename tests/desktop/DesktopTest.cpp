@@ -279,6 +279,51 @@ TEST(HostWindowSequence, ASecondPressWhileTheDialogRunsIsNotTakenAndPrintPrints)
         << s.program->out();
 }
 
+// A list longer than its area: a scroll bar, the wheel and the list's keys reach its last row
+// and back, and a double click on a row is the dialog's OK.
+TEST(HostWindowSequence, AListScrollsToItsLastRowAndADoubleClickPicksARow) {
+    DesktopSession s(kSmall);
+    ASSERT_EQ(s.desktop.problem(), "");
+    s.start({kHost, "--window"});
+    std::optional<ShownWindow> print = s.waitForWindow("Print");
+    ASSERT_TRUE(print) << s.program->err();
+    ASSERT_TRUE(s.click(print->id, "Select...", "Device Link Profile:"));
+    std::optional<ShownWindow> dialog = s.waitForWindow("Select a File");
+    ASSERT_TRUE(dialog) << s.program->err();
+    std::optional<Control> viewport = s.control(dialog->id, "qt_scrollarea_viewport");
+    std::optional<Control> table = s.controlOfKind(dialog->id, "frontend::TableViewWidget");
+    ASSERT_TRUE(viewport && table);
+    ASSERT_GT(table->height, viewport->height) << "the rows fit: nothing to scroll";
+    EXPECT_TRUE(s.controlOfKind(dialog->id, "QScrollBar"));
+    const int top = table->y;
+    auto tableTop = [&] {
+        std::optional<Control> t = s.controlOfKind(dialog->id, "frontend::TableViewWidget");
+        return t ? t->y : -1;
+    };
+    // The last row shows whole at the area's bottom after End, the first after Home.
+    s.desktop.click(table->x + 40, table->y + 8);
+    s.desktop.key("End");
+    EXPECT_TRUE(
+        waitUntil([&] { return tableTop() + table->height == viewport->y + viewport->height; }, 3s))
+        << tableTop();
+    s.desktop.key("Home");
+    EXPECT_TRUE(waitUntil([&] { return tableTop() == top; }, 3s)) << tableTop();
+    s.desktop.moveTo(table->x + 40, viewport->y + 40);
+    s.desktop.click(table->x + 40, viewport->y + 40, 5);  // the wheel, down
+    EXPECT_TRUE(waitUntil([&] { return tableTop() < top; }, 3s)) << tableTop();
+    s.desktop.key("Home");
+    ASSERT_TRUE(waitUntil([&] { return tableTop() == top; }, 3s));
+    s.picture("Select a File");
+
+    // Sideways the table never moves, and the second row double-clicked is picked.
+    EXPECT_EQ(s.controlOfKind(dialog->id, "frontend::TableViewWidget")->x, table->x);
+    s.desktop.doubleClick(table->x + 40, top + 19 + 8);
+    ASSERT_TRUE(s.waitGone("Select a File"));
+    ASSERT_TRUE(s.click(print->id, "Print"));
+    ASSERT_EQ(s.program->wait(5s), 0) << s.program->err();
+    EXPECT_NE(s.program->out().find("=GRACol2006_Coated\n"), std::string::npos) << s.program->out();
+}
+
 // A terminate signal while a dialog runs ends the program within a second, printing nothing.
 TEST(HostWindowSequence, TerminatingWithADialogOpenEndsTheProgram) {
     DesktopSession s(kSmall);
