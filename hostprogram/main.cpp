@@ -449,6 +449,10 @@ int main(int argc, char** argv) {
         frontend::WindowProgramOptions windowOptions;
         if (args.script) windowOptions.script = std::move(lines);
         windowOptions.picturesFolder = args.pictures.value_or("");
+        if (args.queue) {
+            windowOptions.presets = frontend::WindowProgramOptions::Presets{
+                args.server, *args.queue, args.preset.value_or("")};
+        }
         if (args.print)
             windowOptions.proof = frontend::ProofSource{*args.print, panel.printer().profileFolder};
         frontend::WindowOutcome outcome;

@@ -1,9 +1,12 @@
 #include "printdialog/PaneOptionTab.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "frontend/Screen.h"
+#include "frontend/host/PresetPopUp.h"
+#include "host/HostText.h"
 #include "kit/appkit/NSView.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/PropertyList.h"
@@ -15,6 +18,19 @@ namespace printdialog {
 PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent)
     : QWidget(parent), _screen(screen), _settings(std::move(settings)) {
     auto* layout = new QVBoxLayout(this);
+    // The queue's presets, as print dialogs offer them, beside the pane: the tab grows in width,
+    // where a dialog on a small screen has room, not in height.
+    _row = new QHBoxLayout();
+    auto* column = new QVBoxLayout();
+    auto* label = new QLabel(QString::fromStdString(host::hostText("Presets:")), this);
+    _presets = new frontend::PresetPopUp(this);
+    label->setBuddy(_presets);
+    column->addWidget(label);
+    column->addWidget(_presets);
+    column->addStretch(1);
+    _row->addStretch(1);
+    _row->addLayout(column);
+    layout->addLayout(_row);
     _reasonLabel = new QLabel(this);
     _reasonLabel->setObjectName(QStringLiteral("paneReason"));
     _reasonLabel->setWordWrap(false);
@@ -32,6 +48,7 @@ PaneOptionTab::~PaneOptionTab() { clear(); }
 void PaneOptionTab::clear() {
     if (_proof != nullptr) _proof->setPanel(nullptr);
     // The pane goes first: its views' end notices take their widgets away.
+    _presets->setPanel(nullptr, {}, {});
     _panel.reset();
     _ppdFiles.reset();
     if (_paneWidget != nullptr) {
@@ -114,6 +131,7 @@ void PaneOptionTab::build() {
         return fail(opened.error);
     }
     _panel = std::move(opened.panel);
+    _presets->setPanel(_panel.get(), _settings.server, queue);
     _ppd = std::move(read.ppd);
     _reasonLabel->hide();
     setEnabled(true);
@@ -124,7 +142,7 @@ void PaneOptionTab::build() {
     _paneWidget->setMinimumSize(static_cast<int>(frame.size.width),
                                 static_cast<int>(frame.size.height));
     _paneWidget->setObjectName(QStringLiteral("pane"));
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, _paneWidget);
+    _row->insertWidget(0, _paneWidget);
     _paneWidget->show();
     if (_proof != nullptr) _proof->setPanel(_panel.get());
     _screen.flush();

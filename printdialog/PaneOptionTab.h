@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -14,7 +15,8 @@
 
 namespace frontend {
 class Screen;
-}
+class PresetPopUp;
+}  // namespace frontend
 
 namespace printdialog {
 
@@ -58,6 +60,8 @@ class PaneOptionTab : public QWidget {
     const QString& reason() const { return _reason; }
     QLabel* reasonLabel() const { return _reasonLabel; }
     QWidget* paneWidget() const { return _paneWidget; }
+    // The queue's Presets pop-up (Default Settings, its presets, Save, Delete).
+    frontend::PresetPopUp* presetPopUp() const { return _presets; }
 
     // The PPD of the printer shown (nothing when the pane does not show).
     const host::PpdPrinter* ppd() const { return _panel && _ppd ? &*_ppd : nullptr; }
@@ -78,6 +82,8 @@ class PaneOptionTab : public QWidget {
     QString _queue;
     QString _reason;
     QLabel* _reasonLabel;
+    frontend::PresetPopUp* _presets;
+    QHBoxLayout* _row;
     QWidget* _paneWidget = nullptr;
     std::unique_ptr<host::PpdPrinterFiles> _ppdFiles;
     std::unique_ptr<host::PrintPanel> _panel;

@@ -20,8 +20,10 @@
 #include "kit/foundation/NSString.h"
 #include "printsystem/JobOptionReader.h"
 #include "printsystem/JobOptions.h"
+#include "printsystem/PpdReader.h"
 #include "printsystem/PpdWriter.h"
 #include "printsystem/PrintServer.h"
+#include "printsystem/QueuePpd.h"
 
 namespace host {
 
@@ -180,6 +182,32 @@ std::string checkQueue(const Connection& c, const std::string& queue) {
         cupsGetNamedDest(c.http(), queue.c_str(), nullptr),
         [](cups_dest_t* d) { cupsFreeDests(1, d); });
     return dest ? std::string() : noQueue(c, queue) + " (" + c.server.lastError() + ")";
+}
+
+// The queue's PPD file, read; nothing for a queue without one (a plain or driverless queue) or
+// with one that cannot be read (the printer then keeps its own options).
+std::optional<PpdPrinter> queuePpd(const std::optional<std::string>& server,
+                                   const std::string& queue) {
+    QueuePpd ppd;
+    if (!ppd.fetch(server, queue).empty()) {
+        return std::nullopt;
+    }
+    PpdReadResult read = readPpdFile(ppd.path());
+    return read.ok() ? std::optional<PpdPrinter>(std::move(read.ppd)) : std::nullopt;
+}
+
+// The defaults of the PPD for the printer's own options; a free text whose default is the
+// no-text choice keeps the printer's text, as a PPD laid with --ppd does.
+std::map<std::string, std::string> ppdDefaults(const PpdPrinter& ppd, const PresetForm& form) {
+    std::map<std::string, std::string> out;
+    for (const PpdOption& option : ppd.options) {
+        if (!form.knows(option.mainKeyword) || option.defaultChoice.empty() ||
+            (option.freeText && option.defaultChoice == kNoTextChoice)) {
+            continue;
+        }
+        out[option.mainKeyword] = option.defaultChoice;
+    }
+    return out;
 }
 
 }  // namespace
@@ -521,6 +549,26 @@ void layOptions(PrintPanel& panel, const std::map<std::string, std::string>& opt
     for (const std::string& key : changed) {
         kit::NSNotificationCenter::defaultCenter().postNotificationName(key, nullptr);
     }
+}
+
+DestinationOptionsResult queueStartOptions(PrintPanel& panel,
+                                           const std::optional<std::string>& server,
+                                           const std::string& queue, const std::string& preset,
+                                           bool withPpdDefaults) {
+    const std::optional<PpdPrinter> ppd = queuePpd(server, queue);
+    DestinationOptionsResult defaults =
+        panelDestinationOptions(panel, server, queue, preset, ppd ? &*ppd : nullptr);
+    if (!defaults.ok()) {
+        return defaults;
+    }
+    DestinationOptionsResult result;
+    if (ppd && withPpdDefaults) {
+        result.options = ppdDefaults(*ppd, PresetForm::forPanel(panel));
+    }
+    for (const auto& [key, value] : defaults.options) {
+        result.options[key] = value;
+    }
+    return result;
 }
 
 }  // namespace host

@@ -109,6 +109,14 @@ DestinationOptionsResult panelDestinationOptions(PrintPanel& panel,
                                                  const std::string& queue,
                                                  const std::string& instance,
                                                  const PpdPrinter* ppd);
+// The options a session on the queue starts from, for the panel's printer: the defaults of the
+// queue's PPD file (with withPpdDefaults; a free text whose default is the no-text choice keeps
+// the printer's text), then the queue's lpoptions (the system's, then the user's), or the
+// preset's options instead when preset names one. Only the printer's own options.
+DestinationOptionsResult queueStartOptions(PrintPanel& panel,
+                                           const std::optional<std::string>& server,
+                                           const std::string& queue, const std::string& preset,
+                                           bool withPpdDefaults);
 // Saves the panel's options as the preset QUEUE/NAME; what `lp -d QUEUE/NAME` would not send
 // exactly goes to warnings. Empty on success, else why nothing was saved.
 std::string savePanelPreset(PrintPanel& panel, const std::optional<std::string>& server,

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "frontend/Screen.h"
+#include "frontend/host/PresetPopUp.h"
 #include "host/HostText.h"
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
@@ -36,6 +37,17 @@ PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
     printerRow->addWidget(printerLabel);
     printerRow->addWidget(_printer, 1);
     top->addLayout(printerRow);
+
+    _presetRow = new QWidget(this);
+    auto* presetRow = new QHBoxLayout(_presetRow);
+    presetRow->setContentsMargins(0, 0, 0, 0);
+    auto* presetLabel = new QLabel(frameText("Presets:"), _presetRow);
+    _presets = new PresetPopUp(_presetRow);
+    presetLabel->setBuddy(_presets);
+    presetRow->addWidget(presetLabel);
+    presetRow->addWidget(_presets, 1);
+    _presetRow->hide();
+    top->addWidget(_presetRow);
 
     auto* paneRow = new QHBoxLayout();
     auto* paneLabel = new QLabel(frameText("Pane:"), this);
@@ -100,6 +112,12 @@ PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
 }
 
 PrintPanelWindow::~PrintPanelWindow() { _panel.shownPaneChanged = nullptr; }
+
+void PrintPanelWindow::showPresets(std::optional<std::string> server, std::string queue,
+                                   std::string current) {
+    _presets->setPanel(&_panel, std::move(server), std::move(queue), std::move(current));
+    _presetRow->show();
+}
 
 QWidget* PrintPanelWindow::paneWidget(int index) const {
     std::vector<host::PrintPanel::PaneEntry> panes = _panel.panes();

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -14,6 +16,7 @@ class PrintPanel;
 namespace frontend {
 
 class Screen;
+class PresetPopUp;
 
 // The host's print dialog: the printer's name, a pop-up of the panes (the host's own, then the
 // plug-in's by its panel name), the pane shown, and Cancel and Print. The pane shown is the
@@ -27,6 +30,9 @@ class PrintPanelWindow : public QWidget {
     QPushButton* printButton() const { return _print; }
     QPushButton* cancelButton() const { return _cancel; }
     QLabel* printerName() const { return _printer; }
+    // The Presets pop-up, shown once the window prints to a queue of the print system.
+    PresetPopUp* presetPopUp() const { return _presets; }
+    void showPresets(std::optional<std::string> server, std::string queue, std::string current);
     // The pane's widget as shown in the window.
     QWidget* paneWidget(int index) const;
 
@@ -44,6 +50,8 @@ class PrintPanelWindow : public QWidget {
     Screen& _screen;
     host::PrintPanel& _panel;
     QLabel* _printer;
+    QWidget* _presetRow;
+    PresetPopUp* _presets;
     QComboBox* _panes;
     QWidget* _area;
     std::vector<QWidget*> _holders;

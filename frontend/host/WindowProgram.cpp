@@ -76,6 +76,10 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     EventLoopDriver driver(screen);
     PrintPanelWindow window(screen, panel);
     screen.setOwnerWindow(&window);
+    if (options.presets) {
+        window.showPresets(options.presets->server, options.presets->queue,
+                           options.presets->current);
+    }
     ProofView* proofView = nullptr;
     if (options.proof) {
         // A window of the panel's: it goes with it, and a modal dialog of the pane leaves it

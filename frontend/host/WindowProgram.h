@@ -19,6 +19,14 @@ struct WindowProgramOptions {
     std::optional<std::vector<host::ScriptLine>> script;
     // A PNG of every window after each step that changed what shows; empty: no pictures.
     std::string picturesFolder;
+    // The queue the window prints to: its Presets pop-up (the preset the session started from
+    // chosen); nothing: no pop-up.
+    struct Presets {
+        std::optional<std::string> server;
+        std::string queue;
+        std::string current;
+    };
+    std::optional<Presets> presets;
     // The file to be printed: its soft proof shows in a window beside the panel's.
     std::optional<ProofSource> proof;
 };

@@ -36,6 +36,7 @@
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
+#include "frontend/host/PresetPopUp.h"
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "printdialog/PanePrintDialog.h"
@@ -43,6 +44,7 @@
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
 #include "tests/support/PressQueue.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -547,6 +549,60 @@ TEST_F(PrintDialogTest, QtsPageOfPpdOptionsLeavesThePanesOptionsToThePane) {
     dialog->exec();
     EXPECT_GT(paneRows, 30) << "Qt's page of PPD options was not found";
     EXPECT_EQ(shown, std::vector<std::string>());
+}
+
+}  // namespace
+
+namespace {
+
+// The user's and the system's lpoptions files in a folder of the test's own, named before the
+// print system's library is first used (it reads the home folder once).
+class PrintDialogPresets : public PrintDialogTest {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "CUPS_SERVERROOT"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value != nullptr ? value : "");
+        }
+        home = folder.file("home");
+        std::filesystem::create_directories(home + "/etc");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("CUPS_SERVERROOT", (home + "/etc").c_str(), 1);
+        PrintDialogTest::SetUp();
+    }
+    void TearDown() override {
+        PrintDialogTest::TearDown();
+        for (const auto& [name, value] : saved) {
+            value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    host_test::TempDir folder;
+    std::string home;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_F(PrintDialogPresets, TheTabOffersTheQueuesPresets) {
+    const std::string script = press.scheduler().folder() + "/session";
+    std::ofstream(script) << "set ColorMode Gray\n";
+    std::string out, err;
+    ASSERT_EQ(
+        press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
+                               "press", "--script", script, "--save-preset", "proof"},
+                              &out, &err, {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc"}),
+        0)
+        << err;
+    open();
+    choose(QStringLiteral("press"));
+    frontend::PresetPopUp* presets = dialog->tab().presetPopUp();
+    ASSERT_TRUE(presets->isEnabled());
+    EXPECT_EQ(presets->presets(), std::vector<std::string>{"proof"});
+    EXPECT_EQ(dialog->tab().options()["ColorMode"], "Color");
+    EXPECT_EQ(presets->choose("proof"), "");
+    EXPECT_EQ(dialog->tab().options()["ColorMode"], "Gray");
+    EXPECT_EQ(dialog->tab().options()["CmykDeviceLinkProfile"], "");
+    // A printer without the press's options has no pane and no presets to lay on it.
+    choose(QStringLiteral("plain"));
+    EXPECT_FALSE(presets->isEnabled());
 }
 
 }  // namespace
