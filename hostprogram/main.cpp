@@ -27,6 +27,7 @@
 #include "hostprogram/StandardOutput.h"
 #include "hostprogram/WindowModule.h"
 #include "kit/foundation/InstallLocation.h"
+#include "kit/foundation/NSStringEncoding.h"
 #include "printsystem/CupsJob.h"
 #include "printsystem/JobOptions.h"
 #include "printsystem/PpdReader.h"
@@ -341,6 +342,12 @@ int main(int argc, char** argv) {
             return kFailed;
         }
         return 0;
+    }
+
+    // The editor reads the libraries' names in the encoding this default names.
+    if (std::string why = kit::defaultCStringEncodingProblem(); !why.empty()) {
+        std::cerr << kProgram << ": " << why << "\n";
+        return kBadInput;
     }
 
     host::PrinterDescription printer;

@@ -21,6 +21,7 @@
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/StandardOutput.h"
 #include "kit/foundation/InstallLocation.h"
+#include "kit/foundation/NSStringEncoding.h"
 #include "printdialog/PanePrintDialog.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
     if (!parsed.ok()) {
         std::cerr << kProgram << ": " << parsed.error << "\n"
                   << "Try '" << kProgram << " --help' for more information.\n";
+        return kBadInput;
+    }
+    // The editor reads the libraries' names in the encoding this default names.
+    if (std::string why = kit::defaultCStringEncodingProblem(); !why.empty()) {
+        std::cerr << kProgram << ": " << why << "\n";
         return kBadInput;
     }
     const std::string file = parsed.operands.front();

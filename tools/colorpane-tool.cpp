@@ -2,8 +2,9 @@
 // makes of the spot colour libraries on a printer and of a plate's substitution option string,
 // without a print dialog.
 //
-//   colorpane-tool library [--json] FOLDER NAME...
-//   colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING
+//   colorpane-tool library [--json] [--encoding NAME] FOLDER NAME...
+//   colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...]
+//                 [--encoding NAME] STRING
 //   colorpane-tool job-options [--server HOST:PORT] [--ppd FILE] (JOBID | --options STRING)
 //
 // Everything goes to standard output; usage errors go to standard error with exit status 2. A
@@ -34,6 +35,8 @@
 #include "kit/foundation/InstallLocation.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
+#include "kit/foundation/NSStringEncoding.h"
+#include "kit/foundation/NSUserDefaults.h"
 #include "plugin/substitution/SpotColorLibrary.h"
 #include "plugin/substitution/SubstitutionOptionString.h"
 #include "printsystem/JobOptionReader.h"
@@ -45,12 +48,13 @@ using namespace ComNORVESTAX4MORAV1ProductionPress_Plugin;
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  colorpane-tool library [--json] FOLDER NAME...\n"
+    "  colorpane-tool library [--json] [--encoding NAME] FOLDER NAME...\n"
     "      Loads the spot colour libraries NAME... of FOLDER as the substitution editor does\n"
     "      (DIC.dat, TOYO.dat, Pantone.dat first; names holding \"/\" and \".\", \"..\" are\n"
     "      skipped) and prints each file's result and each loaded colour with its record\n"
     "      string and its combo box item.\n"
-    "  colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...] STRING\n"
+    "  colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...]\n"
+    "                [--encoding NAME] STRING\n"
     "      Prints what the editor of plate KEY (KW2CPressSimCSpot, ...MSpot, ...YSpot, ...KSpot,\n"
     "      or the spot plate KW2CPressSimSSpot, the default) makes of STRING: the entries with\n"
     "      their cell texts and colours for the spot plate, the destination and its colour for\n"
@@ -58,6 +62,9 @@ constexpr const char* kUsage =
     "      the preferred language decides. --library loads the spot colour libraries NAME...\n"
     "      of FOLDER first: every word that is not an option is a NAME, but the last, which\n"
     "      is STRING.\n"
+    "      --encoding NAME (both) reads the colour names of the libraries in the encoding NAME\n"
+    "      (SHIFT_JIS, WINDOWS-1252, any name iconv knows); without it the environment\n"
+    "      variable NSDefaultCStringEncoding names it, else they are ISO 8859-1.\n"
     "  colorpane-tool job-options [--server HOST:PORT] [--ppd FILE] (JOBID | --options STRING)\n"
     "      Prints a job's print options as the pane's KEY=VALUE lines, whichever client made\n"
     "      the job (the pane, lp -o with the PPD's keywords, a forwarding queue): the job JOBID\n"
@@ -69,8 +76,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done; 1 a folder that is not there, a library pass in which no file\n"
     "loads, a job or PPD that cannot be read, a value that has no KEY=VALUE line, or standard\n"
-    "output that cannot be written; 2 a wrong command line. Files that\n"
-    "load nothing are named on standard error with the reason.\n"
+    "output that cannot be written; 2 a wrong command line or an encoding the system does\n"
+    "not convert. Files that load nothing are named on standard error with the reason.\n"
     "\n"
     "A value is given as --option VALUE or --option=VALUE; -- ends the options (a STRING\n"
     "that starts with \"-\" stands after it).\n";
@@ -126,6 +133,22 @@ std::string jsonText(std::string_view s) {
     out.reserve(s.size() + 2);
     appendJsonText(out, s);
     return out;
+}
+
+// The encoding of the libraries' names for the whole run: --encoding, else the user default
+// NSDefaultCStringEncoding (an explicit setting or the environment variable of that name),
+// else ISO 8859-1. A name the system's converter does not know is refused (exit status 2)
+// rather than read as ISO 8859-1 without a word. Empty when all is well.
+std::string chooseNameEncoding(const host::ParsedCommandLine& parsed) {
+    if (std::optional<std::string> name = parsed.value("encoding")) {
+        if (!kit::isKnownCStringEncoding(*name)) {
+            return "--encoding " + jsonText(*name) + ": an encoding this system does not convert";
+        }
+        kit::NSUserDefaults::standardUserDefaults().setObject(
+            kit::PropertyList(*name), std::string(kit::kDefaultCStringEncodingKey));
+        return {};
+    }
+    return kit::defaultCStringEncodingProblem();
 }
 
 // A library folder that is not there makes every file of the pass "skipped", which tells a
@@ -239,6 +262,7 @@ bool reportUnloaded(const std::vector<LibraryFileResult>& results, const PassRec
 int runLibrary(int argc, char** argv) {
     static const std::vector<host::ProgramOption> options = {
         {"json", nullptr, "JSON output"},
+        {"encoding", "NAME", "the encoding of the libraries' names"},
         {"help", nullptr, "this help", 'h'},
     };
     const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
@@ -247,6 +271,9 @@ int runLibrary(int argc, char** argv) {
     }
     if (parsed.has("help")) {
         return emit(kUsage);
+    }
+    if (std::string why = chooseNameEncoding(parsed); !why.empty()) {
+        return usageError(why);
     }
     const bool json = parsed.has("json");
     const std::vector<std::string>& positional = parsed.operands;
@@ -370,6 +397,7 @@ int runOptionString(int argc, char** argv) {
         {"plate", "KEY", "the plate"},
         {"europe", nullptr, "European number format"},
         {"library", "FOLDER", "spot colour libraries to load first"},
+        {"encoding", "NAME", "the encoding of the libraries' names"},
         {"help", nullptr, "this help", 'h'},
     };
     const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
@@ -378,6 +406,9 @@ int runOptionString(int argc, char** argv) {
     }
     if (parsed.has("help")) {
         return emit(kUsage);
+    }
+    if (std::string why = chooseNameEncoding(parsed); !why.empty()) {
+        return usageError(why);
     }
     // STRING is always the last operand; with --library the operands before it are the names.
     const std::optional<std::string> folder = parsed.value("library");

@@ -66,6 +66,32 @@ std::string defaultCStringEncoding() {
     return std::string(kFallbackCStringEncoding);
 }
 
+bool isKnownCStringEncoding(std::string_view name) {
+    if (isLatin1(name)) return true;
+    // A name with a converter's suffix ("//IGNORE") would name a way of converting, not an
+    // encoding.
+    if (name.empty() || name.find('/') != std::string_view::npos) return false;
+    iconv_t cd = iconv_open("UTF-8", std::string(name).c_str());
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+
+std::string defaultCStringEncodingProblem() {
+    auto v = NSUserDefaults::standardUserDefaults().objectForKey(
+        std::string(kDefaultCStringEncodingKey));
+    if (!v) return {};
+    const std::string* name = v->string();
+    if (name == nullptr) {
+        return "the user default " + std::string(kDefaultCStringEncodingKey) +
+               " is no encoding name (not a string)";
+    }
+    if (name->empty() || isKnownCStringEncoding(*name)) return {};
+    return "the user default " + std::string(kDefaultCStringEncodingKey) + " names \"" + *name +
+           "\", an encoding this system does not convert";
+}
+
 NSStringDecoder::NSStringDecoder() { open(defaultCStringEncoding()); }
 
 NSStringDecoder::NSStringDecoder(std::string_view encoding) { open(encoding); }

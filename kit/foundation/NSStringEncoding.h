@@ -17,6 +17,14 @@ inline constexpr std::string_view kFallbackCStringEncoding = "ISO-8859-1";
 // The default 8-bit encoding now in effect, as the user default names it.
 std::string defaultCStringEncoding();
 
+// Whether the converter knows the encoding by this name (ISO 8859-1 by any of its names).
+bool isKnownCStringEncoding(std::string_view name);
+
+// Empty when the user default names no encoding or one the converter knows; else what is
+// wrong, naming the default and the name, for a program to refuse the run with: the kit itself
+// reads such strings in the fallback encoding.
+std::string defaultCStringEncodingProblem();
+
 // Turns 8-bit strings of one encoding into UTF-8. Made once for a run of strings (all the
 // names of a library pass, say), so that every string of the run is read alike. One decoder
 // serves one thread at a time: the converter keeps its state between calls.

@@ -55,6 +55,12 @@ std::optional<PropertyList> NSUserDefaults::objectForKey(const std::string& key)
     if (key == kAppleLanguages) {
         // Read afresh each time: the environment is the user's standing answer.
         if (auto langs = languagesFromEnvironment()) return PropertyList(std::move(*langs));
+        return std::nullopt;
+    }
+    // Any other default is a string the environment may hold under the default's own name
+    // (NSDefaultCStringEncoding=SHIFT_JIS), for a whole run; an empty variable says nothing.
+    if (const char* v = std::getenv(key.c_str()); v != nullptr && *v != '\0') {
+        return PropertyList(std::string(v));
     }
     return std::nullopt;
 }

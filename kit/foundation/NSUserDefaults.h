@@ -11,6 +11,8 @@ namespace kit {
 // The standard user defaults. "AppleLanguages" (an array of language codes, most preferred
 // first) comes from an explicit setting when one is made, else from the environment
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: "de_CH.UTF-8" gives "de-CH"); when nothing says, absent.
+// Every other default comes from an explicit setting, else from the environment variable of its
+// own name, as a string ("NSDefaultCStringEncoding", "CMYKDisplayProfile"); else absent.
 class NSUserDefaults {
   public:
     static NSUserDefaults& standardUserDefaults();

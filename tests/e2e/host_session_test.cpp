@@ -362,6 +362,20 @@ TEST(HostProgram, BadInputsAreClearErrors) {
     }
 }
 
+// The libraries' names are read in the encoding the user default names for the run; one the
+// system does not convert is refused by its name before anything is read.
+TEST(HostProgram, AnUnknownNameEncodingIsRefused) {
+    Workspace w;
+    ProgramRun r = w.run({}, "NSDefaultCStringEncoding=NO-SUCH-9");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(contains(r.err,
+                         "colorpane-host: the user default NSDefaultCStringEncoding names "
+                         "\"NO-SUCH-9\", an encoding this system does not convert\n"))
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(w.run({}, "NSDefaultCStringEncoding=SHIFT_JIS").status, 0);
+}
+
 TEST(HostProgram, CommandLineErrorsNameTheOption) {
     Workspace w;
     w.write("s", "show\n");

@@ -56,10 +56,16 @@ class Tool : public ::testing::Test {
 
     // Runs the tool with the given arguments; `language` is the environment's language (empty:
     // none, so the development region applies and European mode is off). `output` redirects
-    // standard output (">/dev/full"); by default it is kept in `out`.
+    // standard output (">/dev/full"); by default it is kept in `out`. `environment` holds
+    // further settings ("NAME=value ...").
     ToolRun run(const std::vector<std::string>& args, const std::string& language = "",
-                const std::string& output = "") {
-        std::string cmd = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=C LANG=C";
+                const std::string& output = "", const std::string& environment = "") {
+        std::string cmd =
+            "env -u LANGUAGE -u LC_MESSAGES -u NSDefaultCStringEncoding LC_ALL=C LANG=C";
+        if (!environment.empty()) {
+            cmd += ' ';
+            cmd += environment;
+        }
         if (!language.empty()) {
             cmd += " LANGUAGE=";
             cmd += language;
@@ -123,7 +129,8 @@ TEST_F(Tool, HelpGoesToStandardOutput) {
              {"--help"}, {"library", "--help"}, {"option-string", "--europe", "-h"}}) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.status, 0);
-        EXPECT_THAT(r.out, HasSubstr("colorpane-tool library [--json] FOLDER NAME..."));
+        EXPECT_THAT(r.out,
+                    HasSubstr("colorpane-tool library [--json] [--encoding NAME] FOLDER NAME..."));
         EXPECT_THAT(r.err, IsEmpty());
     }
 }
@@ -224,6 +231,48 @@ TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
                   libs +
                   "/missing.dat\" result skipped\n"
                   "refused \"../DIC.dat\" (not a file name inside the folder)\n");
+}
+
+// The libraries' names are read in the encoding the run names: --encoding, else the user
+// default from the environment, else ISO 8859-1; an encoding the system does not convert is
+// refused by its name.
+TEST_F(Tool, NamesAreReadInTheEncodingOfTheRun) {
+    library("DIC.dat", {rawUnit(recordBytes(colour("\x93\xFA\x96{", 1, 2, 3, 4)))});
+    const struct {
+        std::vector<std::string> options;
+        const char* environment;
+        const char* name;  // as shown
+    } cases[] = {
+        {{}, "", "\xC2\x93\xC3\xBA\xC2\x96{"},
+        {{"--encoding", "SHIFT_JIS"}, "", "日本"},
+        {{"--encoding=shift_jis"}, "NSDefaultCStringEncoding=UTF-8", "日本"},
+        {{}, "NSDefaultCStringEncoding=SHIFT_JIS", "日本"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        std::vector<std::string> args = {"library"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {libs, "DIC.dat"});
+        const ToolRun r = run(args, "", "", c.environment);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr(std::string("colour \"") + c.name + "\""));
+    }
+    const ToolRun string = run(
+        {"option-string", "--encoding", "SHIFT_JIS", "--library", libs, "DIC.dat", "日本=DIC 2"});
+    EXPECT_EQ(string.status, 0) << string.err;
+    EXPECT_THAT(string.out, HasSubstr("(日本)"));
+
+    const ToolRun unknown = run({"library", "--encoding", "NO-SUCH-9", libs, "DIC.dat"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_THAT(unknown.err, HasSubstr("colorpane-tool: --encoding \"NO-SUCH-9\": an encoding "
+                                       "this system does not convert\n"));
+    EXPECT_EQ(unknown.out, "");
+    const ToolRun byDefault =
+        run({"option-string", "X"}, "", "", "NSDefaultCStringEncoding=NO-SUCH-9");
+    EXPECT_EQ(byDefault.status, 2);
+    EXPECT_THAT(byDefault.err, HasSubstr("the user default NSDefaultCStringEncoding names "
+                                         "\"NO-SUCH-9\", an encoding this system does not "
+                                         "convert"));
 }
 
 TEST_F(Tool, APassThatLoadsNothingFailsWithEachReason) {
