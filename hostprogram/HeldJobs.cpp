@@ -4,18 +4,6 @@
 
 namespace host {
 
-std::string heldJobsText(const std::optional<std::string>& server, const std::string& queue,
-                         std::string& text) {
-    HeldJobList list = listHeldJobs(server, queue);
-    if (!list.ok()) {
-        return list.error;
-    }
-    for (const HeldJobSummary& job : list.jobs) {
-        text += heldJobLine(job) + "\n";
-    }
-    return {};
-}
-
 HeldJobOpenResult openOnHeldJob(const std::string& bundle, const PrinterDescription& printer,
                                 const std::map<std::string, std::string>& saved,
                                 const std::optional<std::string>& server, int jobId) {

@@ -10,11 +10,6 @@
 
 namespace host {
 
-// The held jobs of the queue (empty: of every queue), one line each, for standard output.
-// Empty on success, else why there is no list.
-std::string heldJobsText(const std::optional<std::string>& server, const std::string& queue,
-                         std::string& text);
-
 // Opens the panel on a held job's ticket: the printer's starting values, the defaults of the
 // job's queue's PPD beneath what the job carries, then the saved options; only the printer's
 // own options are taken. A job that cannot be opened leaves the panel empty, the job's error

@@ -6,8 +6,8 @@
 
 extern "C" __attribute__((visibility("default"))) const hostprogram::WindowModule*
 ColorPaneWindowModule() {
-    static const hostprogram::WindowModule module = {hostprogram::kWindowModuleVersion,
-                                                     &frontend::startWindowApplication,
-                                                     &frontend::runPrintPanelWindow};
+    static const hostprogram::WindowModule module = {
+        hostprogram::kWindowModuleVersion, &frontend::startWindowApplication,
+        &frontend::runPrintPanelWindow, &frontend::chooseHeldJob};
     return &module;
 }

@@ -5,8 +5,10 @@
 // --window the host program loads no Qt library at all, and starts as fast as the framework
 // alone.
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "frontend/host/WindowProgram.h"
 
@@ -19,9 +21,11 @@ struct WindowModule {
     bool (*startApplication)(int& argc, char** argv, bool script);
     frontend::WindowOutcome (*run)(int& argc, char** argv, host::PrintPanel& panel,
                                    frontend::WindowProgramOptions options, std::ostream& report);
+    // The list of held jobs (--held --window): the chosen job, or nothing.
+    std::optional<int> (*chooseHeldJob)(const std::vector<host::HeldJobSummary>& jobs);
 };
 
-constexpr int kWindowModuleVersion = 1;
+constexpr int kWindowModuleVersion = 2;
 
 // Loads the module once (at kit::installLocation().windowModule, or COLORPANE_WINDOW_MODULE
 // when set); nullptr with the reason in `error` when it cannot be loaded.

@@ -76,7 +76,7 @@ const std::vector<host::ProgramOption>& programOptions() {
         {"delete-preset", "NAME", "delete the queue's preset NAME"},
         {"held", nullptr,
          "list the held jobs (of --queue, else of every queue): id, title,\n"
-         "user, size, time"},
+         "user, size, time; with --window a list that opens the pane on one"},
         {"job", "ID",
          "open the pane on the held job ID's options; the end of --script (or\n"
          "the window's Print) writes them onto the job and releases it"},
@@ -84,7 +84,7 @@ const std::vector<host::ProgramOption>& programOptions() {
          "--save-preset and --delete-preset work on the system's lpoptions\n"
          "(every user's presets; an administrator's right)"},
         {"format", "TYPE", "the MIME type of --print's file (default: the server finds out)"},
-        {"write-ppd", "FILE", "write the printer as a PPD file"},
+        {"write-ppd", "FILE", "write the printer as a PPD file (-: to standard output)"},
         {"window", nullptr,
          "show the print panel in a window (Print hands the options on); with\n"
          "--script the session is played as mouse and key input to the window"},
@@ -238,10 +238,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.system = parsed.has("system");
     a.held = parsed.has("held");
     a.job = jobId;
-    if (a.held && parsed.has("window")) {
-        std::cerr
-            << kProgram
-            << ": --held lists the jobs on standard output; open one with --job ID --window\n";
+    if (a.held && parsed.has("script")) {
+        std::cerr << kProgram << ": a session plays on one job: --job ID --script FILE\n";
         return std::nullopt;
     }
     a.writePpd = parsed.value("write-ppd");
@@ -330,18 +328,41 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    int jobId = args.job;
     if (args.held) {
-        std::string text;
-        if (std::string why = host::heldJobsText(args.server, args.queue.value_or(""), text);
-            !why.empty()) {
-            std::cerr << kProgram << ": " << why << "\n";
+        host::HeldJobList held = host::listHeldJobs(args.server, args.queue.value_or(""));
+        if (!held.ok()) {
+            std::cerr << kProgram << ": " << held.error << "\n";
             return kFailed;
         }
-        if (std::string why = host::writeStandardOutput(text); !why.empty()) {
-            std::cerr << kProgram << ": standard output: " << why << "\n";
+        if (!args.window) {
+            std::string text;
+            for (const host::HeldJobSummary& job : held.jobs) {
+                text += host::heldJobLine(job) + "\n";
+            }
+            if (std::string why = host::writeStandardOutput(text); !why.empty()) {
+                std::cerr << kProgram << ": standard output: " << why << "\n";
+                return kFailed;
+            }
+            return 0;
+        }
+        // The window shows the same list; the pane opens on the job chosen.
+        std::string why;
+        const hostprogram::WindowModule* chooser = hostprogram::loadWindowModule(why);
+        if (chooser == nullptr) {
+            std::cerr << kProgram << ": --window: " << why << "\n";
             return kFailed;
         }
-        return 0;
+        if (!chooser->startApplication(argc, argv, false)) {
+            std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+            return kBadInput;
+        }
+        std::optional<int> chosen = chooser->chooseHeldJob(held.jobs);
+        if (!chosen) {
+            std::cerr << kProgram << ": no job was opened; the held jobs stay as they were\n";
+            return 0;
+        }
+        jobId = *chosen;
     }
 
     // The editor reads the libraries' names in the encoding this default names.
@@ -420,9 +441,9 @@ int main(int argc, char** argv) {
     }
     host::QueueOpenResult onQueue;
     host::HeldJob heldJob;
-    if (args.job != 0) {
+    if (jobId != 0) {
         host::HeldJobOpenResult onJob =
-            host::openOnHeldJob(args.bundle, printer, startOptions, args.server, args.job);
+            host::openOnHeldJob(args.bundle, printer, startOptions, args.server, jobId);
         heldJob = std::move(onJob.job);
         if (!heldJob.ok()) {
             std::cerr << kProgram << ": " << heldJob.error << "\n";
@@ -476,7 +497,7 @@ int main(int argc, char** argv) {
         }
         if (outcome == frontend::WindowOutcome::Cancelled) {
             std::cerr << kProgram << ": cancelled; nothing was printed or saved"
-                      << (args.job != 0 ? "; the job stays held as it was" : "") << "\n";
+                      << (jobId != 0 ? "; the job stays held as it was" : "") << "\n";
             return 0;
         }
     } else if (args.script) {
@@ -567,17 +588,21 @@ int main(int argc, char** argv) {
     }
     if (args.writePpd) {
         host::PpdSourceResult source = host::ppdSourceForPanel(panel);
-        std::string error = source.ok()
-                                ? host::writePpdFile(*args.writePpd, host::ppdText(source.source))
-                                : source.error;
+        std::string error = source.error;
+        if (source.ok() && *args.writePpd == "-") {
+            error = host::writeStandardOutput(host::ppdText(source.source));
+            if (!error.empty()) error = "standard output: " + error;
+        } else if (source.ok()) {
+            error = host::writePpdFile(*args.writePpd, host::ppdText(source.source));
+        }
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
             return kFailed;
         }
     }
-    if (args.job != 0 && (args.script || args.window)) {
-        std::string error = host::releaseHeldJob(args.server, args.job, panel.store().values());
-        const std::string name = heldJob.queue + "-" + std::to_string(args.job);
+    if (jobId != 0 && (args.script || args.window)) {
+        std::string error = host::releaseHeldJob(args.server, jobId, panel.store().values());
+        const std::string name = heldJob.queue + "-" + std::to_string(jobId);
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
             return kFailed;

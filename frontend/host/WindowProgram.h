@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/proof/ProofSource.h"
+#include "printsystem/HeldJobs.h"
 #include "sessions/ScriptReader.h"
 
 namespace host {
@@ -46,5 +47,9 @@ bool startWindowApplication(int& argc, char** argv, bool script);
 // host::ScriptError, as a headless session does. argc and argv go to Qt.
 WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& panel,
                                   WindowProgramOptions options, std::ostream& report);
+
+// Shows the held jobs as a list to choose from (HeldJobsWindow) and runs until Open or Cancel:
+// the chosen job's id, or nothing.
+std::optional<int> chooseHeldJob(const std::vector<host::HeldJobSummary>& jobs);
 
 }  // namespace frontend

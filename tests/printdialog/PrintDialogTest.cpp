@@ -341,8 +341,15 @@ TEST_F(PrintDialogTest, QtsDialogSpeaksTheSessionsLanguage) {
     }
 }
 
+// The pictures go to the build's pictures/ folder, or where COLORPANE_PICTURES_DIR says (a user
+// who may not write into the build, as when the tests run once more unprivileged).
+std::string picturesFolder() {
+    const char* chosen = std::getenv("COLORPANE_PICTURES_DIR");
+    return chosen != nullptr && *chosen != '\0' ? chosen : COLORPANE_PICTURES_DIR;
+}
+
 TEST_F(PrintDialogTest, PicturesOfTheDialogWithThePaneTabInBothLanguages) {
-    std::filesystem::create_directories(COLORPANE_PICTURES_DIR);
+    std::filesystem::create_directories(picturesFolder());
     for (const char* language : {"en", "ja"}) {
         SCOPED_TRACE(language);
         speak(language);
@@ -355,8 +362,7 @@ TEST_F(PrintDialogTest, PicturesOfTheDialogWithThePaneTabInBothLanguages) {
         QApplication::processEvents();
         EXPECT_TRUE(dialog->tab().isVisible());
         QImage picture = frontend::PictureTaker::picture(dialog->dialog());
-        std::string path =
-            std::string(COLORPANE_PICTURES_DIR) + "/print-dialog-" + language + ".png";
+        std::string path = picturesFolder() + "/print-dialog-" + language + ".png";
         EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
         dialog->dialog().hide();
         dialog.reset();

@@ -292,6 +292,13 @@ TEST_F(HostPrint, ThePpdIsOneFileForEverySessionLanguage) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_EQ(slurp(japanese), slurp(ppd));
+    // The host's own texts have their Japanese too (from the host's strings bundle).
+    EXPECT_NE(slurp(ppd).find("*ja.Translation RipMode/RIPモード:"), std::string::npos);
+    // "-" is standard output, the same text.
+    HostRun written = host(scheduler, {"--write-ppd", "-"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, slurp(ppd));
+    EXPECT_FALSE(std::filesystem::exists("-"));
     EXPECT_EQ(scheduler.run({"cupstestppd", japanese}, &out, &err), 0) << out << err;
     EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
 }
