@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,11 +94,23 @@ void ghostscriptAlone() {
     if (run.end != proof::ProcessEnd::Exited || run.status != 0) std::abort();
 }
 
-void theProof() {
+// The sample press's options: CMYK input and output the press's default profile (its named
+// input profile has no file here), RGB from sRGB, K preservation.
+std::map<std::string, std::string> sampleOptions() { return host::samplePress().options; }
+
+// The same with a CMYK input profile other than the press's: every CMYK colour is converted,
+// pure K kept on the K plate.
+std::map<std::string, std::string> convertingOptions() {
+    auto options = host::samplePress().options;
+    options["CmykImageProfileName"] = "ps_cmyk";
+    return options;
+}
+
+void theProof(const std::map<std::string, std::string>& options) {
     proof::ProofRequest request;
     request.document = Page::shared().path();
     request.resolution = 72;
-    request.options = host::samplePress().options;
+    request.options = options;
     request.profileFolders = proof::standardProfileFolders(std::nullopt);
     proof::ProofResult result = proof::renderProof(request);
     if (!result.ok()) {
@@ -107,31 +120,40 @@ void theProof() {
     benchmark::DoNotOptimize(result.screen.pixels.data());
 }
 
-double leastProof = 1e9, leastAlone = 1e9;
+struct Least {
+    double proof = 1e9;
+    double alone = 1e9;
+};
+Least gSample, gConverting;
 
 // Each iteration runs both, the first of them alternating, so both meet the same load.
-void BM_ProofBesideGhostscriptAlone(benchmark::State& state) {
-    theProof();  // the screen transform and the profile headers are made once per process
+void proofBesideGhostscriptAlone(benchmark::State& state,
+                                 const std::map<std::string, std::string>& options, Least& least) {
+    theProof(options);  // the screen transform and the profile headers are made once
     bool proofFirst = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool proofNow = (turn == 0) == proofFirst;
             const auto start = std::chrono::steady_clock::now();
-            proofNow ? theProof() : ghostscriptAlone();
+            proofNow ? theProof(options) : ghostscriptAlone();
             const double t = seconds(std::chrono::steady_clock::now() - start);
-            double& least = proofNow ? leastProof : leastAlone;
-            least = std::min(least, t);
+            double& l = proofNow ? least.proof : least.alone;
+            l = std::min(l, t);
         }
         proofFirst = !proofFirst;
     }
-    state.counters["proof_ms"] = leastProof * 1e3;
-    state.counters["gs_alone_ms"] = leastAlone * 1e3;
-    state.counters["ratio"] = leastProof / leastAlone;
+    state.counters["proof_ms"] = least.proof * 1e3;
+    state.counters["gs_alone_ms"] = least.alone * 1e3;
+    state.counters["ratio"] = least.proof / least.alone;
 }
-BENCHMARK(BM_ProofBesideGhostscriptAlone)
-    ->Iterations(15)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void BM_SamplePressProof(benchmark::State& state) {
+    proofBesideGhostscriptAlone(state, sampleOptions(), gSample);
+}
+void BM_ConvertingProof(benchmark::State& state) {
+    proofBesideGhostscriptAlone(state, convertingOptions(), gConverting);
+}
+BENCHMARK(BM_SamplePressProof)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertingProof)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -141,9 +163,15 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n%-44s %10s %-34s %10s %8s %8s\n", "figure", "least", "floor", "least", "ratio",
                 "limit");
-    std::printf("%-44s %7.1f ms %-34s %7.1f ms %8.2f %8.2f\n", "proof of an A4 page at 72 dpi",
-                leastProof * 1e3, "Ghostscript alone, same device", leastAlone * 1e3,
-                leastProof / leastAlone, 1.3);
+    const std::pair<const char*, const Least*> rows[] = {
+        {"A4 at 72 dpi, the sample press", &gSample},
+        {"A4 at 72 dpi, CMYK converted, K kept", &gConverting}};
+    for (const auto& [name, least] : rows) {
+        if (least->proof > 1e8) continue;  // filtered out
+        std::printf("%-44s %7.1f ms %-34s %7.1f ms %8.2f %8.2f\n", name, least->proof * 1e3,
+                    "Ghostscript alone, same device", least->alone * 1e3,
+                    least->proof / least->alone, 1.3);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -44,6 +44,7 @@ QString line(const QWidget& w, WId id, const QString& kind, const QString& name)
     if (auto* button = qobject_cast<const QAbstractButton*>(&w); button && button->isCheckable())
         state = button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
     if (!w.isEnabled()) state += QStringLiteral(",disabled");
+    if (w.hasFocus()) state += QStringLiteral(",focus");
     QString clean = name;
     clean.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")

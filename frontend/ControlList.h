@@ -14,8 +14,8 @@ namespace frontend {
 // window-id is the native window (X window id, decimal) of its top-level widget; the name is
 // a button's text, else the accessible name, else the object name; the rectangle is in the
 // screen's pixels (the device pixel ratio applied); state is "checked", "unchecked" or "-",
-// with ",disabled" for a disabled control. A window's own line has the class "window" and
-// its title as the name.
+// with ",disabled" for a disabled control and ",focus" for the one that has the keyboard. A
+// window's own line has the class "window" and its title as the name.
 void startControlList(QApplication& application);
 
 }  // namespace frontend

@@ -51,6 +51,7 @@ void EventLoopDriver::runModalSession(kit::NSModalSession& session) {
     widget->showForRun();
     widget->raise();
     widget->activateWindow();
+    widget->focusFirstField();
     QEventLoop loop;
     _runs.push_back(Run{&session, &loop});
     if (_quitting) QTimer::singleShot(0, &loop, [this] { cancelInnermost(); });

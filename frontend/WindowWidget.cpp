@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,26 @@ void WindowWidget::showForRun() {
     if (!isVisible() && _window != nullptr) {
         prepareToShow();
         show();
+    }
+}
+
+void WindowWidget::focusFirstField() {
+    if (_window == nullptr) return;
+    for (kit::NSView* v : {_window->firstResponder(), _window->initialFirstResponder()}) {
+        if (QWidget* w = v != nullptr ? _screen.widgetOf(v) : nullptr;
+            w != nullptr && w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // The fields in the order Tab takes them.
+    for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
+        auto* field = qobject_cast<QLineEdit*>(w);
+        if (field != nullptr && field->isVisibleTo(this) && field->isEnabled() &&
+            !field->isReadOnly() && field->focusPolicy() != Qt::NoFocus) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

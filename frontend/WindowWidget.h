@@ -36,6 +36,9 @@ class WindowWidget : public QWidget {
     // Shows the window again as its modal run needs it (a widget already shown before the
     // run began takes its modality only as it shows).
     void showForRun();
+    // Gives the keyboard to the window's first responder, else its initial one, else its first
+    // text field a person can type in, so that typing goes somewhere as the window opens.
+    void focusFirstField();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "proof/CmykLinks.h"
 #include "proof/ProcessRun.h"
 #include "proof/ProfileFiles.h"
 
@@ -280,11 +281,20 @@ ProofResult renderProof(const ProofRequest& request, const std::atomic<bool>* ca
         !copyInto(plan.rgb.profile, rgbIn, result.error)) {
         return result;
     }
+    // Pure K kept through a link of the proof's own, made once for the process, where the
+    // document's intent does not decide (a link holds one intent).
+    SourceColour cmyk = plan.cmyk;
+    std::string cmykSource = cmykIn;
+    if (cmyk.kPreserve != 0 && !cmyk.documentIntent && !cmyk.deviceLink &&
+        writeKPreservingLink(plan.cmyk, plan.screenProfile, folder.file("cmyk-link.icc"))) {
+        cmykSource = folder.file("cmyk-link.icc");
+        cmyk.kPreserve = 0;
+    }
     std::ostringstream objects;
     for (const char* o : {"Graphic_CMYK", "Image_CMYK"}) {
-        addIntent(objects, o, cmykIn, plan.cmyk.intent, plan.cmyk, true);
+        addIntent(objects, o, cmykSource, cmyk.intent, cmyk, true);
     }
-    addIntent(objects, "Text_CMYK", cmykIn, plan.cmyk.textIntent, plan.cmyk, true);
+    addIntent(objects, "Text_CMYK", cmykSource, cmyk.textIntent, cmyk, true);
     for (const char* o : {"Graphic_RGB", "Image_RGB"}) {
         addIntent(objects, o, rgbIn, plan.rgb.intent, plan.rgb, false);
     }

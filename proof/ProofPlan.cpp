@@ -2,6 +2,10 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -136,6 +140,19 @@ constexpr PressProcessing kPressProcessing[] = {
     {"TwoColorPressSimulation", "Off"},
 };
 
+// The same file, or two files of the same bytes.
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code e1, e2;
+    if (std::filesystem::file_size(a, e1) != std::filesystem::file_size(b, e2) || e1 || e2) {
+        return false;
+    }
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 std::string noteLine(const ProofNote& note) {
@@ -207,8 +224,20 @@ ProofPlan planProof(const std::map<std::string, std::string>& options,
                   (plan.cmyk.documentIntent ? ", or the document's own where it has one" : ""));
         simulated(std::string("CmykBlackPointCompensation: ") +
                   (plan.cmyk.blackPointCompensation ? "on" : "off"));
-        simulated(std::string("CmykKPreservation: ") +
-                  (plan.cmyk.kPreserve ? "pure K stays on the K plate" : "off"));
+        if (plan.cmyk.kPreserve && plan.cmyk.intent == Intent::Absolute) {
+            plan.notes.push_back({ProofNote::Kind::NotSimulated,
+                                  "CmykKPreservation with absolute colorimetric: absolute "
+                                  "colorimetric keeps no pure K, and pure K is converted"});
+        } else {
+            simulated(std::string("CmykKPreservation: ") +
+                      (plan.cmyk.kPreserve ? "pure K stays on the K plate" : "off"));
+        }
+    }
+    // CMYK read through the press's own profile reaches the press as it is, pure K included:
+    // K preservation has nothing to keep, and building its link would cost Ghostscript more
+    // than the rest of the colour work.
+    if (!plan.cmyk.deviceLink && sameFile(plan.cmyk.profile, plan.screenProfile)) {
+        plan.cmyk.kPreserve = 0;
     }
     plan.pdfxOutputIntent = isTrue(options, "PdfXIntent");
     if (plan.pdfxOutputIntent) {

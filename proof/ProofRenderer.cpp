@@ -1,5 +1,9 @@
 #include "proof/ProofRenderer.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace proof {
 
 ProofRenderer::ProofRenderer(Done done) : _done(std::move(done)) {
@@ -35,6 +39,9 @@ bool ProofRenderer::busy() const {
 }
 
 void ProofRenderer::run() {
+    // Background work: this thread, and the Ghostscript it starts (which takes its priority),
+    // yield to the window's thread whenever both want the processor.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     for (;;) {
         std::pair<ProofRequest, Kind> job;
         unsigned generation;

@@ -43,8 +43,8 @@ class ProofView : public QWidget, private host::OptionStore::Observer {
     QLabel* status() const { return _status; }
     QPlainTextEdit* notes() const { return _notes; }
 
-    // A render asked for and not yet shown.
-    bool rendering() const { return _waiting; }
+    // A render asked for (or about to be) and not yet shown.
+    bool rendering() const { return _waiting || _refreshSoon.isActive(); }
     // What is on the screen now (empty before the first page).
     const QImage& shownImage() const { return _image; }
     // The last proof shown; nullptr before the first.

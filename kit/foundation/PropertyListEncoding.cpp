@@ -170,10 +170,17 @@ bool propertyListTextInUtf8(std::string& bytes, bool& everyCharacterChecked, std
             everyCharacterChecked = b.find("&#") == std::string_view::npos;
             return true;
         }
-        const bool asDeclared = declared.found && start == 0;
-        return fail(badByte(b, at, asDeclared ? name : "UTF-8", declared.found || start == 3));
+        // Read as UTF-8 whatever Unicode form the declaration names: that is what the bytes
+        // are read as.
+        return fail(badByte(b, at, "UTF-8", declared.found || start == 3));
     }
 
+    // A control byte is one in every encoding that keeps ASCII's place, whatever surrounds it;
+    // the escape character begins the shifts of the 7-bit encodings (ISO-2022-JP).
+    for (std::size_t at = firstControl(b, 0); at != std::string_view::npos;
+         at = firstControl(b, at + 1)) {
+        if (b[at] != '\x1B') return fail(controlByte(b, at));
+    }
     const std::string encoding(name);
     if (!isEncodingName(encoding)) return fail("the encoding \"" + encoding + "\" is no name");
     iconv_t cd = iconv_open("UTF-8", encoding.c_str());
@@ -224,10 +231,14 @@ bool propertyListTextInUtf8(std::string& bytes, bool& everyCharacterChecked, std
     iconv_close(cd);
     if (!ok) return fail(badByte(b, badAt, encoding, true));
     out.resize(static_cast<std::size_t>(to - out.data()));
-    // Control characters are told by their place in the converted text (a 7-bit encoding such
-    // as ISO-2022-JP shifts with the escape character, which is no text of its own).
-    if (const std::size_t at = firstControl(out, 0); at != std::string::npos)
-        return fail(controlByte(out, at) + " (in the text converted from " + encoding + ")");
+    // What converts to a control character all the same (the escape character of a 7-bit
+    // encoding left outside its shifts, say) has no byte of its own to name.
+    if (const std::size_t at = firstControl(out, 0); at != std::string::npos) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(out[at]));
+        return fail(std::string("the text converted from ") + encoding +
+                    " holds a control character (" + hex + "), which XML text cannot hold");
+    }
     everyCharacterChecked = out.find("&#") == std::string::npos;
     bytes = std::move(out);
     return true;

@@ -196,13 +196,13 @@ TEST_P(HostWindowOnDesktop, EveryDialogIsAModalDialogOfItsWindowOnTheScreen) {
             ASSERT_TRUE(s.click(print->id, c.tab));
             ASSERT_TRUE(waitUntil([&] {
                 auto tab = s.control(print->id, c.tab);
-                return tab && tab->state == "checked";
+                return tab && tab->state.rfind("checked", 0) == 0;
             }));
             if (c.tab == "Two-Color Print") {
                 ASSERT_TRUE(s.click(print->id, "Two-Color Press Simulation"));
                 ASSERT_TRUE(waitUntil([&] {
                     auto box = s.control(print->id, "Two-Color Press Simulation");
-                    return box && box->state == "checked";
+                    return box && box->state.rfind("checked", 0) == 0;
                 }));
             }
         }
@@ -224,6 +224,16 @@ TEST_P(HostWindowOnDesktop, EveryDialogIsAModalDialogOfItsWindowOnTheScreen) {
         EXPECT_TRUE(s.program->running()) << s.program->out();
 
         if (c.title == "Spot Color Substitution") {
+            // Typing goes to the editor's first name field as it opens.
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    for (const Control& f : s.controls()) {
+                        if (f.window == dialog->id && f.state.find(",focus") != std::string::npos)
+                            return f.kind == "QLineEdit" && f.y < dialog->y + dialog->height / 2;
+                    }
+                    return false;
+                },
+                3s));
             // The editor's own dialog belongs to the editor.
             ASSERT_TRUE(s.click(dialog->id, "Select..."));
             std::optional<ShownWindow> inner = s.waitForWindow("Select a Spot Color");
@@ -353,15 +363,18 @@ TEST(PrintDialogOnDesktop, AProfilePickedInTheTabsDialogArrivesOnTheJob) {
     std::optional<ShownWindow> dialog = s.waitForWindow("Print");
     ASSERT_TRUE(dialog) << s.program->err();
     ASSERT_TRUE(s.click(dialog->id, "&Options >>"));
-    ASSERT_TRUE(s.click(dialog->id, "Color"));
-    std::optional<Control> select = s.control(dialog->id, "Select...", "CMYK Input Profile:");
-    ASSERT_TRUE(select) << s.program->err();
     // Qt's dialog grew with its options: its frame and its Print button are on the screen.
     ASSERT_TRUE(waitUntil([&] {
         dialog = s.desktop.window(dialog->id);
-        return dialog && dialog->outerBottom() <= s.desktop.height() && dialog->outerTop() >= 0;
+        return dialog && dialog->outerBottom() <= s.desktop.height() && dialog->outerTop() >= 0 &&
+               s.controlOfKind(dialog->id, "tab");
     })) << dialog->outerTop()
         << " " << dialog->outerBottom();
+    // Clicked where the window is now.
+    ASSERT_TRUE(s.waitForWindow("Print"));
+    ASSERT_TRUE(s.click(dialog->id, "Color"));
+    std::optional<Control> select = s.control(dialog->id, "Select...", "CMYK Input Profile:");
+    ASSERT_TRUE(select) << s.program->err();
     std::optional<Control> printButton = s.control(dialog->id, "&Print");
     ASSERT_TRUE(printButton);
     EXPECT_LE(printButton->y + printButton->height, s.desktop.height());

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <cctype>
 #include <chrono>
@@ -40,6 +41,7 @@
 #include "kit/appkit/NSApplication.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "printdialog/PanePrintDialog.h"
+#include "printdialog/ProofButton.h"
 #include "printsystem/JobOptionReader.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
@@ -555,6 +557,45 @@ TEST_F(PrintDialogTest, QtsPageOfPpdOptionsLeavesThePanesOptionsToThePane) {
     dialog->exec();
     EXPECT_GT(paneRows, 30) << "Qt's page of PPD options was not found";
     EXPECT_EQ(shown, std::vector<std::string>());
+}
+
+TEST_F(PrintDialogTest, TheSoftProofFollowsThePanesOptionsAndThePrinter) {
+    settings.document = press.scheduler().folder() + "/cyan.ps";
+    std::ofstream(settings.document) << "%!PS\n<< /PageSize [100 100] >> setpagedevice\n"
+                                        "1 0 0 0 setcmykcolor 0 0 100 100 rectfill showpage\n";
+    open();
+    choose("press");
+    auto* button = dialog->tab().findChild<printdialog::ProofButton*>("softProof");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    frontend::ProofView* view = button->view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    auto settle = [&] {
+        for (int i = 0; i < 2000 && (view->rendering() || view->lastProof() == nullptr); ++i) {
+            QTest::qWait(10);
+        }
+    };
+    auto cyanPlateEmpty = [&] {
+        view->showBox()->setCurrentIndex(frontend::ProofView::PlateC);
+        const QImage& plate = view->shownImage();
+        return !plate.isNull() && qGray(plate.pixel(plate.width() / 2, plate.height() / 2)) == 255;
+    };
+    settle();
+    ASSERT_TRUE(view->lastProof()->ok()) << view->lastProof()->error;
+    EXPECT_FALSE(cyanPlateEmpty());
+    play("set ColorMode Gray\n");
+    settle();
+    EXPECT_TRUE(cyanPlateEmpty()) << "the proof follows the pane's options";
+
+    // Another printer: nothing to proof; the press again: its pane, from its own options.
+    choose("plain");
+    EXPECT_FALSE(button->isEnabled());
+    choose("press");
+    EXPECT_TRUE(button->isEnabled());
+    settle();
+    EXPECT_FALSE(cyanPlateEmpty());
 }
 
 }  // namespace

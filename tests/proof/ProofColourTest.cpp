@@ -3,6 +3,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/proof/ProofFixtures.h"
@@ -33,21 +34,25 @@ TEST(ProofColour, CmykPatchesMatchLittleCmsForEachIntentAndBlackPoint) {
     const std::string doc = writeDocument(dir, "patches.pdf", pdf({kCmykPatches}));
     struct Case {
         const char* intent;
-        int number;
+        int number;  // LittleCMS's: 10 and up keep pure K
         bool blackPoint;
+        bool keepK;
     };
-    const Case cases[] = {{"RelativeColorimetric", 1, false},
-                          {"RelativeColorimetric", 1, true},
-                          {"Perceptual", 0, true},
-                          {"AbsoluteColorimetric", 3, false}};
+    const Case cases[] = {{"RelativeColorimetric", 1, false, false},
+                          {"RelativeColorimetric", 1, true, false},
+                          {"Perceptual", 0, true, false},
+                          {"AbsoluteColorimetric", 3, false, false},
+                          {"RelativeColorimetric", 11, false, true},
+                          {"Saturation", 12, true, true}};
     const std::vector<std::pair<double, std::string>> patches = {{50, "20 60 30 10"},
                                                                  {150, "70 50 40 60"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.intent) + (c.blackPoint ? " with" : " without") +
-                     " black point compensation");
+                     " black point compensation" + (c.keepK ? ", K kept" : ""));
         auto options = pressOptions();
         options["CmykRenderingIntent"] = c.intent;
         options["CmykBlackPointCompensation"] = c.blackPoint ? "True" : "False";
+        options["CmykKPreservation"] = c.keepK ? "True" : "False";
         proof::ProofResult result = renderProof(request(doc, profiles, options));
         ASSERT_TRUE(result.ok()) << result.error;
         for (const auto& [x, colour] : patches) {
@@ -117,9 +122,29 @@ TEST(ProofColour, KPreservationKeepsPureBlackTextOnTheKPlate) {
         writeDocument(dir, "text.pdf", pdf({"0 0 0 1 k BT /F1 70 Tf 5 25 Td (HIKE) Tj ET"}));
     auto options = pressOptions();
     options["CmykKPreservation"] = "True";
-    Inks kept = inks(renderProof(request(doc, profiles, options)).cmyk);
-    EXPECT_FALSE(kept.colour);
-    EXPECT_EQ(kept.mostK, 255);
+    // Through the proof's own K-keeping link, and through Ghostscript's (where the document's
+    // intent may decide).
+    for (const auto& [intent, documentIntent] :
+         std::vector<std::pair<std::string, std::string>>{{"RelativeColorimetric", "False"},
+                                                          {"RelativeColorimetric", "True"},
+                                                          {"Saturation", "False"}}) {
+        SCOPED_TRACE(intent + ", the document's intent " + documentIntent);
+        options["CmykRenderingIntent"] = intent;
+        options["UsePdlCmykRenderingIntent"] = documentIntent;
+        Inks kept = inks(renderProof(request(doc, profiles, options)).cmyk);
+        EXPECT_FALSE(kept.colour);
+        EXPECT_EQ(kept.mostK, 255);
+    }
+    // Absolute colorimetric keeps no K (no colour management module has such a conversion):
+    // the proof says so rather than showing K kept.
+    options["CmykRenderingIntent"] = "AbsoluteColorimetric";
+    options["UsePdlCmykRenderingIntent"] = "False";
+    proof::ProofResult absolute = renderProof(request(doc, profiles, options));
+    EXPECT_TRUE(inks(absolute.cmyk).colour);
+    EXPECT_TRUE(std::any_of(absolute.notes.begin(), absolute.notes.end(), [](const auto& n) {
+        return n.text.find("absolute colorimetric keeps no pure K") != std::string::npos;
+    }));
+    options["CmykRenderingIntent"] = "RelativeColorimetric";
     options["CmykKPreservation"] = "False";
     Inks converted = inks(renderProof(request(doc, profiles, options)).cmyk);
     EXPECT_TRUE(converted.colour) << "without K preservation the press builds black of four inks";
