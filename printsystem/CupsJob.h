@@ -35,6 +35,17 @@ struct PrintJobResult {
 // that cannot be sent (optionProblem) stops the job before anything reaches the print system.
 // When the print system refuses the job or the document, the error holds its reason and a job
 // it had already created is cancelled, so nothing half-sent stays in the queue.
+//
+// Only a regular file that is not empty is sent, and exactly as many octets as it held when it
+// was opened: a file cut short on the way fails the job. A job that fails after it was made,
+// on an error or on SIGINT or SIGTERM while it is sent, is cancelled, and the error says so.
+// Every exchange with the server has the time limit of serverTimeLimitSeconds (30 s unless
+// COLORPANE_SERVER_TIMEOUT says otherwise); a server that does not answer is named with its
+// port.
 PrintJobResult submitPrintJob(const PrintJob& job);
+
+// A job's name as the print system takes it: UTF-8 without control characters, at most 255
+// octets; a damaged byte or a control character of the text becomes U+FFFD.
+std::string jobNameFor(const std::string& text);
 
 }  // namespace host
