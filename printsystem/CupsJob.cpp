@@ -102,9 +102,56 @@ std::string jobNameFor(const std::string& text) {
 
 namespace {
 
+// Opens the file to print without blocking: its descriptor, or -1 with the reason.
+int openPrintable(const std::string& path, struct stat& info, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        problem = path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = path + ": " + (S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
+    } else if (info.st_size == 0) {
+        // The print system would make the job and only then refuse an empty document.
+        problem = path + ": is empty";
+    }
+    if (!problem.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::string sizeText(long long octets) { return kit::formatInt(octets) + " octets"; }
 
 }  // namespace
+
+std::string printableFileProblem(const std::string& path) {
+    struct stat info {};
+    std::string problem;
+    const int fd = openPrintable(path, info, problem);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return problem;
+}
+
+std::string queueProblem(const std::optional<std::string>& server, const std::string& queue) {
+    ServerConnection connection(server);
+    if (connection.http() == nullptr) {
+        return connection.error();
+    }
+    if (!queue.empty()) {
+        return queueAttributes(connection, queue).error;
+    }
+    // Whether the server answers at all: it is asked for its default queue.
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    std::unique_ptr<ipp_t, IppFreer> answer(
+        connection.limited([&] { return cupsDoRequest(connection.http(), request, "/"); }));
+    return connection.timedOut() ? connection.noAnswer() : std::string();
+}
 
 PrintJobResult submitPrintJob(const PrintJob& job) {
     PrintJobResult result;
@@ -121,28 +168,14 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
     // asked, and a device such as /dev/zero would stream into the spool without end. The file
     // is opened without blocking and looked at before anything is read; its size then is what
     // is sent, and a file cut short while it is sent fails the job.
-    const int fd = ::open(job.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat fileInfo {};
+    std::string problem;
+    const int fd = openPrintable(job.file, fileInfo, problem);
     if (fd < 0) {
-        result.error = job.file + ": " + std::strerror(errno) + "; nothing was sent";
+        result.error = problem + "; nothing was sent";
         return result;
     }
     FdCloser closer{fd};
-    struct stat fileInfo {};
-    if (::fstat(fd, &fileInfo) != 0) {
-        result.error = job.file + ": " + std::strerror(errno) + "; nothing was sent";
-        return result;
-    }
-    if (!S_ISREG(fileInfo.st_mode)) {
-        result.error = job.file + ": " +
-                       (S_ISDIR(fileInfo.st_mode) ? "is a folder" : "is not a regular file") +
-                       "; nothing was sent";
-        return result;
-    }
-    // The print system would make the job and only then refuse an empty document.
-    if (fileInfo.st_size == 0) {
-        result.error = job.file + ": is empty; nothing was sent";
-        return result;
-    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const long long fileSize = static_cast<long long>(fileInfo.st_size);
 

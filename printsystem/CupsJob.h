@@ -44,6 +44,15 @@ struct PrintJobResult {
 // port.
 PrintJobResult submitPrintJob(const PrintJob& job);
 
+// Why the file cannot be printed, or empty: only a regular file that is not empty is (a FIFO
+// would block, a device stream without end). Looked at without reading or blocking.
+std::string printableFileProblem(const std::string& path);
+
+// Why no job can go to the queue of the server (no answer within the time limit, no such
+// queue), or empty; with no queue named, whether the server answers at all. Names the server
+// with its port.
+std::string queueProblem(const std::optional<std::string>& server, const std::string& queue);
+
 // A job's name as the print system takes it: UTF-8 without control characters, at most 255
 // octets; a damaged byte or a control character of the text becomes U+FFFD.
 std::string jobNameFor(const std::string& text);
