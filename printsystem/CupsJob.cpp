@@ -102,9 +102,87 @@ std::string jobNameFor(const std::string& text) {
 
 namespace {
 
+// Opens the file to print without blocking: its descriptor, or -1 with the reason.
+int openPrintable(const std::string& path, struct stat& info, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        problem = path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = path + ": " + (S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
+    } else if (info.st_size == 0) {
+        // The print system would make the job and only then refuse an empty document.
+        problem = path + ": is empty";
+    }
+    if (!problem.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::string sizeText(long long octets) { return kit::formatInt(octets) + " octets"; }
 
 }  // namespace
+
+std::vector<std::string> forwardingLosses(const std::string& queue, const std::string& device,
+                                          const std::map<std::string, std::string>& options) {
+    std::vector<std::string> out;
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, device.c_str(), scheme, sizeof(scheme), user,
+                        sizeof(user), host, sizeof(host), &port, resource,
+                        sizeof(resource)) < HTTP_URI_STATUS_OK) {
+        return out;
+    }
+    const std::string kind = scheme;
+    if (kind != "ipp" && kind != "ipps" && kind != "http" && kind != "https") {
+        return out;
+    }
+    // The address is named without what it may hold of a login.
+    const std::string to = "the queue \"" + queue + "\" forwards its jobs to " + kind + "://" +
+                           host + ":" + kit::formatInt(port) + resource + ", which ";
+    for (const auto& [key, value] : options) {
+        if (value.size() > kNameOctets) {
+            out.push_back(
+                to + "hands on the value of " + key + " (" +
+                sizeText(static_cast<long long>(value.size())) +
+                ") as an IPP name, which holds at most 255: the press may refuse or cut it");
+        } else if (!value.empty() && value[0] == '{') {
+            out.push_back(to + "hands on the value of " + key +
+                          " as a collection, since it starts with '{': the option is lost");
+        }
+    }
+    return out;
+}
+
+std::string printableFileProblem(const std::string& path) {
+    struct stat info {};
+    std::string problem;
+    const int fd = openPrintable(path, info, problem);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return problem;
+}
+
+std::string queueProblem(const std::optional<std::string>& server, const std::string& queue) {
+    ServerConnection connection(server);
+    if (connection.http() == nullptr) {
+        return connection.error();
+    }
+    if (!queue.empty()) {
+        return queueAttributes(connection, queue).error;
+    }
+    // Whether the server answers at all: it is asked for its default queue.
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    std::unique_ptr<ipp_t, IppFreer> answer(
+        connection.limited([&] { return cupsDoRequest(connection.http(), request, "/"); }));
+    return connection.timedOut() ? connection.noAnswer() : std::string();
+}
 
 PrintJobResult submitPrintJob(const PrintJob& job) {
     PrintJobResult result;
@@ -121,28 +199,14 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
     // asked, and a device such as /dev/zero would stream into the spool without end. The file
     // is opened without blocking and looked at before anything is read; its size then is what
     // is sent, and a file cut short while it is sent fails the job.
-    const int fd = ::open(job.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat fileInfo {};
+    std::string problem;
+    const int fd = openPrintable(job.file, fileInfo, problem);
     if (fd < 0) {
-        result.error = job.file + ": " + std::strerror(errno) + "; nothing was sent";
+        result.error = problem + "; nothing was sent";
         return result;
     }
     FdCloser closer{fd};
-    struct stat fileInfo {};
-    if (::fstat(fd, &fileInfo) != 0) {
-        result.error = job.file + ": " + std::strerror(errno) + "; nothing was sent";
-        return result;
-    }
-    if (!S_ISREG(fileInfo.st_mode)) {
-        result.error = job.file + ": " +
-                       (S_ISDIR(fileInfo.st_mode) ? "is a folder" : "is not a regular file") +
-                       "; nothing was sent";
-        return result;
-    }
-    // The print system would make the job and only then refuse an empty document.
-    if (fileInfo.st_size == 0) {
-        result.error = job.file + ": is empty; nothing was sent";
-        return result;
-    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const long long fileSize = static_cast<long long>(fileInfo.st_size);
 
@@ -159,6 +223,12 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
         return result;
     }
     std::unique_ptr<cups_dest_t, DestFreer> dest(destinationFor(job.queue, queue));
+    if (job.warn) {
+        for (const std::string& loss :
+             forwardingLosses(job.queue, queue.value("device-uri"), job.options)) {
+            job.warn(loss);
+        }
+    }
     // A stopped queue takes a job and keeps it without printing it; the user would be given a
     // job id for a print that does not come. A queue that rejects jobs would refuse it. Either
     // way the job is not sent, and the user is told why, with the administrator's words.
