@@ -583,6 +583,9 @@ int main(int argc, char** argv) {
         job.file = *args.print;
         job.format = args.format.value_or("");
         job.options = panel.store().values();
+        job.warn = [&job](const std::string& loss) {
+            std::cerr << kProgram << ": " << job.queue << ": warning: " << loss << "\n";
+        };
         host::PrintJobResult sent = host::submitPrintJob(job);
         if (!sent.ok()) {
             std::cerr << kProgram << ": " << job.queue << ": " << sent.error << "\n";

@@ -214,6 +214,9 @@ int main(int argc, char** argv) {
     }
     printdialog::PanePrintDialog::PrintResult sent =
         dialog.print(file, parsed.value("format").value_or(""));
+    for (const std::string& loss : sent.warnings) {
+        std::cerr << kProgram << ": " << sent.queue << ": warning: " << loss << "\n";
+    }
     if (!sent.ok()) {
         std::cerr << kProgram << ": " << sent.queue << ": " << sent.error << "\n";
         return kFailed;

@@ -128,6 +128,44 @@ std::string sizeText(long long octets) { return kit::formatInt(octets) + " octet
 
 }  // namespace
 
+std::vector<std::string> forwardingLosses(const std::string& queue, const std::string& device,
+                                          const std::map<std::string, std::string>& options) {
+    std::vector<std::string> out;
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, device.c_str(), scheme, sizeof(scheme), user,
+                        sizeof(user), host, sizeof(host), &port, resource,
+                        sizeof(resource)) < HTTP_URI_STATUS_OK) {
+        return out;
+    }
+    const std::string kind = scheme;
+    if (kind != "ipp" && kind != "ipps" && kind != "http" && kind != "https") {
+        return out;
+    }
+    // The address is named without what it may hold of a login.
+    const std::string to = "the queue \"" + queue + "\" forwards its jobs to " + kind + "://" +
+                           host + ":" + kit::formatInt(port) + resource + ", which ";
+    for (const auto& [key, value] : options) {
+        if (value.size() > kNameOctets) {
+            std::string warning = to;
+            warning.append("hands on the value of ")
+                .append(key)
+                .append(" (")
+                .append(sizeText(static_cast<long long>(value.size())))
+                .append(
+                    ") as an IPP name, which holds at most 255: the press may refuse or cut it");
+            out.push_back(std::move(warning));
+        } else if (!value.empty() && value[0] == '{') {
+            std::string warning = to;
+            warning.append("hands on the value of ")
+                .append(key)
+                .append(" as a collection, since it starts with '{': the option is lost");
+            out.push_back(std::move(warning));
+        }
+    }
+    return out;
+}
+
 std::string printableFileProblem(const std::string& path) {
     struct stat info {};
     std::string problem;
@@ -192,6 +230,12 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
         return result;
     }
     std::unique_ptr<cups_dest_t, DestFreer> dest(destinationFor(job.queue, queue));
+    if (job.warn) {
+        for (const std::string& loss :
+             forwardingLosses(job.queue, queue.value("device-uri"), job.options)) {
+            job.warn(loss);
+        }
+    }
     // A stopped queue takes a job and keeps it without printing it; the user would be given a
     // job id for a print that does not come. A queue that rejects jobs would refuse it. Either
     // way the job is not sent, and the user is told why, with the administrator's words.
