@@ -295,7 +295,7 @@ class Writer {
                             : '_';
                 }
                 if (keyword.empty() || !(keyword[0] >= 'A' && keyword[0] <= 'z')) {
-                    keyword = "Page" + keyword;
+                    keyword.insert(0, "Page");
                 }
                 keyword = keyword.substr(0, kKeywordLimit);
             }
