@@ -24,6 +24,7 @@
 #include "hostprogram/PresetOptions.h"
 #include "hostprogram/ProofRun.h"
 #include "hostprogram/SamplePress.h"
+#include "hostprogram/ScriptFile.h"
 #include "hostprogram/StandardOutput.h"
 #include "hostprogram/WindowModule.h"
 #include "kit/foundation/InstallLocation.h"
@@ -258,48 +259,9 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return a;
 }
 
-// Scripts longer than this are surely not scripts.
-constexpr std::size_t kMaxScriptSize = 16u << 20;
-
-// The script's text; empty with the system's reason when it cannot be read. A pipe (a script
-// handed over by another program, /dev/stdin) is read to its end; a folder is refused.
-std::string readScript(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return std::strerror(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return std::strerror(EISDIR);
-    }
-    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
-        return "not a file to read";
-    }
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return std::strerror(errno);
-        }
-        if (n == 0) {
-            return {};
-        }
-        if (text.size() + static_cast<std::size_t>(n) > kMaxScriptSize) {
-            return "too large: a script holds at most 16 MiB";
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+// What a failed session leaves undone: the save, and the job it would have sent.
+std::string nothingDone(const Arguments& args) {
+    return args.print ? "nothing was sent or saved" : "nothing was saved";
 }
 
 }  // namespace
@@ -411,7 +373,7 @@ int main(int argc, char** argv) {
     std::vector<host::ScriptLine> lines;
     if (args.script) {
         std::string text;
-        if (std::string why = readScript(*args.script, text); !why.empty()) {
+        if (std::string why = host::readScript(*args.script, text); !why.empty()) {
             std::cerr << kProgram << ": " << *args.script << ": cannot read the script (" << why
                       << ")\n";
             return kBadInput;
@@ -488,7 +450,7 @@ int main(int argc, char** argv) {
             outcome = window->run(argc, argv, panel, std::move(windowOptions), std::cerr);
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
-            std::cerr << kProgram << ": the session stopped; nothing was saved\n";
+            std::cerr << kProgram << ": the session stopped; " << nothingDone(args) << "\n";
             return kFailed;
         }
         if (outcome == frontend::WindowOutcome::NoDisplay) {
@@ -506,7 +468,7 @@ int main(int argc, char** argv) {
             session.run();
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
-            std::cerr << kProgram << ": the session stopped; nothing was saved\n";
+            std::cerr << kProgram << ": the session stopped; " << nothingDone(args) << "\n";
             return kFailed;
         }
     } else if (!args.lpOptions && !args.print && !args.writePpd && !args.proof &&
@@ -529,7 +491,8 @@ int main(int argc, char** argv) {
                     key.find_first_of("\n\r=") != std::string::npos) {
                     std::cerr << kProgram << ": the option \"" << key
                               << "\" holds a line break (or its keyword an \"=\") and cannot be "
-                                 "written as a KEY=VALUE line; nothing was saved\n";
+                                 "written as a KEY=VALUE line; "
+                              << nothingDone(args) << "\n";
                     return kFailed;
                 }
                 output.append(key).append("=").append(value).append("\n");
@@ -620,6 +583,9 @@ int main(int argc, char** argv) {
         job.file = *args.print;
         job.format = args.format.value_or("");
         job.options = panel.store().values();
+        job.warn = [&job](const std::string& loss) {
+            std::cerr << kProgram << ": " << job.queue << ": warning: " << loss << "\n";
+        };
         host::PrintJobResult sent = host::submitPrintJob(job);
         if (!sent.ok()) {
             std::cerr << kProgram << ": " << job.queue << ": " << sent.error << "\n";

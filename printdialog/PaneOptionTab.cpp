@@ -80,9 +80,9 @@ void PaneOptionTab::build() {
     if (std::string why = ppd.fetch(_settings.server, queue); !why.empty()) {
         return fail(why);
     }
-    host::PpdReadResult read = host::readPpdFile(ppd.path());
+    host::PpdReadResult read = ppd.read();
     if (!read.ok()) {
-        return fail("the PPD file of \"" + queue + "\" cannot be read: " + read.error);
+        return fail(read.error);
     }
     auto bundle = kit::NSBundle::bundleWithPath(_settings.bundle);
     std::optional<std::string> uiPath;

@@ -213,6 +213,7 @@ PanePrintDialog::PrintResult PanePrintDialog::print(const std::string& file,
     job.format = format;
     job.options = _tab->options();
     job.systemOptions = withoutPaneOptions(printerJobOptions(_printer), job.options, _tab->ppd());
+    job.warn = [&result](const std::string& loss) { result.warnings.push_back(loss); };
     host::PrintJobResult sent = host::submitPrintJob(job);
     result.jobId = sent.jobId;
     result.error = sent.error;

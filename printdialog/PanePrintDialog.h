@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "printdialog/PaneOptionTab.h"
 
@@ -50,6 +51,8 @@ class PanePrintDialog {
         std::string queue;
         int jobId = 0;
         std::string error;  // empty when the print system took the job
+        // What a queue forwarding over IPP could not hand on exactly (host::forwardingLosses).
+        std::vector<std::string> warnings;
         bool ok() const { return error.empty(); }
     };
     PrintResult print(const std::string& file, const std::string& format = "");

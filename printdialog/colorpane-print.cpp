@@ -4,11 +4,13 @@
 // played as real input to the pane's tab and the end of its lines is Print.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPrinter>
 #include <QTimer>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
 
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
@@ -19,10 +21,12 @@
 #include "frontend/host/WindowInput.h"
 #include "frontend/host/WindowSession.h"
 #include "hostprogram/CommandLine.h"
+#include "hostprogram/ScriptFile.h"
 #include "hostprogram/StandardOutput.h"
 #include "kit/foundation/InstallLocation.h"
 #include "kit/foundation/NSStringEncoding.h"
 #include "printdialog/PanePrintDialog.h"
+#include "printsystem/CupsJob.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/ScriptSession.h"
 
@@ -46,23 +50,17 @@ const std::vector<host::ProgramOption>& programOptions() {
     return table;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, programOptions());
     if (parsed.ok() && parsed.has("help")) {
-        std::cout << "usage: " << kProgram << " FILE [OPTION]...\n\n"
-                  << host::optionHelp(programOptions());
+        const std::string help = "usage: " + std::string(kProgram) + " FILE [OPTION]...\n\n" +
+                                 host::optionHelp(programOptions());
+        if (std::string why = host::writeStandardOutput(help); !why.empty()) {
+            std::cerr << kProgram << ": standard output: " << why << "\n";
+            return kFailed;
+        }
         return 0;
     }
     if (parsed.ok() && parsed.has("version")) {
@@ -84,15 +82,32 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     const std::string file = parsed.operands.front();
+    // What is given is looked at before the dialog opens, as colorpane-host does: the file to
+    // print, the script, the folder of printer descriptions.
+    if (std::string why = host::printableFileProblem(file); !why.empty()) {
+        std::cerr << kProgram << ": " << why << "; nothing was printed\n";
+        return kBadInput;
+    }
+    if (auto folder = parsed.value("printers")) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(*folder, error)) {
+            std::cerr << kProgram << ": " << *folder << ": "
+                      << (std::filesystem::exists(*folder, error) ? "is not a folder"
+                                                                  : std::strerror(ENOENT))
+                      << "\n";
+            return kBadInput;
+        }
+    }
     std::optional<std::vector<host::ScriptLine>> lines;
     if (auto script = parsed.value("script")) {
-        std::optional<std::string> text = readFile(*script);
-        if (!text) {
-            std::cerr << kProgram << ": " << *script << ": cannot read the script\n";
+        std::string text;
+        if (std::string why = host::readScript(*script, text); !why.empty()) {
+            std::cerr << kProgram << ": " << *script << ": cannot read the script (" << why
+                      << ")\n";
             return kBadInput;
         }
         try {
-            lines = host::parseScript(*text);
+            lines = host::parseScript(text);
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *script << " " << e.what() << "\n";
             return kFailed;
@@ -106,6 +121,14 @@ int main(int argc, char** argv) {
             return kBadInput;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Qt's dialog asks the print server for its queues without a time limit: a server that
+    // does not answer, or a queue that is not there, is told first. The queue named is the
+    // queue used, never another that Qt would choose in its place.
+    const std::string queue = parsed.value("queue").value_or("");
+    if (std::string why = host::queueProblem(std::nullopt, queue); !why.empty()) {
+        std::cerr << kProgram << ": " << why << "; nothing was printed\n";
+        return kFailed;
     }
     QApplication application(argc, argv);
     // A person's dialog looks as the desktop asks; a session or pictures keep the pinned look.
@@ -125,6 +148,12 @@ int main(int argc, char** argv) {
     settings.printerDescriptions = parsed.value("printers").value_or("");
     settings.document = file;
     printdialog::PanePrintDialog dialog(screen, printer, settings);
+    if (!queue.empty() && (dialog.printerList() == nullptr ||
+                           dialog.printerList()->currentText().toStdString() != queue)) {
+        std::cerr << kProgram << ": the print dialog does not offer the queue \"" << queue
+                  << "\"; nothing was printed\n";
+        return kFailed;
+    }
 
     std::unique_ptr<frontend::PictureTaker> pictures;
     if (auto folder = parsed.value("pictures")) {
@@ -185,6 +214,9 @@ int main(int argc, char** argv) {
     }
     printdialog::PanePrintDialog::PrintResult sent =
         dialog.print(file, parsed.value("format").value_or(""));
+    for (const std::string& loss : sent.warnings) {
+        std::cerr << kProgram << ": " << sent.queue << ": warning: " << loss << "\n";
+    }
     if (!sent.ok()) {
         std::cerr << kProgram << ": " << sent.queue << ": " << sent.error << "\n";
         return kFailed;

@@ -1,24 +1,28 @@
 #include "printsystem/CupsJob.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-
-#include <sys/stat.h>
+#include <vector>
 
 #include <cups/cups.h>
+#include <utf8.h>
 
 #include "kit/foundation/NSString.h"
 #include "printsystem/JobOptions.h"
+#include "printsystem/PrintServer.h"
 
 namespace host {
 
 namespace {
 
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
 struct DestFreer {
     void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
@@ -28,81 +32,164 @@ struct DinfoFreer {
 struct IppFreer {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
 };
 
-struct ServerAddress {
-    std::string host;
-    int port = 0;
-    std::string error;
+// Set by SIGINT or SIGTERM while a job is on its way: the job is cancelled rather than left
+// half-sent in the queue.
+volatile std::sig_atomic_t gInterrupted = 0;
+
+extern "C" void noteInterruption(int signal) { gInterrupted = signal; }
+
+// Catches SIGINT and SIGTERM while it lives; the old handlers come back after.
+class InterruptionGuard {
+  public:
+    InterruptionGuard() {
+        gInterrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = noteInterruption;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &_oldInt);
+        ::sigaction(SIGTERM, &action, &_oldTerm);
+    }
+    ~InterruptionGuard() {
+        ::sigaction(SIGINT, &_oldInt, nullptr);
+        ::sigaction(SIGTERM, &_oldTerm, nullptr);
+    }
+    bool interrupted() const { return gInterrupted != 0; }
+
+  private:
+    struct sigaction _oldInt {};
+    struct sigaction _oldTerm {};
 };
-
-ServerAddress parseServer(const std::optional<std::string>& server) {
-    ServerAddress a;
-    std::string text = server ? *server : std::string(cupsServer());
-    a.port = ippPort();
-    if (text.empty()) {
-        a.error = "no print server is named";
-        return a;
-    }
-    if (text[0] == '/') {  // a local socket
-        a.host = text;
-        return a;
-    }
-    std::optional<std::string> portText;
-    if (text[0] == '[') {
-        std::size_t close = text.find(']');
-        if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
-            a.error = "the print server \"" + text + "\" is not [ADDRESS]:PORT";
-            return a;
-        }
-        a.host = text.substr(1, close - 1);
-        if (close + 1 < text.size()) {
-            portText = text.substr(close + 2);
-        }
-    } else {
-        std::size_t colon = text.find(':');
-        if (colon != std::string::npos && text.find(':', colon + 1) != std::string::npos) {
-            a.error = "the print server \"" + text + "\": write an IPv6 address as [ADDRESS]:PORT";
-            return a;
-        }
-        a.host = text.substr(0, colon);
-        if (colon != std::string::npos) {
-            portText = text.substr(colon + 1);
-        }
-    }
-    if (portText) {
-        int port = 0;
-        bool ok = !portText->empty() && portText->size() <= 5;
-        for (char c : *portText) {
-            ok = ok && c >= '0' && c <= '9';
-            port = ok ? port * 10 + (c - '0') : 0;
-        }
-        if (!ok || port < 1 || port > 65535) {
-            a.error = "the print server \"" + text + "\" has no port number from 1 to 65535";
-            return a;
-        }
-        a.port = port;
-    }
-    if (a.host.empty()) {
-        a.error = "the print server \"" + text + "\" names no host";
-    }
-    return a;
-}
-
-std::string lastError() {
-    const char* text = cupsLastErrorString();
-    return text != nullptr && *text != '\0' ? std::string(text)
-                                            : std::string(ippErrorString(cupsLastError()));
-}
 
 std::string baseName(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// IPP names hold at most this many octets.
+constexpr std::size_t kNameOctets = 255;
+
 }  // namespace
+
+std::string jobNameFor(const std::string& text) {
+    // The print system takes a job's name as UTF-8 without control characters; a file name is
+    // any bytes. A damaged byte and a control character become U+FFFD, so the name still shows
+    // where they were, and the name stops at a character boundary within an IPP name.
+    const std::string valid = utf8::replace_invalid(text);
+    std::string out;
+    for (auto it = valid.begin(); it != valid.end();) {
+        const auto at = it;
+        const std::uint32_t c = utf8::next(it, valid.end());
+        std::string piece(at, it);
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
+            piece = "\xEF\xBF\xBD";
+        }
+        if (out.size() + piece.size() > kNameOctets) {
+            break;
+        }
+        out += piece;
+    }
+    return out.empty() ? std::string("document") : out;
+}
+
+namespace {
+
+// Opens the file to print without blocking: its descriptor, or -1 with the reason.
+int openPrintable(const std::string& path, struct stat& info, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        problem = path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = path + ": " + (S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
+    } else if (info.st_size == 0) {
+        // The print system would make the job and only then refuse an empty document.
+        problem = path + ": is empty";
+    }
+    if (!problem.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string sizeText(long long octets) { return kit::formatInt(octets) + " octets"; }
+
+}  // namespace
+
+std::vector<std::string> forwardingLosses(const std::string& queue, const std::string& device,
+                                          const std::map<std::string, std::string>& options) {
+    std::vector<std::string> out;
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, device.c_str(), scheme, sizeof(scheme), user,
+                        sizeof(user), host, sizeof(host), &port, resource,
+                        sizeof(resource)) < HTTP_URI_STATUS_OK) {
+        return out;
+    }
+    const std::string kind = scheme;
+    if (kind != "ipp" && kind != "ipps" && kind != "http" && kind != "https") {
+        return out;
+    }
+    // The address is named without what it may hold of a login.
+    const std::string to = "the queue \"" + queue + "\" forwards its jobs to " + kind + "://" +
+                           host + ":" + kit::formatInt(port) + resource + ", which ";
+    for (const auto& [key, value] : options) {
+        if (value.size() > kNameOctets) {
+            std::string warning = to;
+            warning.append("hands on the value of ")
+                .append(key)
+                .append(" (")
+                .append(sizeText(static_cast<long long>(value.size())))
+                .append(
+                    ") as an IPP name, which holds at most 255: the press may refuse or cut it");
+            out.push_back(std::move(warning));
+        } else if (!value.empty() && value[0] == '{') {
+            std::string warning = to;
+            warning.append("hands on the value of ")
+                .append(key)
+                .append(" as a collection, since it starts with '{': the option is lost");
+            out.push_back(std::move(warning));
+        }
+    }
+    return out;
+}
+
+std::string printableFileProblem(const std::string& path) {
+    struct stat info {};
+    std::string problem;
+    const int fd = openPrintable(path, info, problem);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return problem;
+}
+
+std::string queueProblem(const std::optional<std::string>& server, const std::string& queue) {
+    ServerConnection connection(server);
+    if (connection.http() == nullptr) {
+        return connection.error();
+    }
+    if (!queue.empty()) {
+        return queueAttributes(connection, queue).error;
+    }
+    // Whether the server answers at all: it is asked for its default queue.
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    std::unique_ptr<ipp_t, IppFreer> answer(
+        connection.limited([&] { return cupsDoRequest(connection.http(), request, "/"); }));
+    return connection.timedOut() ? connection.noAnswer() : std::string();
+}
 
 PrintJobResult submitPrintJob(const PrintJob& job) {
     PrintJobResult result;
@@ -115,90 +202,60 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
         result.error += "; nothing was sent";
         return result;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(job.file.c_str(), "rb"));
-    if (!file) {
-        result.error = job.file + ": " + std::strerror(errno) + "; nothing was sent";
-        return result;
-    }
-    // A folder opens like a file but reads as nothing, and an empty file is refused by the
-    // print system only after it made the job: both are told before anything is sent.
+    // Only a regular file is printed: a FIFO with no writer would block before the server is
+    // asked, and a device such as /dev/zero would stream into the spool without end. The file
+    // is opened without blocking and looked at before anything is read; its size then is what
+    // is sent, and a file cut short while it is sent fails the job.
     struct stat fileInfo {};
-    if (::fstat(::fileno(file.get()), &fileInfo) == 0) {
-        if (S_ISDIR(fileInfo.st_mode)) {
-            result.error = job.file + ": is a folder; nothing was sent";
-            return result;
-        }
-        if (S_ISREG(fileInfo.st_mode) && fileInfo.st_size == 0) {
-            result.error = job.file + ": is empty; nothing was sent";
-            return result;
-        }
-    }
-    ServerAddress address = parseServer(job.server);
-    if (!address.error.empty()) {
-        result.error = address.error;
+    std::string problem;
+    const int fd = openPrintable(job.file, fileInfo, problem);
+    if (fd < 0) {
+        result.error = problem + "; nothing was sent";
         return result;
     }
-    std::string where = address.host[0] == '/' ? address.host
-                        : address.host.find(':') != std::string::npos
-                            ? "[" + address.host + "]:" + kit::formatInt(address.port)
-                            : address.host + ":" + kit::formatInt(address.port);
+    FdCloser closer{fd};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const long long fileSize = static_cast<long long>(fileInfo.st_size);
 
-    // The library asks a queue's own details of the server only when the connection goes to
-    // the server the process names; with any other it takes the queue for a device and asks
-    // the device's address. So the named server becomes the process's print server.
-    if (job.server) {
-        cupsSetServer(address.host[0] == '/' ? address.host.c_str() : where.c_str());
-    }
-    std::unique_ptr<http_t, HttpCloser> http(httpConnect2(
-        cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
-    if (!http) {
-        result.error = "cannot reach the print system at " + where + ": " + lastError();
+    ServerConnection connection(job.server);
+    if (connection.http() == nullptr) {
+        result.error = connection.error() + "; nothing was sent";
         return result;
     }
-    std::unique_ptr<cups_dest_t, DestFreer> dest(
-        cupsGetNamedDest(http.get(), job.queue.c_str(), nullptr));
-    if (!dest) {
-        result.error = "the print system at " + where + " has no queue \"" + job.queue + "\" (" +
-                       lastError() + ")";
+    http_t* http = connection.http();
+    const std::string where = connection.address().where();
+    const QueueAttributes queue = queueAttributes(connection, job.queue);
+    if (!queue.found) {
+        result.error = queue.error + "; nothing was sent";
         return result;
+    }
+    std::unique_ptr<cups_dest_t, DestFreer> dest(destinationFor(job.queue, queue));
+    if (job.warn) {
+        for (const std::string& loss :
+             forwardingLosses(job.queue, queue.value("device-uri"), job.options)) {
+            job.warn(loss);
+        }
     }
     // A stopped queue takes a job and keeps it without printing it; the user would be given a
     // job id for a print that does not come. A queue that rejects jobs would refuse it. Either
-    // way the job is not sent, and the user is told why.
-    auto destOption = [&dest](const char* name) {
-        const char* value = cupsGetOption(name, dest->num_options, dest->options);
-        return std::string(value != nullptr ? value : "");
-    };
-    const bool stopped = destOption("printer-state") == "5";
-    if (stopped || destOption("printer-is-accepting-jobs") == "false") {
-        std::string reasons = destOption("printer-state-reasons");
+    // way the job is not sent, and the user is told why, with the administrator's words.
+    const bool stopped = queue.value("printer-state") == "5";
+    if (stopped || queue.value("printer-is-accepting-jobs") == "false") {
+        std::string reasons = queue.value("printer-state-reasons");
         std::string why = reasons == "none" ? "" : reasons;
-        // The reason an administrator gave is only in the printer's own attributes, not among
-        // the queue's details.
-        if (std::string printerUri = destOption("printer-uri-supported"); !printerUri.empty()) {
-            ipp_t* ask = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-            ippAddString(ask, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                         printerUri.c_str());
-            ippAddString(ask, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                         "printer-state-message");
-            std::unique_ptr<ipp_t, IppFreer> answer(cupsDoRequest(http.get(), ask, "/"));
-            ipp_attribute_t* message =
-                answer ? ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT)
-                       : nullptr;
-            const char* text = message != nullptr ? ippGetString(message, 0, nullptr) : nullptr;
-            if (text != nullptr && *text != '\0') {
-                why += (why.empty() ? "" : ": ") + std::string(text);
-            }
+        if (std::string text = queue.value("printer-state-message"); !text.empty()) {
+            why += (why.empty() ? "" : ": ") + text;
         }
         result.error = "the queue \"" + job.queue + "\" " +
                        (stopped ? "is stopped" : "does not accept jobs") +
                        (why.empty() ? std::string() : " (" + why + ")") + "; nothing was sent";
         return result;
     }
-    std::unique_ptr<cups_dinfo_t, DinfoFreer> info(cupsCopyDestInfo(http.get(), dest.get()));
+    std::unique_ptr<cups_dinfo_t, DinfoFreer> info(
+        connection.limited([&] { return cupsCopyDestInfo(http, dest.get()); }));
     if (!info) {
-        result.error = "the print system at " + where + " does not describe the queue \"" +
-                       job.queue + "\": " + lastError();
+        result.error = "the print server at " + where + " does not describe the queue \"" +
+                       job.queue + "\": " + connection.lastError() + "; nothing was sent";
         return result;
     }
 
@@ -221,7 +278,7 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
         return result;
     }
 
-    std::string title = job.title.empty() ? baseName(job.file) : job.title;
+    std::string title = jobNameFor(job.title.empty() ? baseName(job.file) : job.title);
     ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
@@ -238,43 +295,84 @@ PrintJobResult submitPrintJob(const PrintJob& job) {
     for (const auto& [key, value] : job.options) {
         ippAddString(request, IPP_TAG_JOB, IPP_TAG_TEXT, key.c_str(), nullptr, value.c_str());
     }
-    std::unique_ptr<ipp_t, IppFreer> response(cupsDoRequest(http.get(), request, resource));
-    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING || !response) {
-        result.error = "the print system refused the job: " + lastError();
-        return result;
-    }
-    ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
-    if (id == nullptr || ippGetInteger(id, 0) <= 0) {
-        result.error = "the print system answered without a job id";
-        return result;
-    }
-    int jobId = ippGetInteger(id, 0);
-
+    // A document broken off is dropped by the server; finishing it would print what came.
+    // From here a job may exist: an interruption cancels it instead of ending the program.
+    InterruptionGuard interruption;
+    std::unique_ptr<ipp_t, IppFreer> response(
+        connection.limited([&] { return cupsDoRequest(http, request, resource); }));
+    ipp_attribute_t* id =
+        response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int jobId = id != nullptr ? ippGetInteger(id, 0) : 0;
     auto fail = [&](const std::string& what) {
         result.error = what;
-        cupsCancelDestJob(http.get(), dest.get(), jobId);
+        if (jobId > 0) {
+            // The connection may be the one that failed: the job is cancelled over a new one.
+            ServerConnection canceller(job.server);
+            if (canceller.http() == nullptr || canceller.limited([&] {
+                    return cupsCancelDestJob(canceller.http(), dest.get(), jobId);
+                }) > IPP_STATUS_OK_CONFLICTING) {
+                result.error +=
+                    "; the job " + job.queue + "-" + kit::formatInt(jobId) +
+                    " could not be cancelled (" +
+                    (canceller.http() == nullptr ? canceller.error() : canceller.lastError()) + ")";
+            } else {
+                result.error += "; the job was cancelled";
+            }
+        } else {
+            result.error += "; nothing was sent";
+        }
         return result;
     };
-    std::string documentName = baseName(job.file);
+    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING || !response) {
+        return fail("the print system refused the job: " + connection.lastError());
+    }
+    if (jobId <= 0) {
+        return fail("the print system answered without a job id");
+    }
+    if (interruption.interrupted()) {
+        return fail("interrupted");
+    }
+    std::string documentName = jobNameFor(baseName(job.file));
     const char* format = job.format.empty() ? CUPS_FORMAT_AUTO : job.format.c_str();
-    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, documentName.c_str(),
-                              format, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        return fail("the print system refused the document: " + lastError());
+    if (connection.limited([&] {
+            return cupsStartDestDocument(http, dest.get(), info.get(), jobId, documentName.c_str(),
+                                         format, 0, nullptr, 1);
+        }) != HTTP_STATUS_CONTINUE) {
+        return fail("the print system refused the document: " + connection.lastError());
     }
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file.get())) > 0) {
-        if (cupsWriteRequestData(http.get(), buffer, n) != HTTP_STATUS_CONTINUE) {
-            cupsFinishDestDocument(http.get(), dest.get(), info.get());
-            return fail("sending " + job.file + " failed: " + lastError());
+    std::vector<char> buffer(65536);
+    long long sent = 0;
+    while (sent < fileSize) {
+        if (interruption.interrupted()) {
+            connection.abandon();
+            return fail("interrupted while " + job.file + " was sent");
         }
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<long long>(fileSize - sent, buffer.size()));
+        const ssize_t n = ::read(fd, buffer.data(), want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const std::string why = n < 0 ? std::string(std::strerror(errno))
+                                          : "it was cut short while it was sent (" +
+                                                sizeText(sent) + " of " + sizeText(fileSize) + ")";
+            connection.abandon();
+            return fail("reading " + job.file + " failed: " + why);
+        }
+        if (cupsWriteRequestData(http, buffer.data(), static_cast<std::size_t>(n)) !=
+            HTTP_STATUS_CONTINUE) {
+            connection.abandon();
+            return fail("sending " + job.file + " failed: " + connection.lastError());
+        }
+        sent += n;
     }
-    if (std::ferror(file.get())) {
-        cupsFinishDestDocument(http.get(), dest.get(), info.get());
-        return fail("reading " + job.file + " failed: " + std::strerror(errno));
+    if (connection.limited([&] { return cupsFinishDestDocument(http, dest.get(), info.get()); }) >
+        IPP_STATUS_OK_CONFLICTING) {
+        return fail("the print system refused the document: " + connection.lastError());
     }
-    if (cupsFinishDestDocument(http.get(), dest.get(), info.get()) > IPP_STATUS_OK_CONFLICTING) {
-        return fail("the print system refused the document: " + lastError());
+    if (interruption.interrupted()) {
+        return fail("interrupted");
     }
     result.jobId = jobId;
     return result;

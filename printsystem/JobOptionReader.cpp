@@ -188,7 +188,8 @@ ArrivedJob fetchJobAttributes(const std::optional<std::string>& server, int jobI
                  cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "all");
-    std::unique_ptr<ipp_t, IppFreer> answer(cupsDoRequest(connection.http(), request, "/"));
+    std::unique_ptr<ipp_t, IppFreer> answer(
+        connection.limited([&] { return cupsDoRequest(connection.http(), request, "/"); }));
     if (!answer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
         job.error = "the print server at " + connection.address().where() + " gave no job " +
                     kit::formatInt(jobId) + ": " + connection.lastError();
@@ -221,7 +222,12 @@ std::vector<ArrivedOption> queueDefaultOptions(const std::optional<std::string>&
     if (connection.http() == nullptr) {
         return out;
     }
-    cups_dest_t* dest = cupsGetNamedDest(connection.http(), queue.c_str(), nullptr);
+    // A server that does not answer, or has no such queue, is known first under the time limit.
+    if (!queueAttributes(connection, queue).found) {
+        return out;
+    }
+    cups_dest_t* dest = connection.limited(
+        [&] { return cupsGetNamedDest(connection.http(), queue.c_str(), nullptr); });
     if (dest == nullptr) {
         return out;
     }

@@ -79,6 +79,15 @@ std::string optionProblem(const std::string& key, const std::string& value) {
     if (!isUtf8(value)) {
         return "the value of " + key + " is not UTF-8 text";
     }
+    // The print system drops control characters from a job's text on the way to the press
+    // ("a\tb" arrives as "ab"): a value holding one would arrive changed.
+    for (char c : value) {
+        if ((c >= 0 && c < 0x20) || c == 0x7F) {
+            return "the value of " + key +
+                   " holds a control character (a line break, a tab, ...), which the print "
+                   "system drops on the way";
+        }
+    }
     return {};
 }
 

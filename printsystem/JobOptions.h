@@ -18,7 +18,8 @@ constexpr std::size_t kMaxOptionValueOctets = 1023;
 
 // Why the option cannot be sent, or empty when it can. Names are a letter followed by
 // letters, digits, '-', '_' or '.'; values are UTF-8 of at most kMaxOptionValueOctets octets
-// without NUL.
+// without NUL or other control characters (line breaks and tabs included), which the print
+// system drops on the way.
 std::string optionProblem(const std::string& key, const std::string& value);
 // The first problem among the options (in key order), or empty; two names that differ only in
 // case are one too.

@@ -13,7 +13,10 @@
 #include <set>
 
 #include "host/HostText.h"
+#include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
+#include "kit/appkit/NSTabView.h"
+#include "kit/appkit/NSTabViewItem.h"
 #include "kit/foundation/FileReplacement.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
@@ -63,6 +66,23 @@ struct Group {
     std::string english;
     std::string japanese;
     std::vector<Option> options;
+};
+
+// The pane's pages by identifier: the PPD group's keyword and the strings key of its title.
+struct PageName {
+    const char* identifier;
+    const char* keyword;
+    const char* titleKey;
+};
+constexpr PageName kPageNames[] = {
+    {"cms", "ColorManagement", "CMS"},
+    {"cmsCMYK", "CMYK", "LabelCMS"},
+    {"cmsRGB", "RGB", "LabelRGB"},
+    {"cmsRGBPhoto", "RGBPhoto", "LabelRGBPhoto"},
+    {"cmsSpot", "SpotColor", "LabelCMSSpot"},
+    {"cmsOutput", "Output", "LabelCMSOUtput"},
+    {"colorAdjustment", "ColorAdjustment", "ColorAdjustment"},
+    {"twoColorPrint", "TwoColorPrint", "TwoColorPrint"},
 };
 
 // A label without the colon it carries beside a control.
@@ -195,6 +215,11 @@ class Writer {
     explicit Writer(const PpdSource& source) : _source(source) {}
 
     std::string run() {
+        // The groups follow the pane's pages, one group for each page that shows options (the
+        // print system's clients show a PPD's groups flat, so a page within a page is a group
+        // of its own, titled by both: "Color Management: CMYK"), in the pane's order; options
+        // that no page shows are in one group named by the pane.
+        std::vector<Group> groups;
         Group pane{"ColorOptions",
                    withoutColon(englishFor("panelName")),
                    withoutColon(japaneseFor("panelName")),
@@ -203,22 +228,106 @@ class Writer {
             pane.english = "Color";
         }
         for (const ControlDescription& d : _source.controls) {
-            addOption(pane, d, false);
+            auto pages = _source.pages.find(d.mainKeyword);
+            if (pages == _source.pages.end() || pages->second.empty()) {
+                addOption(pane, d, false);
+            } else {
+                addOption(groupFor(groups, pages->second), d, false);
+            }
+        }
+        std::vector<Group> ordered;
+        for (const PageName& page : kPageNames) {
+            for (auto it = groups.begin(); it != groups.end(); ++it) {
+                if (it->name == page.keyword) {
+                    ordered.push_back(std::move(*it));
+                    groups.erase(it);
+                    break;
+                }
+            }
+        }
+        for (Group& g : groups) {
+            ordered.push_back(std::move(g));
         }
         Group job{"Job", "Job", hostJapanese("Job"), {}};
         for (const ControlDescription& d : _source.hostControls) {
             addOption(job, d, true);
         }
-        std::vector<Group> groups;
+        std::vector<Group> out;
         for (Group* g : {&pane, &job}) {
+            if (g == &job) {
+                for (Group& page : ordered) {
+                    if (!page.options.empty()) {
+                        out.push_back(std::move(page));
+                    }
+                }
+            }
             if (!g->options.empty()) {
-                groups.push_back(std::move(*g));
+                out.push_back(std::move(*g));
             }
         }
-        return text(groups);
+        for (Group& g : out) {
+            distinguishLabels(g);
+        }
+        return text(out);
     }
 
   private:
+    // The group of the innermost page of a path, made when first needed, titled by every
+    // page of the path.
+    Group& groupFor(std::vector<Group>& groups, const std::vector<std::string>& path) {
+        std::string english;
+        std::string japanese;
+        std::string keyword;
+        for (const std::string& identifier : path) {
+            keyword.clear();
+            std::string titleKey = identifier;
+            for (const PageName& page : kPageNames) {
+                if (identifier == page.identifier) {
+                    keyword = page.keyword;
+                    titleKey = page.titleKey;
+                }
+            }
+            if (keyword.empty()) {
+                for (char c : identifier) {
+                    keyword +=
+                        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                            ? c
+                            : '_';
+                }
+                if (keyword.empty() || !(keyword[0] >= 'A' && keyword[0] <= 'z')) {
+                    keyword.insert(0, "Page");
+                }
+                keyword = keyword.substr(0, kKeywordLimit);
+            }
+            std::string en = withoutColon(englishFor(titleKey));
+            std::string ja = withoutColon(japaneseFor(titleKey));
+            english += (english.empty() ? "" : ": ") + (en.empty() ? keyword : en);
+            japanese += (japanese.empty() ? "" : "\xEF\xBC\x9A") + (ja.empty() ? en : ja);
+        }
+        for (Group& g : groups) {
+            if (g.name == keyword) {
+                return g;
+            }
+        }
+        groups.push_back({keyword, english, japanese, {}});
+        return groups.back();
+    }
+
+    // Two options of one group never read alike: a label that stands twice gets the option's
+    // keyword after it, as an administrator types it for lpadmin -o.
+    static void distinguishLabels(Group& g) {
+        std::map<std::string, int> seen;
+        for (const Option& o : g.options) {
+            ++seen[o.english];
+        }
+        for (Option& o : g.options) {
+            if (seen[o.english] > 1) {
+                o.english += " (" + o.keyword + ")";
+                o.japanese += " (" + o.keyword + ")";
+            }
+        }
+    }
+
     std::string englishFor(const std::string& key) const {
         auto it = _source.english.find(key);
         return it == _source.english.end() ? key : it->second;
@@ -450,9 +559,7 @@ std::string Writer::text(const std::vector<Group>& groups) const {
     }
 
     int order = 20;
-    for (const Group& g : groups) {
-        line("*OpenGroup: " + g.name + "/" + mainText(g.english));
-        line("*ja.Translation " + g.name + "/" + translationText(g.japanese) + ": \"\"");
+    auto writeOptions = [&](const Group& g) {
         for (const Option& o : g.options) {
             const std::string& k = o.keyword;
             if (k != o.mainKeyword) {
@@ -466,6 +573,10 @@ std::string Writer::text(const std::vector<Group>& groups) const {
             for (const Choice& c : o.choices) {
                 line("*" + k + " " + c.name + "/" + mainText(c.english) + ": \"\"");
             }
+            line("*CloseUI: *" + k);
+            // The custom value is described after the option is closed: inside it, the print
+            // system's reader would give the option no Custom choice, and its clients (lpoptions
+            // -l, the web interface, the desktop's print dialogs) would offer no text at all.
             if (o.customString || o.customNumber) {
                 line("*Custom" + k + " True/Custom: \"\"");
                 if (o.customString) {
@@ -476,7 +587,6 @@ std::string Writer::text(const std::vector<Group>& groups) const {
                          kit::formatDouble(o.maximum, o.decimals));
                 }
             }
-            line("*CloseUI: *" + k);
             line("*ja.Translation " + k + "/" + translationText(o.japanese) + ": \"\"");
             for (const Choice& c : o.choices) {
                 line("*ja." + k + " " + c.name + "/" + translationText(c.japanese) + ": \"\"");
@@ -487,6 +597,11 @@ std::string Writer::text(const std::vector<Group>& groups) const {
                      hostJapanese(o.customString ? "Text" : "Value") + ": \"\"");
             }
         }
+    };
+    for (const Group& g : groups) {
+        line("*OpenGroup: " + g.name + "/" + mainText(g.english));
+        line("*ja.Translation " + g.name + "/" + translationText(g.japanese) + ": \"\"");
+        writeOptions(g);
         line("*CloseGroup: " + g.name);
     }
 
@@ -607,6 +722,43 @@ PpdSourceResult ppdSourceForPanel(const PrintPanel& panel) {
     };
     for (const ControlDescription& d : result.source.controls) {
         note(d);
+    }
+    // The pages that show each control, found once over the pane's views.
+    // The options that no page shows are the CMYK conversion dialog's: they go with the page
+    // of the button that opens it.
+    std::optional<std::vector<std::string>> dialogPages;
+    std::function<void(const kit::NSView&, std::vector<std::string>&)> walk =
+        [&](const kit::NSView& v, std::vector<std::string>& pages) {
+            if (v.identifier() == "cmykEditButton") {
+                dialogPages = pages;
+            }
+            if (const auto* control = dynamic_cast<const PPSPUIControl*>(&v)) {
+                if (control->hasMainKeyword()) {
+                    result.source.pages.emplace(control->mainKeyword(), pages);
+                }
+            }
+            if (const auto* tabs = dynamic_cast<const kit::NSTabView*>(&v)) {
+                for (const kit::NSTabViewItem* item : tabs->tabViewItems()) {
+                    if (item->view() != nullptr) {
+                        pages.push_back(item->identifier());
+                        walk(*item->view(), pages);
+                        pages.pop_back();
+                    }
+                }
+                return;
+            }
+            for (const kit::NSView* sub : v.subviews()) {
+                walk(*sub, pages);
+            }
+        };
+    if (panel.paneView() != nullptr) {
+        std::vector<std::string> pages;
+        walk(*panel.paneView(), pages);
+    }
+    if (dialogPages) {
+        for (const ControlDescription& d : result.source.controls) {
+            result.source.pages.emplace(d.mainKeyword, *dialogPages);
+        }
     }
     for (const std::string& keyword : PrintPanel::ruleOptionKeys()) {
         if (described.count(keyword) == 0) {

@@ -24,6 +24,10 @@ struct PpdSource {
     // The host's own table: English text -> Japanese text.
     std::map<std::string, std::string> hostJapanese;
     std::map<std::string, std::string> startValues;
+    // The pages of the pane that show an option's control, by the pages' identifiers, the
+    // outermost first ({"cms", "cmsCMYK"}): the PPD's groups and subgroups follow them. An
+    // option without pages is in the group "ColorOptions".
+    std::map<std::string, std::vector<std::string>> pages;
 };
 
 // The PPD 4.3 text of the press (the format and its choices are in printsystem/README.md). Every

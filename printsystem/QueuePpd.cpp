@@ -11,6 +11,7 @@
 #include <cups/ppd.h>
 
 #include "kit/foundation/NSString.h"
+#include "printsystem/PrintServer.h"
 
 namespace host {
 
@@ -25,19 +26,23 @@ std::string QueuePpd::fetch(const std::optional<std::string>& server, const std:
         ::unlink(_path.c_str());
         _path.clear();
     }
-    if (server) {
-        cupsSetServer(server->c_str());
+    _queue = queue;
+    ServerConnection connection(server);
+    if (connection.http() == nullptr) {
+        return connection.error();
     }
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                30000, nullptr);
-    if (http == nullptr) {
-        return std::string("cannot reach the print system at ") + cupsServer() + ": " +
-               cupsLastErrorString();
+    const std::string where = connection.address().where();
+    if (queue.empty()) {
+        return "the print server at " + where + " has no queues";
+    }
+    if (QueueAttributes attributes = queueAttributes(connection, queue); !attributes.found) {
+        return attributes.error;
     }
     char buffer[1024] = "";
     time_t modified = 0;
-    http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof(buffer));
-    httpClose(http);
+    http_status_t status = connection.limited([&] {
+        return cupsGetPPD3(connection.http(), queue.c_str(), &modified, buffer, sizeof(buffer));
+    });
     if (status == HTTP_STATUS_OK) {
         _path = buffer;
         return {};
@@ -45,11 +50,25 @@ std::string QueuePpd::fetch(const std::optional<std::string>& server, const std:
     if (buffer[0] != '\0') {
         ::unlink(buffer);
     }
+    if (connection.timedOut()) {
+        return connection.noAnswer();
+    }
     if (status == HTTP_STATUS_NOT_FOUND) {
         return "the printer \"" + queue +
                "\" has no PPD file, so none of the press's colour options";
     }
-    return "the PPD file of \"" + queue + "\" could not be fetched: " + cupsLastErrorString();
+    return "the PPD file of \"" + queue + "\" could not be fetched from " + where + ": " +
+           connection.lastError();
+}
+
+PpdReadResult QueuePpd::read() const {
+    PpdReadResult read = readPpdFile(_path);
+    // The file is ours, fetched for the while: the queue is what the person knows.
+    if (!read.ok() && read.error.compare(0, _path.size(), _path) == 0) {
+        read.error =
+            "the PPD file of the queue \"" + _queue + "\"" + read.error.substr(_path.size());
+    }
+    return read;
 }
 
 std::string pressOptionsProblem(const std::string& printerName, const PpdPrinter& ppd,

@@ -17,13 +17,17 @@ class QueuePpd {
     QueuePpd(const QueuePpd&) = delete;
     QueuePpd& operator=(const QueuePpd&) = delete;
 
-    // server as for PrintJob (nothing: the system's). Empty on success, else why not.
+    // server as for PrintJob (nothing: the system's). Empty on success, else why not: the
+    // server with its port, the queue, or the server's silence after the time limit.
     std::string fetch(const std::optional<std::string>& server, const std::string& queue);
     // The fetched file; empty before a fetch succeeded.
     const std::string& path() const { return _path; }
+    // The fetched file read (readPpdFile); an error names the queue, not the temporary file.
+    PpdReadResult read() const;
 
   private:
     std::string _path;
+    std::string _queue;
 };
 
 // Empty when the PPD describes the press: every option of the pane's control descriptions

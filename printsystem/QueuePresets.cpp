@@ -48,9 +48,7 @@ struct Connection {
     explicit Connection(const std::optional<std::string>& name) : server(name) {
         where = server.address().ok() ? server.address().where() : std::string();
         // Told in the words a job's sending uses for the same failure.
-        failure = !server.address().ok() || server.timedOut()
-                      ? server.error()
-                      : "cannot reach the print system at " + where + ": " + printSystemError();
+        failure = server.error();
     }
     http_t* http() const { return server.http(); }
     const std::string& error() const { return failure; }

@@ -131,10 +131,10 @@ std::string noPageReason(const ProofRequest& request, const std::string& output)
 
 void addIntent(std::ostringstream& out, const char* object, const std::string& profile,
                Intent intent, const SourceColour& source, bool cmyk) {
-    // Columns: object, profile, intent, black point compensation, whether the intent given
-    // here overrides the document's, and for CMYK the K preservation.
+    // Columns: object, profile, intent, black point compensation, a column the proof leaves
+    // at 0, and for CMYK the K preservation.
     out << object << '\t' << profile << '\t' << static_cast<int>(intent) << '\t'
-        << (source.blackPointCompensation ? 1 : 0) << '\t' << (source.documentIntent ? 0 : 1);
+        << (source.blackPointCompensation ? 1 : 0) << "\t0";
     if (cmyk) out << '\t' << source.kPreserve;
     out << '\n';
 }
@@ -290,23 +290,41 @@ ProofResult renderProof(const ProofRequest& request, const std::atomic<bool>* ca
         cmykSource = folder.file("cmyk-link.icc");
         cmyk.kPreserve = 0;
     }
+    // Ghostscript's intent for a kind of source always wins over the document's, so where
+    // the document's own intent is to decide, that kind gets no lines: the document's intent
+    // then rules where it gives one, and Ghostscript's default (relative colorimetric, as in
+    // PDF) elsewhere. A device link holds its own intent and is always named.
+    const bool cmykLines = !plan.cmyk.documentIntent || plan.cmyk.deviceLink;
+    const bool rgbLines = !plan.rgb.documentIntent;
     std::ostringstream objects;
-    for (const char* o : {"Graphic_CMYK", "Image_CMYK"}) {
-        addIntent(objects, o, cmykSource, cmyk.intent, cmyk, true);
+    if (cmykLines) {
+        for (const char* o : {"Graphic_CMYK", "Image_CMYK"}) {
+            addIntent(objects, o, cmykSource, cmyk.intent, cmyk, true);
+        }
+        addIntent(objects, "Text_CMYK", cmykSource, cmyk.textIntent, cmyk, true);
     }
-    addIntent(objects, "Text_CMYK", cmykSource, cmyk.textIntent, cmyk, true);
-    for (const char* o : {"Graphic_RGB", "Image_RGB"}) {
-        addIntent(objects, o, rgbIn, plan.rgb.intent, plan.rgb, false);
+    if (rgbLines) {
+        for (const char* o : {"Graphic_RGB", "Image_RGB"}) {
+            addIntent(objects, o, rgbIn, plan.rgb.intent, plan.rgb, false);
+        }
+        addIntent(objects, "Text_RGB", rgbIn, plan.rgb.textIntent, plan.rgb, false);
     }
-    addIntent(objects, "Text_RGB", rgbIn, plan.rgb.textIntent, plan.rgb, false);
-    const std::string objectFile = folder.file("objects.txt");
-    std::ofstream(objectFile) << objects.str();
-
+    // Ghostscript's own default compensates the black point; the options say where. Without
+    // lines, a kind of source takes the settings given for the whole page.
+    const bool blackPoint = !cmykLines  ? plan.cmyk.blackPointCompensation
+                            : !rgbLines ? plan.rgb.blackPointCompensation
+                                        : false;
     std::vector<std::string> colour = {
         "-sOutputICCProfile=" + press, "-sDefaultCMYKProfile=" + cmykIn,
-        "-sDefaultRGBProfile=" + rgbIn, "-sSourceObjectICC=" + objectFile,
-        // Ghostscript's own default compensates the black point; the options say where.
-        "-dBlackPtComp=0"};
+        "-sDefaultRGBProfile=" + rgbIn, std::string("-dBlackPtComp=") + (blackPoint ? "1" : "0")};
+    if (!cmykLines && plan.cmyk.kPreserve != 0) {
+        colour.push_back("-dKPreserve=" + std::to_string(plan.cmyk.kPreserve));
+    }
+    if (cmykLines || rgbLines) {
+        const std::string objectFile = folder.file("objects.txt");
+        std::ofstream(objectFile) << objects.str();
+        colour.push_back("-sSourceObjectICC=" + objectFile);
+    }
     if (plan.pdfxOutputIntent) colour.push_back("-dUsePDFX3Profile");
     Render render =
         runGhostscript(request, folder, plan.gray ? "pgmraw" : "pamcmyk32", colour, cancel);

@@ -220,8 +220,11 @@ ProofPlan planProof(const std::map<std::string, std::string>& options,
         if (!plan.error.empty()) return plan;
     }
     if (isTrue(options, "CmykColorCorrection")) {
-        simulated(std::string("CmykRenderingIntent: ") + intentName(plan.cmyk.intent) +
-                  (plan.cmyk.documentIntent ? ", or the document's own where it has one" : ""));
+        simulated(plan.cmyk.documentIntent
+                      ? std::string("UsePdlCmykRenderingIntent = True: the document's own "
+                                    "intent, and relative colorimetric where it gives none "
+                                    "(CmykRenderingIntent is not used)")
+                      : std::string("CmykRenderingIntent: ") + intentName(plan.cmyk.intent));
         simulated(std::string("CmykBlackPointCompensation: ") +
                   (plan.cmyk.blackPointCompensation ? "on" : "off"));
         if (plan.cmyk.kPreserve && plan.cmyk.intent == Intent::Absolute) {
@@ -264,9 +267,18 @@ ProofPlan planProof(const std::map<std::string, std::string>& options,
     plan.rgb.blackPointCompensation = isTrue(options, "RgbBlackPointCompensation");
     plan.rgb.documentIntent = isTrue(options, "UsePdlRgbRenderingIntent");
     simulated("RgbColorCorrection = " + rgbMode);
-    simulated(std::string("RgbRenderingIntent: ") + intentName(plan.rgb.intent) +
-              (plan.rgb.documentIntent ? ", or the document's own where it has one" : "") +
-              "; TextRgbRenderingIntent: " + intentName(plan.rgb.textIntent));
+    simulated(plan.rgb.documentIntent
+                  ? std::string("UsePdlRgbRenderingIntent = True: the document's own intent, "
+                                "and relative colorimetric where it gives none "
+                                "(RgbRenderingIntent and TextRgbRenderingIntent are not used)")
+                  : std::string("RgbRenderingIntent: ") + intentName(plan.rgb.intent) +
+                        "; TextRgbRenderingIntent: " + intentName(plan.rgb.textIntent));
+    if (plan.cmyk.documentIntent && plan.rgb.documentIntent &&
+        plan.cmyk.blackPointCompensation != plan.rgb.blackPointCompensation) {
+        plan.notes.push_back({ProofNote::Kind::Problem,
+                              "with both kinds following the document's intent, the page takes "
+                              "CmykBlackPointCompensation for RGB too"});
+    }
     simulated(std::string("RgbBlackPointCompensation: ") +
               (plan.rgb.blackPointCompensation ? "on" : "off"));
 

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <utf8.h>
+
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/StandardOutput.h"
 #include "kit/foundation/InstallLocation.h"
@@ -51,8 +53,9 @@ constexpr const char* kUsage =
     "  colorpane-tool library [--json] [--encoding NAME] FOLDER NAME...\n"
     "      Loads the spot colour libraries NAME... of FOLDER as the substitution editor does\n"
     "      (DIC.dat, TOYO.dat, Pantone.dat first; names holding \"/\" and \".\", \"..\" are\n"
-    "      skipped) and prints each file's result and each loaded colour with its record\n"
-    "      string and its combo box item.\n"
+    "      skipped) and prints each file, each colour as it is read with its record string\n"
+    "      and its combo box item, then the file's result. --json gives one JSON document;\n"
+    "      bytes of a name that are not UTF-8 read there as U+FFFD.\n"
     "  colorpane-tool option-string [--plate KEY] [--europe] [--library FOLDER NAME...]\n"
     "                [--encoding NAME] STRING\n"
     "      Prints what the editor of plate KEY (KW2CPressSimCSpot, ...MSpot, ...YSpot, ...KSpot,\n"
@@ -99,7 +102,17 @@ int emit(const std::string& text, int status = 0) {
 
 // A text as a JSON string literal, appended; also used in the plain output so that spaces and
 // control characters stay visible. Runs of characters that need no escape go in as one piece.
-void appendJsonText(std::string& out, std::string_view s) {
+// With `utf8Only` (JSON, which must be UTF-8) a byte sequence that is not UTF-8 (a file name
+// given in another encoding) is written as U+FFFD, the replacement character a reader shows;
+// the plain output keeps the bytes as they are.
+void appendJsonText(std::string& out, std::string_view s, bool utf8Only = false) {
+    if (utf8Only && !utf8::is_valid(s.begin(), s.end())) {
+        std::string replaced;
+        replaced.reserve(s.size() + 8);
+        utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(replaced));
+        appendJsonText(out, replaced);
+        return;
+    }
     out += '"';
     std::size_t plain = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -171,32 +184,100 @@ std::string joinedFileList(const std::vector<std::string>& names) {
     return kit::componentsJoinedByString(names, "\r\n");
 }
 
-// Collects what one loading pass gives, file by file.
-struct PassRecorder : LibraryItemSink {
-    struct Colour {
-        std::string name;
-        std::string record;
-        std::string item;
-    };
-    struct File {
-        std::string name;
-        std::string path;
-        std::vector<Colour> colours;
-    };
-    std::vector<File> files;
+// Writes what one loading pass gives as it comes, file by file and colour by colour, in pieces
+// of about 64 KiB. Plain: a "file NAME path PATH" line, a "  colour NAME record R item I" line
+// for each colour, and "  result N" (or "  result skipped") after the file's colours. JSON: one
+// document, {"files":[{"name","path","colours":[{"name","record","item"}...],"result"}...],
+// "refused":[...]}, whose texts are UTF-8 whatever the bytes of a name (see appendJsonText).
+// After a failed write nothing more is written; failure() says why.
+class PassWriter : public LibraryItemSink {
+  public:
+    explicit PassWriter(bool json) : _json(json) { _out.reserve(kPiece + 1024); }
 
     void willLoadFile(const std::string& name, const std::string& path) override {
-        files.push_back({name, path, {}});
+        _colourCounts.push_back(0);
+        if (_json) {
+            _out += _colourCounts.size() == 1 ? "{\"files\":[{\"name\":" : ",{\"name\":";
+            text(name);
+            _out += ",\"path\":";
+            text(path);
+            _out += ",\"colours\":[";
+        } else {
+            _out += "file ";
+            text(name);
+            _out += " path ";
+            text(path);
+            _out += '\n';
+        }
     }
     void addSourceItem(const LibraryItem&) override {}
     void addDestinationItem(const LibraryItem& item) override {
-        if (files.empty()) {
+        if (_colourCounts.empty()) {
             return;
         }
-        // The item carries the value the table now holds under its name: no second lookup.
-        files.back().colours.push_back(
-            {std::string(item.name), std::string(item.record), item.plainText()});
+        const bool first = _colourCounts.back()++ == 0;
+        _out += _json ? (first ? "{\"name\":" : ",{\"name\":") : "  colour ";
+        text(item.name);
+        _out += _json ? ",\"record\":" : " record ";
+        text(item.record);
+        _out += _json ? ",\"item\":" : " item ";
+        text(item.plainText());
+        _out += _json ? "}" : "\n";
+        flushIfFull();
     }
+    void didLoadFile(const std::optional<std::int32_t>& result) override {
+        _out += _json ? "],\"result\":" : "  result ";
+        if (result) {
+            kit::appendInt(_out, *result);
+        } else {
+            _out += _json ? "null" : "skipped";
+        }
+        _out += _json ? "}" : "\n";
+        flushIfFull();
+    }
+
+    // Ends the answer with the names the pass refused, and writes what is left.
+    void finish(const std::vector<std::string>& refused) {
+        if (_json) {
+            _out += _colourCounts.empty() ? "{\"files\":[" : "";
+            _out += "],\"refused\":[";
+            for (std::size_t i = 0; i < refused.size(); ++i) {
+                if (i) _out += ',';
+                text(refused[i]);
+            }
+            _out += "]}\n";
+        } else {
+            for (const std::string& name : refused) {
+                _out += "refused ";
+                text(name);
+                _out += " (not a file name inside the folder)\n";
+            }
+        }
+        flush();
+    }
+
+    const std::string& failure() const { return _failure; }
+    // The colours each file of the pass gave, in load order.
+    const std::vector<std::size_t>& colourCounts() const { return _colourCounts; }
+
+  private:
+    static constexpr std::size_t kPiece = std::size_t{64} * 1024;
+
+    void text(std::string_view s) { appendJsonText(_out, s, _json); }
+    void flushIfFull() {
+        if (_out.size() >= kPiece) flush();
+    }
+    void flush() {
+        if (_failure.empty() && !_out.empty()) {
+            _failure = host::writeStandardOutput(_out);
+        }
+        _out.clear();
+    }
+
+    const bool _json;
+    std::string _out;
+    std::string _failure;
+    std::vector<std::size_t> _colourCounts;
 };
 
 // The localised "LABEL_SPOTCOLOR" of the installation's plug-in bundle; without a bundle the
@@ -242,12 +323,12 @@ std::string whyUnloaded(const LibraryFileResult& r, std::size_t colours) {
 
 // Tells on standard error of every file of the pass that loaded nothing or failed on the way,
 // with the reason; answers whether any file loaded at all.
-bool reportUnloaded(const std::vector<LibraryFileResult>& results, const PassRecorder& recorder) {
+bool reportUnloaded(const std::vector<LibraryFileResult>& results,
+                    const std::vector<std::size_t>& colourCounts) {
     bool anyLoaded = false;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const LibraryFileResult& r = results[i];
-        const std::size_t colours =
-            i < recorder.files.size() ? recorder.files[i].colours.size() : 0;
+        const std::size_t colours = i < colourCounts.size() ? colourCounts[i] : 0;
         anyLoaded = anyLoaded || (r.result && *r.result > 0) || colours > 0;
         if (!r.result || *r.result <= 0) {
             std::cerr << "colorpane-tool: " << r.path << ": " << whyUnloaded(r, colours) << "\n";
@@ -286,71 +367,13 @@ int runLibrary(int argc, char** argv) {
         return 1;
     }
 
-    PassRecorder recorder;
-    const auto results = loadSpotColorLibraries(folder, joinedFileList(names),
-                                                LibraryLoadTarget{kSpotPlateKey, &recorder});
+    // Each colour is written as it is read and the shared table is left alone: the pass holds
+    // one colour at a time, however large the libraries.
+    PassWriter writer(json);
+    LibraryLoadTarget target{kSpotPlateKey, &writer};
+    target.fillTable = false;
+    const auto results = loadSpotColorLibraries(folder, joinedFileList(names), target);
 
-    // The whole answer is written into one string of about the right size.
-    std::size_t size = 64;
-    for (const auto& f : recorder.files) {
-        size += f.name.size() + f.path.size() + 64;
-        for (const auto& c : f.colours) {
-            size += c.name.size() + c.record.size() + c.item.size() + 48;
-        }
-    }
-    std::string out;
-    out.reserve(size);
-    auto text = [&](std::string_view s) { appendJsonText(out, s); };
-    auto result = [&](const LibraryFileResult& r, const char* none) {
-        if (r.result) {
-            kit::appendInt(out, *r.result);
-        } else {
-            out += none;
-        }
-    };
-    if (json) {
-        out += "{\"files\":[";
-    }
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const LibraryFileResult& r = results[i];
-        const auto& colours = recorder.files[i].colours;
-        if (json) {
-            out += i ? ",{\"name\":" : "{\"name\":";
-            text(r.name);
-            out += ",\"path\":";
-            text(r.path);
-            out += ",\"result\":";
-            result(r, "null");
-            out += ",\"colours\":[";
-            for (std::size_t j = 0; j < colours.size(); ++j) {
-                out += j ? ",{\"name\":" : "{\"name\":";
-                text(colours[j].name);
-                out += ",\"record\":";
-                text(colours[j].record);
-                out += ",\"item\":";
-                text(colours[j].item);
-                out += '}';
-            }
-            out += "]}";
-        } else {
-            out += "file ";
-            text(r.name);
-            out += " path ";
-            text(r.path);
-            out += " result ";
-            result(r, "skipped");
-            out += '\n';
-            for (const auto& c : colours) {
-                out += "  colour ";
-                text(c.name);
-                out += " record ";
-                text(c.record);
-                out += " item ";
-                text(c.item);
-                out += '\n';
-            }
-        }
-    }
     // Names the pass refuses to look at, so that a support person sees why they were ignored.
     std::vector<std::string> refused;
     for (const std::string& name : names) {
@@ -358,21 +381,12 @@ int runLibrary(int argc, char** argv) {
             refused.push_back(name);
         }
     }
-    if (json) {
-        out += "],\"refused\":[";
-        for (std::size_t i = 0; i < refused.size(); ++i) {
-            if (i) out += ',';
-            text(refused[i]);
-        }
-        out += "]}\n";
-    } else {
-        for (const std::string& name : refused) {
-            out += "refused ";
-            text(name);
-            out += " (not a file name inside the folder)\n";
-        }
+    writer.finish(refused);
+    if (!writer.failure().empty()) {
+        std::cerr << "colorpane-tool: standard output: " << writer.failure() << "\n";
+        return 1;
     }
-    return emit(out, reportUnloaded(results, recorder) ? 0 : 1);
+    return reportUnloaded(results, writer.colourCounts()) ? 0 : 1;
 }
 
 std::string colourOfCell(const std::string& cell, const std::string& label, bool europe) {
@@ -438,17 +452,27 @@ int runOptionString(int argc, char** argv) {
     SpotColorTable::shared().createIfNeeded();
     std::ostringstream out;
     if (folder) {
-        PassRecorder recorder;
+        // The colours go into the shared table, where the string's names are looked up.
+        struct Counter : LibraryItemSink {
+            std::vector<std::size_t> counts;
+            void willLoadFile(const std::string&, const std::string&) override {
+                counts.push_back(0);
+            }
+            void addSourceItem(const LibraryItem&) override {}
+            void addDestinationItem(const LibraryItem&) override {
+                if (!counts.empty()) ++counts.back();
+            }
+        } counter;
         const auto results = loadSpotColorLibraries(*folder, joinedFileList(names),
-                                                    LibraryLoadTarget{plate, &recorder});
+                                                    LibraryLoadTarget{plate, &counter});
         for (std::size_t i = 0; i < results.size(); ++i) {
             out << "library " << jsonText(results[i].name) << " result "
                 << (results[i].result ? kit::formatInt(*results[i].result) : "skipped")
-                << " colours " << recorder.files[i].colours.size() << "\n";
+                << " colours " << counter.counts[i] << "\n";
         }
         // The libraries only lend their colours here: a file that gives none is told of, and
         // the string is read all the same.
-        reportUnloaded(results, recorder);
+        reportUnloaded(results, counter.counts);
     }
     out << "plate " << jsonText(plate) << (plate == kSpotPlateKey ? " spot" : " process")
         << " europe " << (europe ? "yes" : "no") << "\n";

@@ -287,7 +287,9 @@ class RecordLoader {
             numbers.floats[3 + i] = readFloat(r, width, kRecordCMYKOffset + 4 * i);
         }
         numbers.listIndex = _table.takeListIndex();
-        _table.setRecord(_name, numbers);
+        if (_target.fillTable) {
+            _table.setRecord(_name, numbers);
+        }
         if (_target.sink != nullptr) {
             const std::string_view value(
                 _value, static_cast<std::size_t>(writeSpotRecordString(_value, numbers) - _value));
@@ -485,6 +487,9 @@ std::vector<LibraryFileResult> loadSpotColorLibraries(const std::optional<std::s
             target.sink->willLoadFile(r.name, r.path);
         }
         r.result = getSpotColorDataFromFile(r.path, true, passTarget);
+        if (target.sink != nullptr) {
+            target.sink->didLoadFile(r.result);
+        }
         results.push_back(std::move(r));
     }
     return results;

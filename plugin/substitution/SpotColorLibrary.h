@@ -128,6 +128,8 @@ class LibraryItemSink {
     // Told before each file of a loading pass is tried (whether or not it turns out loadable);
     // the editor need not care.
     virtual void willLoadFile(const std::string& name, const std::string& path) {}
+    // Told after each file of a loading pass with what it gave (nothing: skipped).
+    virtual void didLoadFile(const std::optional<std::int32_t>& result) {}
 };
 
 // Who a loading pass works for: the editor's unique name (the source combo box is filled only
@@ -138,6 +140,10 @@ struct LibraryLoadTarget {
     // The encoding every name is read in; none: the kit's default 8-bit encoding, taken once for
     // the whole pass (or the one file outside a pass).
     const kit::NSStringDecoder* names = nullptr;
+    // False: the records go to the sink only and the shared table is left as it was, so that a
+    // pass that only reports what it reads (colorpane-tool) holds one record at a time however
+    // large the libraries are.
+    bool fillTable = true;
 };
 
 // Decodes one record unit starting at `source`, with `available` bytes from the unit's start to

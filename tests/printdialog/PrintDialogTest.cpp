@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cups/cups.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -650,6 +656,96 @@ TEST_F(PrintDialogPresets, TheTabOffersTheQueuesPresets) {
     // A printer without the press's options has no pane and no presets to lay on it.
     choose(QStringLiteral("plain"));
     EXPECT_FALSE(presets->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// colorpane-print looks at what it is given before the dialog opens, and prints on the queue
+// named or not at all.
+TEST(ColorpanePrint, WhatItIsGivenIsCheckedFirstAndTheQueueNamedIsTheQueueUsed) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    const std::string folder = press.scheduler().folder();
+    const std::string program = std::string(COLORPANE_BIN_DIR) + "/colorpane-print";
+    const std::string script = folder + "/session";
+    std::ofstream(script) << "set ColorMode Gray\n";
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string doc = press.document();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{doc, "--queue", "nosuch", "--script", script},
+         1,
+         "the print server at " + press.scheduler().server() +
+             " has no queue \"nosuch\"; nothing was printed"},
+        {{doc, "--queue", "press", "--script", folder},
+         2,
+         folder + ": cannot read the script (Is a directory)"},
+        {{doc, "--queue", "press", "--script", folder + "/none"},
+         2,
+         folder + "/none: cannot read the script (No such file or directory)"},
+        {{doc, "--queue", "press", "--script", script, "--printers", folder + "/none"},
+         2,
+         folder + "/none: No such file or directory"},
+        {{folder + "/missing.pdf", "--queue", "press", "--script", script},
+         2,
+         folder + "/missing.pdf: No such file or directory; nothing was printed"},
+        {{fifo, "--queue", "press", "--script", script},
+         2,
+         fifo + ": is not a regular file; nothing was printed"},
+    };
+    std::string error;
+    auto before = press.scheduler().jobIds("press", error);
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.message);
+        std::string out, err;
+        EXPECT_EQ(press.scheduler().run(argv, &out, &err, {"QT_QPA_PLATFORM=offscreen"}), c.status)
+            << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(press.scheduler().jobIds("press", error), before);
+
+    std::string out, err;
+    EXPECT_EQ(
+        press.scheduler().run({"sh", "-c", "exec \"$0\" --help >/dev/full", program}, &out, &err),
+        1);
+    EXPECT_NE(err.find("standard output: No space left on device"), std::string::npos) << err;
+}
+
+// A print server that takes the connection and never answers is named after the time limit,
+// before Qt's dialog would wait on it without one.
+TEST(ColorpanePrint, AServerThatDoesNotAnswerIsNamedAfterTheTimeLimit) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string silent = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    std::string out, err;
+    const int status = press.scheduler().run(
+        {std::string(COLORPANE_BIN_DIR) + "/colorpane-print", press.document(), "--queue", "press"},
+        &out, &err,
+        {"CUPS_SERVER=" + silent, "COLORPANE_SERVER_TIMEOUT=2", "QT_QPA_PLATFORM=offscreen"});
+    ::close(listener);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("the print server at " + silent + " did not answer within 2 s"),
+              std::string::npos)
+        << err;
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+// A PPD file is read here as the print system's clients read it, through the calls the library
+// marks deprecated.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "kit/foundation/PropertyList.h"
@@ -205,7 +211,7 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
          "folder: is a folder; nothing was sent"},
         {scheduler.folder() + "/empty.txt", "press", scheduler.server(),
          "empty.txt: is empty; nothing was sent"},
-        {document, "press", "127.0.0.1:1", "cannot reach the print system at 127.0.0.1:1"},
+        {document, "press", "127.0.0.1:1", "cannot reach the print server at 127.0.0.1:1"},
     };
     for (const Refusal& r : refusals) {
         HostRun refusal = host(scheduler, {"--print", r.file, "--queue", r.queue, "--server",
@@ -301,6 +307,60 @@ TEST_F(HostPrint, ThePpdIsOneFileForEverySessionLanguage) {
     EXPECT_FALSE(std::filesystem::exists("-"));
     EXPECT_EQ(scheduler.run({"cupstestppd", japanese}, &out, &err), 0) << out << err;
     EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+}
+
+// The queue's PPD as the print system's own clients read it: free texts are custom texts, the
+// groups are the pane's pages, no label stands twice in one group, and the choice called
+// Custom is set as the README says to type it.
+TEST_F(HostPrint, TheQueuesPpdReadsAsThePrintSystemsClientsReadIt) {
+    std::string out, err;
+    ASSERT_EQ(
+        scheduler.run({"lpoptions", "-h", scheduler.server(), "-p", "press", "-l"}, &out, &err), 0)
+        << err;
+    for (const char* text : {"TwoColPreSimSpoSpoNam/Spot Plate: *None Custom.STRING",
+                             "SpotColorCorrecProfilName/Spot Color Profile: *None Custom.STRING",
+                             "RgbImageCcModeCustomName/RGB Input Profile: *None Custom.STRING"}) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << " in\n" << out;
+    }
+
+    ppd_file_t* read = ppdOpenFile(ppd.c_str());
+    ASSERT_NE(read, nullptr);
+    std::vector<std::string> groups;
+    std::function<void(const ppd_group_t&, const std::string&)> visit =
+        [&](const ppd_group_t& g, const std::string& where) {
+            groups.push_back(where + g.text);
+            std::set<std::string> labels;
+            for (int i = 0; i < g.num_options; ++i) {
+                EXPECT_TRUE(labels.insert(g.options[i].text).second)
+                    << g.options[i].text << " twice in " << where + g.text;
+            }
+            for (int i = 0; i < g.num_subgroups; ++i) {
+                visit(g.subgroups[i], where + g.text + " > ");
+            }
+        };
+    for (int i = 0; i < read->num_groups; ++i) {
+        visit(read->groups[i], "");
+    }
+    ppdClose(read);
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"General", "Color Management", "Color Management: CMYK",
+                                        "Color Management: RGB", "Color Management: RGB Photo",
+                                        "Color Management: Spot Color", "Color Management: Output",
+                                        "Color Adjustment", "Two-Color Print", "Job"}));
+
+    // An administrator sets the choice called Custom as the print system names it.
+    ASSERT_EQ(scheduler.run({"lpadmin", "-h", scheduler.server(), "-p", "press", "-o",
+                             "RgbColorCorrection=_Custom"},
+                            &out, &err),
+              0)
+        << err;
+    ASSERT_EQ(
+        scheduler.run({"lpoptions", "-h", scheduler.server(), "-p", "press", "-l"}, &out, &err), 0);
+    EXPECT_NE(out.find("RgbColorCorrection/RGB Color Correction: Off sRGB *_Custom"),
+              std::string::npos)
+        << out;
+    HostRun shown = host(scheduler, {"--ppd", scheduler.folder() + "/ppd/press.ppd"});
+    EXPECT_NE(shown.out.find("[RgbColorCorrection] = \"Custom\""), std::string::npos) << shown.err;
 }
 
 TEST_F(HostPrint, APpdFileIsThePrintersOptions) {

@@ -210,6 +210,26 @@ TEST(JobOptionReader, TheSameOptionsComeBackFromEveryClientAndThroughAForwarding
     ASSERT_GT(forwarded, before) << "the job was not forwarded: " << office.errorLogTail();
     EXPECT_EQ(paneOptionsOf(readBack(press.scheduler().server(), forwarded)), kSent)
         << "a job forwarded over ipp://";
+
+    // What the forwarding cannot hand on exactly is told before the job goes, by name.
+    std::vector<std::string> told;
+    job.warn = [&told](const std::string& loss) { told.push_back(loss); };
+    job.options["CmykImageProfileName"] = std::string(300, 'P');
+    job.options["RenderingProfileName"] = "{not a collection}";
+    sent = host::submitPrintJob(job);
+    ASSERT_TRUE(sent.ok()) << sent.error;
+    ASSERT_EQ(told.size(), 2u);
+    const std::string to = "the queue \"press\" forwards its jobs to ipp://" +
+                           press.scheduler().server() + "/printers/press, which hands on ";
+    EXPECT_EQ(told[0], to + "the value of CmykImageProfileName (300 octets) as an IPP name, "
+                            "which holds at most 255: the press may refuse or cut it");
+    EXPECT_EQ(told[1], to + "the value of RenderingProfileName as a collection, since it starts "
+                            "with '{': the option is lost");
+    // A queue of the server itself is told nothing.
+    told.clear();
+    job.server = press.scheduler().server();
+    ASSERT_TRUE(host::submitPrintJob(job).ok());
+    EXPECT_EQ(told, std::vector<std::string>());
 }
 
 }  // namespace

@@ -32,9 +32,7 @@ TEST(LpOptions, ThePrintSystemsParserReadsBackExactlyTheSameOptions) {
         {"OnlyQuotes", "\"\""},
         {"OnlyAQuote", "'"},
         {"OpenBrace", "{"},
-        {"Tabs", "\tx\t"},
         {"Spaces", "  lead and trail  "},
-        {"Lines", "one\ntwo\tthree"},
         {"Japanese", "特色版 プロファイル"},
         {"Equals", "=C10.00M0.00Y100.00K5.00"},
         {"Long", std::string(1023, 'x')},
@@ -61,6 +59,9 @@ TEST(LpOptions, OptionsThePrintSystemCannotTakeAreRefusedByName) {
         {"Plate", japanese, "the value of Plate is 1026 octets long"},
         {"Plate", std::string("a\0b", 3), "NUL"},
         {"Plate", "\xC3", "not UTF-8"},
+        {"Plate", "ctl\x01x\x7fy\rz", "control character"},
+        {"Plate", "one\ntwo", "control character"},
+        {"Plate", "\tx", "control character"},
         {"Plate", "\xC0\xAF", "not UTF-8"},      // an overlong '/'
         {"Plate", "\xED\xA0\x80", "not UTF-8"},  // a surrogate
         {"Two words", "x", "the option name \"Two words\""},

@@ -207,7 +207,9 @@ TEST_F(QueuePresets, AValueTheFileCannotHoldIsRefusedByNameAndNothingIsWritten) 
     };
     const Case cases[] = {
         {{{"CmykImageProfileName", "Proof #2.icc"}}, "p", "CmykImageProfileName holds '#'"},
-        {{{"RgbImageCcModeCustomName", "a\tb"}}, "p", "RgbImageCcModeCustomName holds a line"},
+        {{{"RgbImageCcModeCustomName", "a\tb"}},
+         "p",
+         "RgbImageCcModeCustomName holds a control character"},
         {{{"ImageTonerCurveName", "None"}}, "p", "ImageTonerCurveName is \"None\""},
         {{{"CmykImageProfileName", line},
           {"ImageTonerCurveName", line},

@@ -207,5 +207,61 @@ TEST(ProofColour, ADeviceLinkConvertsCmykAsTheLinkSays) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 3) << "plate " << i;
 }
 
+TEST(ProofColour, ThePdfxOutputIntentDescribesTheDocumentsCmykWhenChosen) {
+    ProfileFolder profiles;
+    host_test::TempDir dir;
+    // The document says its CMYK is for the source profile's printing condition.
+    const std::string icc = host_test::readText(profiles.file("Source CMYK.icc"));
+    const std::string page = "0.2 0.6 0.3 0.1 k 0 0 200 100 re f";
+    const std::string withIntent = writeDocument(
+        dir, "pdfx.pdf",
+        pdf({page}, 200, 100,
+            "/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier "
+            "(Source) /DestOutputProfile 6 0 R >>] ",
+            {"<< /N 4 /Length " + std::to_string(icc.size()) + " >>\nstream\n" + icc +
+             "\nendstream"}));
+    const std::string without = writeDocument(dir, "plain.pdf", pdf({page}));
+    auto options = pressOptions();
+    options["CmykColorCorrection"] = "False";  // else CMYK passes to the press as it is
+    auto plates = [&](const std::string& doc, const char* pdfx) {
+        options["PdfXIntent"] = pdfx;
+        proof::ProofResult result = renderProof(request(doc, profiles, options));
+        EXPECT_TRUE(result.ok()) << result.error;
+        return pixelAt(result.cmyk, 100, 50);
+    };
+    const std::vector<int> unchanged = {51, 153, 76, 25};
+    EXPECT_EQ(plates(withIntent, "False"), unchanged);
+    EXPECT_NE(plates(withIntent, "True"), unchanged);
+    EXPECT_EQ(plates(without, "True"), unchanged) << "no output intent, nothing to follow";
+}
+
+TEST(ProofColour, TheDocumentsOwnIntentDecidesOnlyWhereTheOptionsSaySo) {
+    ProfileFolder profiles;
+    host_test::TempDir dir;
+    // The page asks for absolute colorimetric; the options for relative.
+    const std::string doc =
+        writeDocument(dir, "intent.pdf",
+                      pdf({"/AbsoluteColorimetric ri 0.2 0.6 0.3 0.1 k 0 0 100 100 re f "
+                           "/AbsoluteColorimetric ri 0.9 0.2 0.1 rg 100 0 100 100 re f"}));
+    auto plates = [&](const std::map<std::string, std::string>& changes) {
+        auto options = pressOptions();
+        for (const auto& [key, value] : changes) options[key] = value;
+        proof::ProofResult result = renderProof(request(doc, profiles, options));
+        EXPECT_TRUE(result.ok()) << result.error;
+        return std::make_pair(pixelAt(result.cmyk, 50, 50), pixelAt(result.cmyk, 150, 50));
+    };
+    const auto relative = plates({});
+    const auto absolute = plates({{"CmykRenderingIntent", "AbsoluteColorimetric"},
+                                  {"RgbRenderingIntent", "AbsoluteColorimetric"}});
+    ASSERT_NE(relative.first, absolute.first);
+    ASSERT_NE(relative.second, absolute.second);
+    const auto document = plates({{"UsePdlCmykRenderingIntent", "True"}});
+    EXPECT_EQ(document.first, absolute.first) << "CMYK follows the document";
+    EXPECT_EQ(document.second, relative.second) << "RGB keeps the options' intent";
+    const auto rgbDocument = plates({{"UsePdlRgbRenderingIntent", "True"}});
+    EXPECT_EQ(rgbDocument.first, relative.first);
+    EXPECT_EQ(rgbDocument.second, absolute.second);
+}
+
 }  // namespace
 }  // namespace proof_test

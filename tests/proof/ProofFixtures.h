@@ -28,9 +28,13 @@ inline std::string ghostscriptProfile(const std::string& name) {
 
 // A PDF of `pages` pages of `width` x `height` points, each drawn by its content stream, with
 // Helvetica as /F1. The cross-reference table is counted, so Ghostscript reads it without repair.
-inline std::string pdf(const std::vector<std::string>& pages, int width = 200, int height = 100) {
+// `catalog` is added to the catalog's entries; `extra` are further objects, numbered from
+// 4 + 2 * pages.size() on.
+inline std::string pdf(const std::vector<std::string>& pages, int width = 200, int height = 100,
+                       const std::string& catalog = "",
+                       const std::vector<std::string>& extra = {}) {
     std::vector<std::string> objects;
-    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R " + catalog + ">>");
     std::string kids;
     const int firstPage = 4;
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -47,6 +51,7 @@ inline std::string pdf(const std::vector<std::string>& pages, int width = 200, i
         objects.push_back("<< /Length " + std::to_string(pages[i].size()) + " >>\nstream\n" +
                           pages[i] + "\nendstream");
     }
+    objects.insert(objects.end(), extra.begin(), extra.end());
     std::string out = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {

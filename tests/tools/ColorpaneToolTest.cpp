@@ -1,5 +1,7 @@
 // Runs the built colorpane-tool as a person would and checks what it writes where.
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,28 +210,32 @@ TEST_F(Tool, LibraryShowsEachFileAndColourInLoadOrder) {
                          libs + "/missing.dat: skipped (No such file or directory)\n");
     EXPECT_EQ(r.out,
               "file \"DIC.dat\" path \"" + libs +
-                  "/DIC.dat\" result 848\n"
+                  "/DIC.dat\"\n"
                   "  colour \"DIC 1\" record "
                   "\"1.500000,0.000000,0.000000,10.000000,20.000000,30.000000,40.000000,7,0,0,0\" "
                   "item \"     DIC 1\"\n"
                   "  colour \"\" record "
                   "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0,0,0,1\" "
                   "item \"     \"\n"
+                  "  result 848\n"
                   "file \"TOYO.dat\" path \"" +
                   libs +
-                  "/TOYO.dat\" result 552\n"
+                  "/TOYO.dat\"\n"
                   "  colour \"T\\\"1\" record "
                   "\"0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,100.000000,0,0,0,2\" "
                   "item \"     T\\\"1\"\n"
+                  "  result 552\n"
                   "file \"bad.dat\" path \"" +
                   libs +
-                  "/bad.dat\" result -1\n"
+                  "/bad.dat\"\n"
                   "  colour \"B\" record "
                   "\"0.000000,0.000000,0.000000,1.000000,1.000000,1.000000,1.000000,0,0,0,3\" "
                   "item \"     B\"\n"
+                  "  result -1\n"
                   "file \"missing.dat\" path \"" +
                   libs +
-                  "/missing.dat\" result skipped\n"
+                  "/missing.dat\"\n"
+                  "  result skipped\n"
                   "refused \"../DIC.dat\" (not a file name inside the folder)\n");
 }
 
@@ -335,9 +341,9 @@ TEST_F(Tool, TheSampleLibrariesLoadWithEveryCoding) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, IsEmpty());
     for (const auto& f : files) {
-        EXPECT_THAT(
-            r.out, HasSubstr(std::string("file \"") + f.name + "\" path \"" + samples + "/" +
-                             f.name + "\" result " + std::to_string(256 + 296 * f.records) + "\n"));
+        EXPECT_THAT(r.out, HasSubstr(std::string("file \"") + f.name + "\" path \"" + samples +
+                                     "/" + f.name + "\"\n"));
+        EXPECT_THAT(r.out, HasSubstr("  result " + std::to_string(256 + 296 * f.records) + "\n"));
     }
     // The fill units decode to blank records, the run pairs to the colours written.
     EXPECT_THAT(r.out, HasSubstr("colour \"\" record \"0.000000,0.000000,0.000000,0.000000,"
@@ -352,11 +358,65 @@ TEST_F(Tool, LibraryAsJson) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "{\"files\":[{\"name\":\"DIC.dat\",\"path\":\"" + libs +
-                  "/DIC.dat\",\"result\":552,\"colours\":[{\"name\":\"D\",\"record\":"
+                  "/DIC.dat\",\"colours\":[{\"name\":\"D\",\"record\":"
                   "\"0.000000,0.000000,0.000000,0.000000,50.000000,0.000000,0.000000,0,0,0,0\","
-                  "\"item\":\"     D\"}]},"
+                  "\"item\":\"     D\"}],\"result\":552},"
                   "{\"name\":\"none.dat\",\"path\":\"" +
-                  libs + "/none.dat\",\"result\":null,\"colours\":[]}],\"refused\":[\".\"]}\n");
+                  libs + "/none.dat\",\"colours\":[],\"result\":null}],\"refused\":[\".\"]}\n");
+}
+
+// JSON is UTF-8: a file name given in another encoding (its bytes as they are) has each of its
+// bytes that are not UTF-8 read as U+FFFD; the plain answer keeps the bytes.
+TEST_F(Tool, JsonStaysUtf8ForNamesThatAreNot) {
+    const std::string latin1 = "Farbe-\xE4\xF6.dat";  // ISO 8859-1 "Farbe-äö.dat"
+    library(latin1, {rawUnit(recordBytes(colour("D", 0, 50, 0, 0)))});
+    const ToolRun json = run({"library", "--json", libs, latin1, "\xFF/x"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_THAT(json.out, HasSubstr("{\"name\":\"Farbe-\xEF\xBF\xBD\xEF\xBF\xBD.dat\",\"path\":"));
+    EXPECT_THAT(json.out, HasSubstr("\"result\":552"));
+    EXPECT_THAT(json.out, HasSubstr("\"refused\":[\"\xEF\xBF\xBD/x\"]"));
+    EXPECT_THAT(json.out, Not(HasSubstr("\xE4")));
+    const ToolRun plain = run({"library", libs, latin1});
+    EXPECT_THAT(plain.out, HasSubstr("file \"" + latin1 + "\" path"));
+}
+
+// Each colour is written as it is read: the memory of a pass does not grow with the libraries
+// (a thousand colours against two hundred thousand, the largest resident size of each run).
+TEST_F(Tool, LibraryMemoryStaysFlatAsLibrariesGrow) {
+#ifdef COLORPANE_SANITIZED
+    GTEST_SKIP() << "the address sanitizer keeps freed memory for a while: sizes say nothing";
+#endif
+    auto makeLibrary = [&](const std::string& name, int colours) {
+        std::vector<Bytes> units;
+        units.reserve(static_cast<std::size_t>(colours));
+        for (int i = 0; i < colours; ++i) {
+            units.push_back(
+                runPairUnit(recordBytes(colour("Colour " + std::to_string(i), 1, 2, 3, 4))));
+        }
+        library(name, units);
+    };
+    makeLibrary("Small.dat", 1000);
+    makeLibrary("Large.dat", 200000);
+    auto largestResident = [&](const std::string& name) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string tool = std::string(COLORPANE_BIN_DIR) + "/colorpane-tool";
+            ::execl(tool.c_str(), tool.c_str(), "library", libs.c_str(), name.c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        EXPECT_EQ(::wait4(pid, &status, 0, &usage), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        return static_cast<double>(usage.ru_maxrss);
+    };
+    const double small = largestResident("Small.dat");
+    const double large = largestResident("Large.dat");
+    EXPECT_LT(large, small * 1.2) << "largest resident size: " << small << " KiB for 1000 colours, "
+                                  << large << " KiB for 200000";
 }
 
 TEST_F(Tool, SpotPlateStringWithItsLibraryColours) {
