@@ -36,8 +36,8 @@
 #include "printsystem/QueuePresets.h"
 #include "sessions/CommandTable.h"
 #include "sessions/OptionWarnings.h"
-#include "sessions/PanelPrinter.h"
 #include "sessions/ScriptSession.h"
+#include "sessions/ViewText.h"
 
 namespace {
 
