@@ -25,9 +25,13 @@ bool PictureTaker::takePictures() {
         auto it = _last.find(w);
         if (it != _last.end() && it->second == image) continue;
         _last[w] = image;
-        // A window's name (the kit window's identifier) reads the same in every language.
+        // A window's name (the kit window's identifier) reads the same in every language; a
+        // window without one is named by its title, whose letters and digits of every script
+        // stay ("001-印刷.png"), and whose other characters (slashes among them) become "-".
         QString name = w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
-        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        name.replace(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), QStringLiteral("-"));
+        while (name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
+        while (name.endsWith(QLatin1Char('-'))) name.chop(1);
         if (name.isEmpty()) name = QStringLiteral("window");
         QString file =
             QStringLiteral("%1/%2-%3.png").arg(_folder).arg(++_count, 3, 10, QChar('0')).arg(name);

@@ -12,9 +12,9 @@ namespace frontend {
 
 // Writes a PNG of every window on the screen whose picture changed since the last one taken:
 // `<folder>/<number>-<window>.png`, the number counting the pictures from 001, the window
-// named by its object name (a kit window's identifier), else its title (letters, digits and
-// dashes). Windows are Qt's top-level widgets that
-// show.
+// named by its object name (a kit window's identifier), else its title (its letters and digits
+// of every script, anything else a dash: "001-印刷.png"). Windows are Qt's top-level widgets
+// that show.
 class PictureTaker {
   public:
     explicit PictureTaker(QString folder);

@@ -96,7 +96,9 @@ void ScrollViewWidget::syncOwn() {
 
 bool ScrollViewWidget::focusNextPrevChild(bool next) {
     // Qt's area scrolls a child that takes focus into view with a margin, which moves a table
-    // sideways and cuts its first letters; what shows of a table is the kit's and its rows'.
+    // sideways and cuts its first letters; what shows of a table is the kit's and its rows'. So
+    // the area's own step is passed over on purpose.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     return QWidget::focusNextPrevChild(next);
 }
 

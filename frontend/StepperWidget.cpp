@@ -1,10 +1,16 @@
 #include "frontend/StepperWidget.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "kit/appkit/NSStepper.h"
 
 namespace frontend {
+
+namespace {
+// The focus frame's width, in pixels.
+constexpr int kFocusWidth = 2;
+}  // namespace
 
 StepperWidget::StepperWidget(Screen& screen, kit::NSStepper& stepper, QWidget* parent)
     : QWidget(parent),
@@ -41,10 +47,37 @@ void StepperWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void StepperWidget::resizeEvent(QResizeEvent* /*event*/) {
-    int half = height() / 2;
-    _up->setGeometry(0, 0, width(), half);
-    _down->setGeometry(0, half, width(), height() - half);
+void StepperWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    _focused = true;
+    placeArrows();
+    update();
+}
+
+void StepperWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    _focused = false;
+    placeArrows();
+    update();
+}
+
+void StepperWidget::paintEvent(QPaintEvent* /*event*/) {
+    if (!_focused) return;
+    // The arrows cover the widget but for this frame.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusWidth));
+    painter.drawRect(QRectF(rect()).adjusted(kFocusWidth / 2.0, kFocusWidth / 2.0,
+                                             -kFocusWidth / 2.0, -kFocusWidth / 2.0));
+}
+
+void StepperWidget::resizeEvent(QResizeEvent* /*event*/) { placeArrows(); }
+
+void StepperWidget::placeArrows() {
+    QRect room =
+        hasFocus() ? rect().adjusted(kFocusWidth, kFocusWidth, -kFocusWidth, -kFocusWidth) : rect();
+    int half = room.height() / 2;
+    _up->setGeometry(room.x(), room.y(), room.width(), half);
+    _down->setGeometry(room.x(), room.y() + half, room.width(), room.height() - half);
 }
 
 void StepperWidget::syncOwn() {

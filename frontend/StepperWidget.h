@@ -12,7 +12,8 @@ class NSStepper;
 namespace frontend {
 
 // A stepper: an up and a down arrow, one above the other. A click on an arrow, or the Up and
-// Down keys while it has focus, goes to the kit's clickUp or clickDown.
+// Down keys while it has focus, goes to the kit's clickUp or clickDown. While it has focus, the
+// arrows step in and a frame in the palette's highlight is drawn around them.
 class StepperWidget : public QWidget, public ViewMirror {
   public:
     StepperWidget(Screen& screen, kit::NSStepper& stepper, QWidget* parent);
@@ -24,9 +25,15 @@ class StepperWidget : public QWidget, public ViewMirror {
     void syncOwn() override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void step(bool up);
+    void placeArrows();
+
+    bool _focused = false;
 
     QToolButton* _up;
     QToolButton* _down;

@@ -1,5 +1,7 @@
 #include "frontend/ViewMirror.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -95,19 +97,33 @@ void ViewMirror::syncGeometry() {
         r = qtRect(_view->frame(), superview->frame().size.height, superview->isFlipped());
         QRect inside(0, 0, static_cast<int>(std::lround(superview->frame().size.width)),
                      static_cast<int>(std::lround(superview->frame().size.height)));
-        if (!inside.contains(r) && !_reportedOutside && !r.isEmpty()) {
-            // Qt clips a child to its parent: what lies outside does not show.
-            _reportedOutside = true;
-            std::ostringstream problem;
-            const kit::NSRect& f = _view->frame();
-            problem << "the frame " << f.origin.x << " " << f.origin.y << " " << f.size.width << " "
-                    << f.size.height << " of the view \"" << _view->identifier()
-                    << "\" lies outside its superview (" << superview->frame().size.width << " x "
-                    << superview->frame().size.height << "); the part outside is clipped";
-            _screen.report(problem.str());
+        if (!inside.contains(r) && !_reportedOutside && !_checkingOutside && !r.isEmpty()) {
+            // Qt clips a child to its parent: what lies outside does not show. A dialog's code
+            // often grows the window after its nib is loaded, in the same action: the frame is
+            // judged once that action is over.
+            _checkingOutside = true;
+            QTimer::singleShot(0, _widget, [this] { reportIfOutside(); });
         }
     }
     if (_widget->geometry() != r) _widget->setGeometry(r);
+}
+
+void ViewMirror::reportIfOutside() {
+    _checkingOutside = false;
+    kit::NSView* superview = _view != nullptr ? _view->superview() : nullptr;
+    if (superview == nullptr || _reportedOutside) return;
+    QRect r = qtRect(_view->frame(), superview->frame().size.height, superview->isFlipped());
+    QRect inside(0, 0, static_cast<int>(std::lround(superview->frame().size.width)),
+                 static_cast<int>(std::lround(superview->frame().size.height)));
+    if (inside.contains(r) || r.isEmpty()) return;
+    _reportedOutside = true;
+    std::ostringstream problem;
+    const kit::NSRect& f = _view->frame();
+    problem << "the frame " << f.origin.x << " " << f.origin.y << " " << f.size.width << " "
+            << f.size.height << " of the view \"" << _view->identifier()
+            << "\" lies outside its superview (" << superview->frame().size.width << " x "
+            << superview->frame().size.height << "); the part outside is clipped";
+    _screen.report(problem.str());
 }
 
 void ViewMirror::syncChildren() {

@@ -55,6 +55,8 @@ class ViewMirror {
     void input(F&& f);
 
   private:
+    // Tells the screen of a frame that still lies outside its superview.
+    void reportIfOutside();
     void syncGeometry();
 
     Screen& _screen;
@@ -62,6 +64,7 @@ class ViewMirror {
     QWidget* _widget;
     bool _syncing = false;
     bool _reportedOutside = false;
+    bool _checkingOutside = false;
 };
 
 }  // namespace frontend

@@ -147,13 +147,20 @@ std::vector<std::string> forwardingLosses(const std::string& queue, const std::s
                            host + ":" + kit::formatInt(port) + resource + ", which ";
     for (const auto& [key, value] : options) {
         if (value.size() > kNameOctets) {
-            out.push_back(
-                to + "hands on the value of " + key + " (" +
-                sizeText(static_cast<long long>(value.size())) +
-                ") as an IPP name, which holds at most 255: the press may refuse or cut it");
+            std::string warning = to;
+            warning.append("hands on the value of ")
+                .append(key)
+                .append(" (")
+                .append(sizeText(static_cast<long long>(value.size())))
+                .append(
+                    ") as an IPP name, which holds at most 255: the press may refuse or cut it");
+            out.push_back(std::move(warning));
         } else if (!value.empty() && value[0] == '{') {
-            out.push_back(to + "hands on the value of " + key +
-                          " as a collection, since it starts with '{': the option is lost");
+            std::string warning = to;
+            warning.append("hands on the value of ")
+                .append(key)
+                .append(" as a collection, since it starts with '{': the option is lost");
+            out.push_back(std::move(warning));
         }
     }
     return out;

@@ -50,6 +50,9 @@ ProcessOutcome runProcess(const std::vector<std::string>& argv, const std::strin
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // Nothing else of this process (its sockets to the print system, its pipes) reaches the
+    // child.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = -1;
     const int spawned =
         argv[0].find('/') == std::string::npos

@@ -17,7 +17,8 @@ struct ProcessOutcome {
 };
 
 // Runs a program with the argument vector as it is (no shell ever reads it), its standard input
-// from /dev/null and its standard output and error into `outputFile`. The program is looked up
+// from /dev/null, its standard output and error into `outputFile`, and no other descriptor
+// of this process open. The program is looked up
 // on PATH when argv[0] holds no slash. It is killed when `limit` passes or when `cancel` turns
 // true, so a stale or stuck render never outlives the request that wanted it.
 ProcessOutcome runProcess(const std::vector<std::string>& argv, const std::string& outputFile,

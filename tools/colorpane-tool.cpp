@@ -261,7 +261,7 @@ class PassWriter : public LibraryItemSink {
     const std::vector<std::size_t>& colourCounts() const { return _colourCounts; }
 
   private:
-    static constexpr std::size_t kPiece = 64 * 1024;
+    static constexpr std::size_t kPiece = std::size_t{64} * 1024;
 
     void text(std::string_view s) { appendJsonText(_out, s, _json); }
     void flushIfFull() {

@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
-#include <QTest>
 
 #include "frontend/Screen.h"
 #include "frontend/StepperWidget.h"
@@ -19,6 +18,7 @@
 #include "frontend/TableViewWidget.h"
 #include "frontend/host/PrintPanelWindow.h"
 #include "frontend/host/SliderWidget.h"
+#include "frontend/host/SyntheticInput.h"
 #include "host/SliderControl.h"
 #include "kit/appkit/AppKit.h"
 
@@ -27,7 +27,7 @@ namespace frontend {
 void typeKeys(QWidget* widget, const QString& text) {
     for (QChar c : text) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
-            QTest::keyClick(widget, c.toLatin1());
+            input::keyClick(widget, c.toLatin1());
             continue;
         }
         // A character an input method commits arrives as a key event with its text only.
@@ -62,7 +62,7 @@ bool WindowInput::click(kit::NSButton& button) {
     } else if (qobject_cast<QRadioButton*>(w) != nullptr) {
         at = w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
     }
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    input::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
 
@@ -75,7 +75,7 @@ bool WindowInput::chooseFromList(QComboBox& combo, int index) {
     QAbstractItemView* list = combo.view();
     if (list == nullptr || !list->isVisible()) return false;
     list->setCurrentIndex(model->index(index, combo.modelColumn()));
-    QTest::keyClick(list, Qt::Key_Return);
+    input::keyClick(list, Qt::Key_Return);
     if (list->isVisible()) combo.hidePopup();
     return true;
 }
@@ -95,7 +95,7 @@ bool WindowInput::pick(kit::NSComboBox& comboBox, kit::NSInteger index) {
     option.editable = true;
     QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                  QStyle::SC_ComboBoxArrow, combo);
-    QTest::mouseMove(combo, arrow.center());
+    input::mouseMove(combo, arrow.center());
     combo->setFocus(Qt::MouseFocusReason);
     return chooseFromList(*combo, static_cast<int>(index));
 }
@@ -108,16 +108,16 @@ bool WindowInput::type(kit::NSTextField& field, const std::string& text) {
         if (auto* combo = qobject_cast<QComboBox*>(w)) edit = combo->lineEdit();
     }
     if (edit == nullptr || edit->isReadOnly()) return false;
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    input::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
     edit->setFocus(Qt::MouseFocusReason);
     // The typed text takes the place of what is there.
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    input::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     if (text.empty()) {
-        QTest::keyClick(edit, Qt::Key_Backspace);
+        input::keyClick(edit, Qt::Key_Backspace);
     } else {
         typeKeys(edit, QString::fromStdString(text));
     }
-    QTest::keyClick(edit, Qt::Key_Return);
+    input::keyClick(edit, Qt::Key_Return);
     return true;
 }
 
@@ -125,7 +125,7 @@ bool WindowInput::step(kit::NSStepper& stepper, bool up) {
     auto* w = dynamic_cast<StepperWidget*>(reachable(stepper));
     if (w == nullptr) return false;
     QWidget* arrow = up ? w->upButton() : w->downButton();
-    QTest::mouseClick(arrow, Qt::LeftButton, Qt::NoModifier, arrow->rect().center());
+    input::mouseClick(arrow, Qt::LeftButton, Qt::NoModifier, arrow->rect().center());
     return true;
 }
 
@@ -141,7 +141,7 @@ bool WindowInput::clickRow(kit::NSTableView& table, kit::NSInteger row) {
             break;
         }
     }
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+    input::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
                       QPoint(std::min(r.left() + 8, w->width() - 1), r.center().y()));
     return true;
 }
@@ -150,7 +150,7 @@ bool WindowInput::clickTab(kit::NSTabView& tabView, kit::NSInteger index) {
     auto* w = dynamic_cast<TabViewWidget*>(reachable(tabView));
     if (w == nullptr || !w->tabBar()->isVisible() || index < 0 || index >= w->tabBar()->count())
         return false;
-    QTest::mouseClick(w->tabBar(), Qt::LeftButton, Qt::NoModifier,
+    input::mouseClick(w->tabBar(), Qt::LeftButton, Qt::NoModifier,
                       w->tabBar()->tabRect(static_cast<int>(index)).center());
     return true;
 }
@@ -175,14 +175,14 @@ bool WindowInput::moveSlider(host::SliderControl& slider, double value) {
     int left =
         groove.left() + QStyle::sliderPositionFromValue(w->minimum(), w->maximum(), target, span);
     QPoint to(left + (handle.center().x() - handle.left()), handle.center().y());
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, handle.center());
-    QTest::mouseMove(w, to);
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+    input::mousePress(w, Qt::LeftButton, Qt::NoModifier, handle.center());
+    input::mouseMove(w, to);
+    input::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
     // Where the drag cannot land on the step (more steps than pixels), the arrow keys finish.
     for (int guard = 0; guard < 10000 && w->kitView() != nullptr; ++guard) {
         int now = w->positionOf(slider.doubleValue());
         if (now == target) break;
-        QTest::keyClick(w, now < target ? Qt::Key_Right : Qt::Key_Left);
+        input::keyClick(w, now < target ? Qt::Key_Right : Qt::Key_Left);
     }
     return true;
 }

@@ -50,9 +50,12 @@ void NSTextField::drawRect(const NSRect& /*dirtyRect*/) {
     NSTextAttributes attributes;
     attributes.font = font();
     attributes.foregroundColor = _textColor;
-    if (!_wraps && _lineBreakMode != NSLineBreakByClipping) {
+    const bool cut = !_wraps && _lineBreakMode != NSLineBreakByClipping;
+    if (cut || alignment() != NSTextAlignmentNatural) {
+        // The field's own alignment places its text (a label right-aligned at a slider's end).
         NSParagraphStyle style = NSParagraphStyle::defaultParagraphStyle();
-        style.setLineBreakMode(_lineBreakMode);
+        if (cut) style.setLineBreakMode(_lineBreakMode);
+        style.setAlignment(alignment());
         attributes.paragraphStyle = style;
     }
     drawInRect(value.stringValue(), bounds(), attributes);

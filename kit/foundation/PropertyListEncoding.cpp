@@ -7,13 +7,17 @@
 // readers.
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "kit/foundation/PropertyListReaders.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit::detail {
 
@@ -126,25 +130,71 @@ std::string controlByte(std::string_view b, std::size_t offset) {
            " is a control character, which XML text cannot hold";
 }
 
-// The offset of the first byte that begins no UTF-8 character, or of U+FFFE or U+FFFF (which
-// XML text cannot hold either); npos when there is none.
-std::size_t firstInvalidUtf8(std::string_view b) {
-    if (isValidUtf8(b) && b.find("\xEF\xBF") == std::string_view::npos)
-        return std::string_view::npos;
-    for (std::size_t i = 0; i < b.size();) {
+// What one pass over text that should be UTF-8 finds: the first byte that XML text cannot hold
+// (a control character other than tab, line feed and carriage return, a byte that begins no
+// UTF-8 character, the start of U+FFFE or U+FFFF), and whether a character reference ("&#")
+// occurs before it. Runs of plain ASCII are passed over sixteen bytes at a time where SSE2 is
+// there: the check runs on every property list file read, and most are ASCII throughout.
+struct Utf8Scan {
+    std::size_t bad = std::string_view::npos;
+    bool control = false;    // the bad byte is a control character
+    bool reference = false;  // "&#" occurs (before the bad byte)
+};
+
+Utf8Scan scanUtf8(std::string_view b) {
+    Utf8Scan scan;
+    const std::size_t n = b.size();
+    std::size_t i = 0;
+    // Looks at the character at i and moves past it; false when it is bad.
+    auto one = [&]() {
         const auto u = static_cast<unsigned char>(b[i]);
         if (u < 0x80) {
+            if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') {
+                scan.bad = i;
+                scan.control = true;
+                return false;
+            }
+            if (u == '&' && i + 1 < n && b[i + 1] == '#') scan.reference = true;
             ++i;
-            continue;
+            return true;
         }
         const std::size_t len = utf8CharacterLength(b, i);
-        if (len == 1) return i;
-        if (len == 3 && u == 0xEF && static_cast<unsigned char>(b[i + 1]) == 0xBF &&
-            static_cast<unsigned char>(b[i + 2]) >= 0xBE)
-            return i;
+        if (len == 1 || (len == 3 && u == 0xEF && static_cast<unsigned char>(b[i + 1]) == 0xBF &&
+                         static_cast<unsigned char>(b[i + 2]) >= 0xBE)) {
+            scan.bad = i;
+            return false;
+        }
         i += len;
+        return true;
+    };
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + i));
+        // Signed: bytes from 0x80 up are below the space too, and are looked at one by one.
+        const __m128i low = _mm_cmplt_epi8(v, space);
+        const __m128i allowed =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lineFeed)),
+                         _mm_cmpeq_epi8(v, carriageReturn));
+        const __m128i look =
+            _mm_or_si128(_mm_andnot_si128(allowed, low), _mm_cmpeq_epi8(v, ampersand));
+        if (_mm_movemask_epi8(look) == 0) {
+            i += 16;
+            continue;
+        }
+        // Character by character to the end of the block (a character may reach past it).
+        const std::size_t end = i + 16;
+        while (i < end)
+            if (!one()) return scan;
     }
-    return std::string_view::npos;
+#endif
+    while (i < n)
+        if (!one()) return scan;
+    return scan;
 }
 
 }  // namespace
@@ -163,16 +213,15 @@ bool propertyListTextInUtf8(std::string& bytes, bool& everyCharacterChecked, std
     };
     // A byte order mark says UTF-8 whatever the declaration says.
     if (start == 3 || !declared.found || namesUnicode(name)) {
-        if (const std::size_t at = firstControl(b, 0); at != std::string_view::npos)
-            return fail(controlByte(b, at));
-        const std::size_t at = firstInvalidUtf8(b);
-        if (at == std::string_view::npos) {
-            everyCharacterChecked = b.find("&#") == std::string_view::npos;
+        const Utf8Scan scan = scanUtf8(b);
+        if (scan.bad == std::string_view::npos) {
+            everyCharacterChecked = !scan.reference;
             return true;
         }
+        if (scan.control) return fail(controlByte(b, scan.bad));
         // Read as UTF-8 whatever Unicode form the declaration names: that is what the bytes
         // are read as.
-        return fail(badByte(b, at, "UTF-8", declared.found || start == 3));
+        return fail(badByte(b, scan.bad, "UTF-8", declared.found || start == 3));
     }
 
     // A control byte is one in every encoding that keeps ASCII's place, whatever surrounds it;

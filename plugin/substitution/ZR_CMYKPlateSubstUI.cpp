@@ -49,6 +49,8 @@ constexpr TaggedText kTaggedTexts[] = {
 // Where the spot plate layout puts OK and Cancel: the window is wider than the process plate's.
 constexpr kit::NSPoint kSpotPlateCancelOrigin{567, 12};
 constexpr kit::NSPoint kSpotPlateOKOrigin{462, 12};
+// The option string's line spans the window with its margins, in either layout.
+constexpr kit::CGFloat kEditFieldMargins = 40;
 
 }  // namespace
 
@@ -340,6 +342,10 @@ void ZR_CMYKPlateSubstUI::update() {
                                 true, true);
         }
         return;
+    }
+    if (editField != nullptr && theWindow != nullptr) {
+        editField->setFrameSize(kit::NSMakeSize(theWindow->frame().size.width - kEditFieldMargins,
+                                                editField->frame().size.height));
     }
     if (cancelButton != nullptr) {
         cancelButton->setFrameOrigin(kSpotPlateCancelOrigin);

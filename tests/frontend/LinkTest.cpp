@@ -58,12 +58,18 @@ TEST(Linking, TheHeadlessProgramsLoadNoQt) {
     EXPECT_NE(commandOutput("ldd '" + module + "'").find("libQt6Widgets"), std::string::npos);
 }
 
-// Qt's test library is for the tests: the front end a program loads does not need it.
-TEST(Linking, TheFrontEndNeedsNoQtTestLibrary) {
+// Qt's test library is for the tests: nothing a program loads needs it, the window module (which
+// plays sessions as mouse and key input) included.
+TEST(Linking, NothingAProgramLoadsNeedsQtsTestLibrary) {
     const std::string lib = std::string(COLORPANE_BIN_DIR) + "/../lib/";
-    const std::string loaded = commandOutput("ldd '" + lib + "libcolorpane-frontend.so'");
-    ASSERT_NE(loaded.find("libQt6Widgets"), std::string::npos) << loaded;
-    EXPECT_EQ(loaded.find("libQt6Test"), std::string::npos) << loaded;
+    for (const std::string& file :
+         {lib + "libcolorpane-frontend.so", lib + "libcolorpane-frontend-host.so",
+          lib + "colorpane/colorpane-window.so",
+          std::string(COLORPANE_BIN_DIR) + "/colorpane-print"}) {
+        const std::string loaded = commandOutput("ldd '" + file + "'");
+        ASSERT_NE(loaded.find("libQt6Widgets"), std::string::npos) << file << loaded;
+        EXPECT_EQ(loaded.find("libQt6Test"), std::string::npos) << file << ":\n" << loaded;
+    }
 }
 
 }  // namespace

@@ -208,6 +208,59 @@ TEST_F(Widgets, DisabledControlsAreDrawnDisabled) {
     }
 }
 
+// A label's text sits where its alignment says (the end labels under a slider).
+TEST_F(Widgets, ALabelsTextSitsWhereItsAlignmentSays) {
+    struct Case {
+        NSTextAlignment alignment;
+        int lowest, highest;  // where the text's first dark column may fall
+    };
+    const Case cases[] = {{NSTextAlignmentNatural, 0, 10},
+                          {NSTextAlignmentRight, 150, 199},
+                          {NSTextAlignmentCenter, 60, 100}};
+    for (const Case& c : cases) {
+        auto* label = add<NSTextField>(*content, NSMakeRect(10, 140, 200, 20), "label");
+        label->setEditable(false);
+        label->setBezeled(false);
+        label->setStringValue("Bright");
+        label->setAlignment(c.alignment);
+        window->makeKeyAndOrderFront(nullptr);
+        QWidget* w = widget<QWidget>(label);
+        ASSERT_NE(w, nullptr);
+        QImage image = w->grab().toImage();
+        int first = -1;
+        for (int x = 0; x < image.width() && first < 0; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 100) first = x;
+        EXPECT_GE(first, c.lowest) << c.alignment;
+        EXPECT_LE(first, c.highest) << c.alignment;
+        label->removeFromSuperview();
+        screen->flush();
+    }
+}
+
+// A stepper's arrows cover it whole; its focus shows as a frame drawn around it.
+TEST_F(Widgets, AFocusedStepperShowsItsFocus) {
+    auto* stepper = add<NSStepper>(*content, NSMakeRect(100, 100, 19, 28), "stepper");
+    window->makeKeyAndOrderFront(nullptr);
+    QWidget* w = widget<QWidget>(stepper);
+    ASSERT_NE(w, nullptr);
+    auto picture = [w] { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QColor highlight = w->palette().color(QPalette::Highlight);
+    QApplication::processEvents();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+    const QImage plain = picture();
+    EXPECT_NE(plain.pixelColor(0, w->height() / 2), highlight);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &in);
+    // The frame in the highlight colour at the widget's edge, the arrows inside it.
+    const QImage focused = picture();
+    EXPECT_EQ(focused.pixelColor(0, w->height() / 2), highlight);
+    EXPECT_EQ(focused.pixelColor(w->width() / 2, 0), highlight);
+    QApplication::sendEvent(w, &out);
+    EXPECT_EQ(picture(), plain);
+}
+
 TEST_F(Widgets, TabsShowTheSelectedPageAndWidgetsGoWithTheirViews) {
     auto* tabs = add<NSTabView>(*content, NSMakeRect(0, 0, 400, 300), "tabs");
     for (const char* id : {"one", "two"}) {
@@ -251,9 +304,13 @@ TEST_F(Widgets, UnknownViewClassesAndFramesOutsideAreShownAndTold) {
     };
     add<Gauge>(*content, NSMakeRect(10, 10, 100, 50), "gauge");
     add<NSButton>(*content, NSMakeRect(350, 280, 100, 40), "far");
+    // Outside only until the code that loaded it grows its superview, in the same action.
+    add<NSButton>(*content, NSMakeRect(10, 300, 50, 20), "grown");
     auto* placeholder = shown<frontend::ContainerWidget>(content->viewWithIdentifier("gauge"));
     ASSERT_NE(placeholder, nullptr);
     EXPECT_FALSE(placeholder->placeholder().isEmpty());
+    content->setFrameSize(NSMakeSize(400, 330));
+    QApplication::processEvents();
     ASSERT_EQ(screen->problems().size(), 2u);
     EXPECT_NE(screen->problems()[0].find("Gauge"), std::string::npos) << screen->problems()[0];
     EXPECT_NE(screen->problems()[1].find("\"far\" lies outside"), std::string::npos)

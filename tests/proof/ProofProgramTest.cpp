@@ -167,6 +167,18 @@ TEST(ProofProgram, BadInputIsToldAndNoPageIsWritten) {
     }
 }
 
+TEST(ProofProgram, AFailedProofLosesNothingElseOfTheSession) {
+    Workspace w;
+    w.write("damaged.pdf", kTwoPatches.substr(0, 60));
+    w.write("gray.script", "set ColorMode Gray\n");
+    ProgramRun run = w.run({"--script", "gray.script", "--save", "options.plist", "--proof",
+                            "damaged.pdf", "--proof-out", "page.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "the document damaged.pdf cannot be read")) << run.err;
+    EXPECT_TRUE(contains(host_e2e::slurp(w.path("options.plist")), "<string>Gray</string>"))
+        << "the session's options are saved all the same";
+}
+
 TEST(ProofProgram, AWrongProofCommandLineIsRefused) {
     Workspace w;
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

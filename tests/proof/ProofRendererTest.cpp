@@ -1,10 +1,14 @@
 // The proof in the background: the last request wins, a stale render is stopped, a render
 // that takes too long is stopped at its time limit.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
+#include "proof/ProcessRun.h"
 #include "proof/ProofRenderer.h"
 #include "tests/proof/ProofFixtures.h"
 
@@ -53,6 +57,27 @@ TEST(ProofRenderer, ARenderPastItsTimeLimitIsStopped) {
     proof::ProofResult result = proof::renderProof(r);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_NE(result.error.find("took longer than 0.40 s"), std::string::npos) << result.error;
+}
+
+TEST(ProofProcess, TheChildGetsItsArgumentsAsTheyAreAndNoOtherDescriptor) {
+    host_test::TempDir dir;
+    // A descriptor this process leaves open to children, as a library might.
+    const int open = ::open(dir.write("kept", "x").c_str(), O_RDONLY);
+    ASSERT_GE(open, 3);
+    const std::string out = dir.file("out");
+    proof::ProcessOutcome run = proof::runProcess(
+        {"/bin/sh", "-c", "ls /proc/$$/fd; printf '%s|' \"$0\" \"$1\"", "a b;c", "$(x)"}, out, 5s,
+        nullptr);
+    ::close(open);
+    ASSERT_EQ(run.end, proof::ProcessEnd::Exited) << run.reason;
+    EXPECT_EQ(run.status, 0);
+    const std::string said = host_test::readText(out);
+    EXPECT_NE(said.find("a b;c|$(x)|"), std::string::npos) << said;
+    EXPECT_EQ(said.find("\n" + std::to_string(open) + "\n"), std::string::npos) << said;
+
+    run = proof::runProcess({"/nonexistent/gs"}, out, 5s, nullptr);
+    EXPECT_EQ(run.end, proof::ProcessEnd::NotStarted);
+    EXPECT_EQ(run.reason, "No such file or directory");
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ TEST_F(SpotPlateTest, LayoutShowsTheTableWithOKAndDeleteDisabled) {
     EXPECT_EQ(e.cancelButtonOutlet()->frame().origin, kit::NSMakePoint(567, 12));
     EXPECT_TRUE(kit::NSContainsRect(e.theWindowOutlet()->contentView()->bounds(),
                                     e.cancelButtonOutlet()->frame()));
+    // The option string's line spans the wide window, 20 points in from either side.
+    EXPECT_EQ(e.editFieldOutlet()->frame(), kit::NSMakeRect(20, 56, 640, 22));
     EXPECT_EQ(e.colorSpaceButtonOutlet()->indexOfSelectedItem(), Editor::kColorSpaceSpot);
 }
 
