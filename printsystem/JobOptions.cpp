@@ -1,6 +1,7 @@
 #include "printsystem/JobOptions.h"
 
 #include "kit/foundation/NSString.h"
+#include "kit/foundation/Utf8.h"
 
 namespace host {
 
@@ -10,48 +11,6 @@ bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 bool isNameCharacter(char c) {
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-}
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// above U+10FFFF. The print system refuses text that is not.
-bool isUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        unsigned int cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static const unsigned int kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -76,7 +35,8 @@ std::string optionProblem(const std::string& key, const std::string& value) {
         return "the value of " + key +
                " holds a NUL character, which the print system cannot carry";
     }
-    if (!isUtf8(value)) {
+    // The print system refuses text that is not UTF-8 by the strict rule.
+    if (!kit::isValidUtf8(value)) {
         return "the value of " + key + " is not UTF-8 text";
     }
     // The print system drops control characters from a job's text on the way to the press

@@ -21,6 +21,7 @@
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSString.h"
 #include "kit/foundation/PropertyList.h"
+#include "kit/foundation/Utf8.h"
 #include "printsystem/JobOptions.h"
 
 namespace host {
@@ -103,34 +104,15 @@ std::string hex(unsigned int byte) {
     return std::string("<") + digits[(byte >> 4) & 0xF] + digits[byte & 0xF] + ">";
 }
 
-// Decodes UTF-8 into code points with their byte length; a bad byte is read as U+FFFD.
+// The code points of a text with their byte lengths, by the codec's lenient rule: a byte that
+// begins no whole, shortest-form sequence is U+FFFD of one byte, so no overlong form or
+// surrogate is ever copied into the file's UTF-8.
 std::vector<std::pair<unsigned int, std::size_t>> codePoints(const std::string& s) {
     std::vector<std::pair<unsigned int, std::size_t>> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80             ? 0
-                    : (c & 0xE0) == 0xC0 ? 1
-                    : (c & 0xF0) == 0xE0 ? 2
-                    : (c & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        unsigned int cp = extra == 0   ? c
-                          : extra == 1 ? (c & 0x1F)
-                          : extra == 2 ? (c & 0x0F)
-                                       : (c & 0x07);
-        bool ok = extra >= 0 && i + extra < s.size() + (extra == 0 ? 1 : 0);
-        for (int k = 1; ok && k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            ok = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok) {
-            out.push_back({0xFFFD, 1});
-            ++i;
-        } else {
-            out.push_back({cp, static_cast<std::size_t>(extra + 1)});
-            i += extra + 1;
-        }
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t at = i;
+        const char32_t cp = kit::decodeUtf8(s, i);
+        out.emplace_back(static_cast<unsigned int>(cp), i - at);
     }
     return out;
 }

@@ -11,7 +11,7 @@
 
 #include "kit/appkit/NSGraphicsContext.h"
 #include "kit/appkit/NSStringDrawing.h"
-#include "kit/appkit/NumberText.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit {
 
@@ -325,7 +325,7 @@ std::string_view NSAttributedString::text() const {
     return std::string_view(_block->text(), _block->textSize());
 }
 
-std::size_t NSAttributedString::length() const { return detail::utf8Length(text()); }
+std::size_t NSAttributedString::length() const { return utf8CharacterCount(text()); }
 
 bool NSAttributedString::operator==(const NSAttributedString& other) const {
     if (_block == other._block) return true;

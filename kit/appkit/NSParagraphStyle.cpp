@@ -2,7 +2,7 @@
 
 #include "kit/appkit/NSFont.h"
 #include "kit/appkit/NSStringDrawing.h"
-#include "kit/appkit/NumberText.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit {
 
@@ -35,29 +35,26 @@ std::string visibleTextOfLine(std::string_view text, CGFloat width, const NSFont
     };
     std::string whole(text);
     if (fits(whole)) return whole;
-    const std::size_t length = detail::utf8Length(text);
+    const std::size_t length = utf8CharacterCount(text);
     static const std::string ellipsis = "\u2026";
     switch (mode) {
         case NSLineBreakByTruncatingTail: {
             if (!fits(ellipsis)) return std::string();
-            const std::size_t keep = largestFitting(length, [&](std::size_t n) {
-                return fits(detail::utf8Prefix(text, n) + ellipsis);
-            });
-            return detail::utf8Prefix(text, keep) + ellipsis;
+            const std::size_t keep = largestFitting(
+                length, [&](std::size_t n) { return fits(utf8Prefix(text, n) + ellipsis); });
+            return utf8Prefix(text, keep) + ellipsis;
         }
         case NSLineBreakByTruncatingHead: {
             if (!fits(ellipsis)) return std::string();
-            const std::size_t keep = largestFitting(length, [&](std::size_t n) {
-                return fits(ellipsis + detail::utf8Suffix(text, n));
-            });
-            return ellipsis + detail::utf8Suffix(text, keep);
+            const std::size_t keep = largestFitting(
+                length, [&](std::size_t n) { return fits(ellipsis + utf8Suffix(text, n)); });
+            return ellipsis + utf8Suffix(text, keep);
         }
         case NSLineBreakByTruncatingMiddle: {
             if (!fits(ellipsis)) return std::string();
             auto middle = [&](std::size_t keep) {
                 const std::size_t head = (keep + 1) / 2;
-                return detail::utf8Prefix(text, head) + ellipsis +
-                       detail::utf8Suffix(text, keep - head);
+                return utf8Prefix(text, head) + ellipsis + utf8Suffix(text, keep - head);
             };
             const std::size_t keep =
                 largestFitting(length, [&](std::size_t n) { return fits(middle(n)); });
@@ -68,8 +65,8 @@ std::string visibleTextOfLine(std::string_view text, CGFloat width, const NSFont
         case NSLineBreakByClipping: break;
     }
     const std::size_t keep =
-        largestFitting(length, [&](std::size_t n) { return fits(detail::utf8Prefix(text, n)); });
-    return detail::utf8Prefix(text, keep);
+        largestFitting(length, [&](std::size_t n) { return fits(utf8Prefix(text, n)); });
+    return utf8Prefix(text, keep);
 }
 
 }  // namespace kit

@@ -4,7 +4,7 @@
 
 #include "kit/appkit/EastAsianWidth.h"
 #include "kit/appkit/NSAttributedString.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit {
 
@@ -16,9 +16,7 @@ NSStringDrawing::Measurer& installedMeasurer() {
 }
 
 // One character at `i`, by the kit's one codec: a damaged byte is a character of its own.
-char32_t nextCharacter(std::string_view text, std::size_t& i) {
-    return detail::decodeUtf8(text, i);
-}
+char32_t nextCharacter(std::string_view text, std::size_t& i) { return decodeUtf8(text, i); }
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 

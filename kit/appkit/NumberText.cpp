@@ -1,11 +1,8 @@
 #include "kit/appkit/NumberText.h"
 
-#include "kit/foundation/TextSupport.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace kit::detail {
 
@@ -13,13 +10,6 @@ namespace {
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// Start offsets of the characters of a UTF-8 text.
-std::vector<std::size_t> characterStarts(std::string_view s) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < s.size(); i += utf8CharacterLength(s, i)) starts.push_back(i);
-    return starts;
 }
 
 }  // namespace
@@ -77,19 +67,6 @@ std::string numberText(double value) {
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return "0";
     return std::string(buf, ptr);
-}
-
-std::size_t utf8Length(std::string_view text) { return utf8CharacterCount(text); }
-
-std::string utf8Prefix(std::string_view text, std::size_t characters) {
-    return std::string(text.substr(0, utf8OffsetOfCharacter(text, characters)));
-}
-
-std::string utf8Suffix(std::string_view text, std::size_t characters) {
-    auto starts = characterStarts(text);
-    if (characters >= starts.size()) return std::string(text);
-    if (characters == 0) return std::string();
-    return std::string(text.substr(starts[starts.size() - characters]));
 }
 
 }  // namespace kit::detail

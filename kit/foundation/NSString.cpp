@@ -1,6 +1,7 @@
 #include "kit/foundation/NSString.h"
 
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/CLocale.h"
+#include "kit/foundation/Utf8.h"
 
 #include <locale.h>
 #include <bit>
@@ -128,10 +129,10 @@ std::string stringByTrimmingWhitespace(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-std::size_t characterCount(std::string_view s) { return detail::utf8CharacterCount(s); }
+std::size_t characterCount(std::string_view s) { return utf8CharacterCount(s); }
 
 std::string substringToCharacter(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, detail::utf8OffsetOfCharacter(s, n)));
+    return std::string(s.substr(0, utf8OffsetOfCharacter(s, n)));
 }
 
 int intValue(std::string_view s) { return leadingInteger<int>(s, INT_MIN, INT_MAX); }

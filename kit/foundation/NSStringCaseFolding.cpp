@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kit/foundation/NSString.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit {
 
@@ -86,9 +86,9 @@ std::string caselessForm(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const std::size_t start = i;
-        const std::size_t length = detail::utf8CharacterLength(s, i);
+        const std::size_t length = utf8CharacterLength(s, i);
         i += length;
-        // A damaged byte, by the kit's one rule (foundation/TextSupport.h).
+        // A damaged byte, by the codec's lenient rule (foundation/Utf8.h).
         if (length == 1 && static_cast<unsigned char>(s[start]) >= 0x80) {
             out += caselessFormOfValidRun(s.substr(runStart, start - runStart));
             out += s[start];

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/foundation/PropertyListReaders.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit::detail {
 
@@ -137,7 +137,7 @@ class BinaryReader {
                 std::string s;
                 s.reserve(len);
                 // A lone surrogate becomes U+FFFD.
-                appendUtf16(s, _p + pos, len, true, false);
+                appendUtf16(s, _p + pos, len, true, LoneSurrogate::Replace);
                 return PropertyList(std::move(s));
             }
             case 0x8: {

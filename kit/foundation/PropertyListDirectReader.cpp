@@ -15,7 +15,7 @@
 #endif
 
 #include "kit/foundation/PropertyListReaders.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit::detail {
 

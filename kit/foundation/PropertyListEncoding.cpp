@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "kit/foundation/PropertyListReaders.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit::detail {
 

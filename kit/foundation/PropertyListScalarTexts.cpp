@@ -9,8 +9,8 @@
 #include <ctime>
 #include <limits>
 
+#include "kit/foundation/CLocale.h"
 #include "kit/foundation/PropertyListReaders.h"
-#include "kit/foundation/TextSupport.h"
 
 namespace kit::detail {
 

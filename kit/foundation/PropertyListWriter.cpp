@@ -5,7 +5,7 @@
 
 #include "kit/foundation/PropertyList.h"
 #include "kit/foundation/PropertyListReaders.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 namespace kit {
 
@@ -24,7 +24,7 @@ bool escapeXml(std::string& out, std::string_view s) {
         const char c = s[i];
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80) {
-            const std::size_t len = detail::utf8CharacterLength(s, i);
+            const std::size_t len = utf8CharacterLength(s, i);
             if (len == 1) return false;
             // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
             if (len == 3 && u == 0xEF && static_cast<unsigned char>(s[i + 1]) == 0xBF &&

@@ -3,7 +3,7 @@
 
 #include "kit/foundation/FileContents.h"
 #include "kit/foundation/NSBundle.h"
-#include "kit/foundation/TextSupport.h"
+#include "kit/foundation/Utf8.h"
 
 // The reader of strings tables, the platform's classic text form:
 //   /* comment */  // comment
@@ -18,8 +18,6 @@ namespace kit {
 
 namespace {
 
-using detail::appendUtf8;
-
 bool isSurrogateHigh(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isSurrogateLow(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -31,7 +29,7 @@ std::optional<std::string> utf16ToUtf8(const std::uint8_t* p, std::size_t n, boo
     if (n % 2) return std::nullopt;
     std::string out;
     out.reserve(n);
-    if (!detail::appendUtf16(out, p, n / 2, bigEndian, true)) return std::nullopt;
+    if (!appendUtf16(out, p, n / 2, bigEndian, LoneSurrogate::Refuse)) return std::nullopt;
     return out;
 }
 
@@ -190,7 +188,7 @@ std::optional<std::map<std::string, std::string>> parseStringsTable(const void* 
     } else {
         std::size_t skip = (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
         text.assign(reinterpret_cast<const char*>(p) + skip, length - skip);
-        if (!detail::isValidUtf8(text)) return std::nullopt;
+        if (!isValidUtf8(text)) return std::nullopt;
     }
     return Parser(text).parse();
 }

@@ -4,6 +4,7 @@
 
 #include "kit/foundation/NSString.h"
 #include "kit/foundation/NSUserDefaults.h"
+#include "kit/foundation/Utf8.h"
 #include "plugin/substitution/SpotColorLibrary.h"
 
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
@@ -13,24 +14,16 @@ namespace {
 // The CMYK letters of a destination, in the order of the outputs.
 constexpr char kCMYKLetters[] = {'C', 'M', 'Y', 'K'};
 
-// The text between the brackets: without its first and last character (characters, not
-// bytes, so that a name outside ASCII is never cut in half). Fewer than two characters give "".
+// The text between the brackets: without its first and last character (characters by the
+// codec's lenient rule, not bytes, so that a name outside ASCII is never cut in half). Fewer
+// than two characters give "".
 std::string withoutFirstAndLastCharacter(std::string_view s) {
-    auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    if (s.empty()) {
+    const std::size_t characters = kit::utf8CharacterCount(s);
+    if (characters < 2) {
         return {};
     }
-    std::size_t begin = 1;
-    while (begin < s.size() && isContinuation(s[begin])) {
-        ++begin;
-    }
-    std::size_t end = s.size() - 1;
-    while (end > begin && isContinuation(s[end])) {
-        --end;
-    }
-    if (end <= begin) {
-        return {};
-    }
+    const std::size_t begin = kit::utf8CharacterLength(s, 0);
+    const std::size_t end = kit::utf8OffsetOfCharacter(s, characters - 1);
     return std::string(s.substr(begin, end - begin));
 }
 

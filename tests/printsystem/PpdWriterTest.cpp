@@ -171,6 +171,39 @@ TEST(PpdWriter, TextsAreEscapedAndKeptShort) {
         << text;
 }
 
+// A translation is written as UTF-8 only where the text is UTF-8: each byte of an overlong form,
+// a surrogate or a cut sequence becomes '?', and whole characters stay as they are.
+TEST(PpdWriter, TranslationsCarryNoDamagedUtf8) {
+    host::PpdSource source;
+    source.printerName = "Press";
+    host::ControlDescription d;
+    d.mainKeyword = "Finish";
+    d.kind = host::ControlDescription::Kind::PopUp;
+    d.titleKey = "FinishTitle";
+    d.items = {{"LabelA", "A"}};
+    source.controls = {d};
+    source.english = {{"FinishTitle", "Finish"}, {"LabelA", "A"}};
+    const struct {
+        const char* what;
+        std::string japanese;
+        std::string written;
+    } cases[] = {
+        {"an overlong 'A'", "x\xC1\x81y", "x??y"},
+        {"an overlong slash", "x\xE0\x80\xAFy", "x???y"},
+        {"a surrogate", "x\xED\xA0\x80y", "x???y"},
+        {"past U+10FFFF", "x\xF4\x90\x80\x80y", "x????y"},
+        {"a sequence cut short", "x\xE4\xB8", "x??"},
+        {"whole characters", "仕上げ\xEF\xBF\xBD", "仕上げ\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        source.japanese = {{"FinishTitle", c.japanese}};
+        const std::string text = host::ppdText(source);
+        EXPECT_NE(text.find("*ja.Translation Finish/" + c.written + ": \"\""), std::string::npos)
+            << text;
+    }
+}
+
 TEST(PpdReader, DamagedFilesGiveAClearError) {
     test_support::CupsScheduler tools;
     const std::string good =
@@ -191,6 +224,11 @@ TEST(PpdReader, DamagedFilesGiveAClearError) {
         {"binary", std::string("*PPD-Adobe: \"4.3\"\n\x01\x02\xff\xfe*OpenUI", 30),
          "not a PPD file"},
         {"no options", "*PPD-Adobe: \"4.3\"\n*ModelName: \"X\"\n", "describes no options"},
+        // A keyword is taken as it stands: one that is not UTF-8 is named with its line.
+        {"a default that is not UTF-8",
+         good.substr(0, good.find("*DefaultA: X")) + "*DefaultA: X\xe9\n" +
+             good.substr(good.find("*A X")),
+         "line 3: the keyword \"X\xEF\xBF\xBD\" of A is not UTF-8 text"},
         // Cut short: the lenient reader takes what is there, so a lost end would pass for a
         // printer with fewer options.
         {"cut inside a line", good.substr(0, good.find("*CloseUI")) + "*A Y", "cut short"},

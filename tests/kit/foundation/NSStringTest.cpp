@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/appkit/NumberText.h"
 #include "kit/foundation/NSString.h"
+#include "kit/foundation/Utf8.h"
 
 using namespace kit;
 
@@ -77,9 +77,9 @@ TEST(NSString, DamagedUtf8CountsOneCharacterPerBadByte) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(characterCount(c.text), c.characters);
-        EXPECT_EQ(detail::utf8Length(c.text), c.characters);
+        EXPECT_EQ(utf8CharacterCount(c.text), c.characters);
         EXPECT_EQ(substringToCharacter(c.text, 1), c.firstCharacter);
-        EXPECT_EQ(detail::utf8Prefix(c.text, 1), c.firstCharacter);
+        EXPECT_EQ(utf8Prefix(c.text, 1), c.firstCharacter);
         EXPECT_EQ(substringToCharacter(c.text, c.characters), c.text);
     }
 }
