@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "host/SliderControl.h"
@@ -469,26 +471,28 @@ void PPSPUIControl::fillPopUp(const std::vector<LabelAndKey>& entries) {
     // The pop-up lists each title once, at its last addition; the key of a title is that of
     // its last entry, so what is shown and what is written always agree.
     _popUp->removeAllItems();
-    // The entries shown, as (title, key), in the order given; an entry without a label shows
-    // its key.
-    std::vector<LabelAndKey> shown;
-    shown.reserve(entries.size());
+    // The titles in the order given (an entry without a label shows its key), added in one
+    // go, and the key of each title's last entry found by a table: a pop-up of many choices
+    // fills in time that grows with their number, not with its square.
+    std::vector<std::string> titles;
+    titles.reserve(entries.size());
+    std::unordered_map<std::string_view, const std::string*> keyOf;
+    keyOf.reserve(entries.size());
     for (const auto& [label, key] : entries) {
         const std::string* title = label->empty() ? key : label;
-        _popUp->addItemWithTitle(*title);
-        shown.emplace_back(title, key);
+        titles.push_back(*title);
+        keyOf[*title] = key;
     }
+    _popUp->addItemsWithTitles(titles);
     _entries.clear();
     _entries.reserve(static_cast<std::size_t>(_popUp->numberOfItems()));
-    for (kit::NSInteger i = 0; i < _popUp->numberOfItems(); ++i) {
-        const std::string& title = _popUp->itemTitleAtIndex(i);
-        auto last = std::find_if(shown.rbegin(), shown.rend(),
-                                 [&title](const auto& s) { return *s.first == title; });
+    for (const kit::NSPopUpButton::Item& item : _popUp->items()) {
+        auto last = keyOf.find(item.title);
         // Built in place: a braced list would copy both texts once more on their way in.
         PopupEntry& entry = _entries.emplace_back();
         entry.reserve(2);
-        entry.push_back(title);
-        entry.push_back(last != shown.rend() ? *last->second : std::string());
+        entry.push_back(item.title);
+        entry.push_back(last != keyOf.end() ? *last->second : std::string());
     }
     showValue();
 }

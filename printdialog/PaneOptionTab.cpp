@@ -15,6 +15,12 @@
 
 namespace printdialog {
 
+namespace {
+// What the disabled tab tells a person (the host's texts, keyed by their English).
+constexpr const char* kNotThePress = "This printer does not offer the press's color options.";
+constexpr const char* kCannotShow = "The color options cannot be shown for this printer.";
+}  // namespace
+
 PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent)
     : QWidget(parent), _screen(screen), _settings(std::move(settings)) {
     auto* layout = new QVBoxLayout(this);
@@ -69,16 +75,19 @@ void PaneOptionTab::showPrinter(const QString& queue) {
 void PaneOptionTab::build() {
     clear();
     _reason.clear();
-    auto fail = [this](const std::string& why) {
+    // The label says it as the interface does, in the session's language; the print system's
+    // own reason (names, keywords) is kept for the program's messages and the tool tip.
+    auto fail = [this](const std::string& why, const char* shown = kCannotShow) {
         _reason = QString::fromStdString(why);
-        _reasonLabel->setText(_reason);
+        _reasonLabel->setText(QString::fromStdString(host::hostText(shown)));
+        _reasonLabel->setToolTip(_reason);
         _reasonLabel->show();
         setEnabled(false);
     };
     const std::string queue = _queue.toStdString();
     host::QueuePpd ppd;
     if (std::string why = ppd.fetch(_settings.server, queue); !why.empty()) {
-        return fail(why);
+        return fail(why, kNotThePress);
     }
     host::PpdReadResult read = ppd.read();
     if (!read.ok()) {
@@ -97,7 +106,7 @@ void PaneOptionTab::build() {
         return fail("the colour options pane cannot be loaded from " + _settings.bundle);
     }
     if (std::string why = host::pressOptionsProblem(queue, read.ppd, *descriptions); !why.empty()) {
-        return fail(why);
+        return fail(why, kNotThePress);
     }
 
     host::PrinterDescription printer;

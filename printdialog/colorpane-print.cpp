@@ -15,6 +15,7 @@
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
 #include "frontend/PictureTaker.h"
+#include "frontend/QuitSignals.h"
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
@@ -194,6 +195,15 @@ int main(int argc, char** argv) {
         driver.install();
         QTimer::singleShot(0, &dialog.dialog(), [&] { takePictures(); });
     }
+    // An interrupt or a terminate signal cancels the open dialogs, innermost first, then the
+    // print dialog: nothing is printed.
+    bool quitting = false;
+    frontend::QuitSignals quit([&] {
+        if (quitting) return;
+        quitting = true;
+        std::cerr << kProgram << ": quitting: the open dialogs are cancelled\n";
+        driver.quit([&] { dialog.dialog().reject(); });
+    });
     int result = dialog.exec();
     driver.uninstall();
     if (std::exception_ptr failure = screen.takeFailure()) {

@@ -203,7 +203,10 @@ ArrivedJob fetchJobAttributes(const std::optional<std::string>& server, int jobI
         }
         std::string value;
         for (int i = 0; i < ippGetCount(a); ++i) {
-            value += (i > 0 ? "," : "") + valueText(a, i);
+            if (i > 0) {
+                value += ',';
+            }
+            value += valueText(a, i);
         }
         if (std::strcmp(name, "job-printer-uri") == 0) {
             const std::string& text = value;

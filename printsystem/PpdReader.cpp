@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/ppd.h>
+#include <utf8.h>
 
 #include "host/PrintPanel.h"
 #include "kit/foundation/NSBundle.h"
@@ -78,6 +81,86 @@ const PpdOption* PpdPrinter::option(const std::string& mainKeyword) const {
     return nullptr;
 }
 
+namespace {
+
+struct Damage {
+    ppd_status_t status = PPD_OK;
+    int line = 0;
+};
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The faults of a file cut short, as a strict reading names them: an option or a group opened
+// within another or never closed, a main keyword line without its value. Quoted values may
+// run over several lines; comments and `*End` have no value.
+Damage structuralDamage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    int number = 0;
+    bool inQuote = false;
+    bool inOption = false;
+    int groups = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (inQuote) {
+            inQuote = std::count(line.begin(), line.end(), '"') % 2 == 0;
+            continue;
+        }
+        if (line.size() < 2 || line[0] != '*' || line[1] == '%' || startsWith(line, "*End")) {
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            return {PPD_MISSING_VALUE, number};
+        }
+        inQuote = std::count(line.begin() + static_cast<long>(colon), line.end(), '"') % 2 == 1;
+        if (startsWith(line, "*OpenUI") || startsWith(line, "*JCLOpenUI")) {
+            if (inOption) {
+                return {PPD_NESTED_OPEN_UI, number};
+            }
+            inOption = true;
+        } else if (startsWith(line, "*CloseUI") || startsWith(line, "*JCLCloseUI")) {
+            inOption = false;
+        } else if (startsWith(line, "*OpenGroup")) {
+            if (groups > 0) {
+                return {PPD_NESTED_OPEN_GROUP, number};
+            }
+            ++groups;
+        } else if (startsWith(line, "*CloseGroup")) {
+            groups = std::max(0, groups - 1);
+        }
+    }
+    if (inQuote) {
+        return {PPD_MISSING_VALUE, number};
+    }
+    if (inOption) {
+        return {PPD_MISSING_CLOSE_UI, number};
+    }
+    if (groups > 0) {
+        return {PPD_MISSING_CLOSE_GROUP, number};
+    }
+    return {};
+}
+
+// The number of the first line of the file that holds the text, or 0.
+int lineHolding(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.find(text) != std::string::npos) {
+            return number;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 const PpdOption* PpdPrinter::optionForKeyword(const std::string& keyword) const {
     for (const PpdOption& o : options) {
         if (::strcasecmp(o.keyword.c_str(), keyword.c_str()) == 0) {
@@ -124,24 +207,15 @@ PpdReadResult readPpdFile(const std::string& path) {
     }
     // The lenient reader takes a file cut short for a whole one (an option or group never
     // closed, a last line without its value), and the printer would lose the options that
-    // were cut off without a word. Read strictly, such a file fails; only those faults count
-    // here, not the spaces and control characters that leniency is for.
-    ppdSetConformance(PPD_CONFORM_STRICT);
-    std::unique_ptr<ppd_file_t, PpdCloser> strict(ppdOpenFile(path.c_str()));
-    int strictLine = 0;
-    const ppd_status_t strictStatus = strict ? PPD_OK : ppdLastError(&strictLine);
-    ppdSetConformance(PPD_CONFORM_RELAXED);
-    switch (strictStatus) {
-        case PPD_MISSING_VALUE:
-        case PPD_MISSING_CLOSE_UI:
-        case PPD_MISSING_CLOSE_GROUP:
-        case PPD_NESTED_OPEN_UI:
-        case PPD_NESTED_OPEN_GROUP:
-            result.error = path + " line " + kit::formatInt(strictLine) +
-                           ": the PPD file is damaged or cut short (" +
-                           ppdErrorString(strictStatus) + ")";
-            return result;
-        default: break;
+    // were cut off without a word. The file's structure is looked at once more, in one pass
+    // over its lines (a second, strict reading would take as long again as the reading
+    // itself); only those faults count here, not the spaces and control characters that
+    // leniency is for.
+    if (Damage damage = structuralDamage(path); damage.status != PPD_OK) {
+        result.error = path + " line " + kit::formatInt(damage.line) +
+                       ": the PPD file is damaged or cut short (" + ppdErrorString(damage.status) +
+                       ")";
+        return result;
     }
     result.ppd.modelName = ppd->modelname != nullptr ? ppd->modelname : "";
     for (int g = 0; g < ppd->num_groups; ++g) {
@@ -158,6 +232,24 @@ PpdReadResult readPpdFile(const std::string& path) {
     }
     if (result.ppd.options.empty()) {
         result.error = path + ": the PPD file describes no options";
+        return result;
+    }
+    // Keywords and choices are taken as they stand in the file: one that is not UTF-8 could
+    // neither be shown nor sent, and is named with its line.
+    for (const PpdOption& o : result.ppd.options) {
+        std::vector<std::string> names = {o.keyword, o.defaultChoice};
+        for (const PpdChoice& c : o.choices) {
+            names.push_back(c.name);
+        }
+        for (const std::string& name : names) {
+            if (!utf8::is_valid(name.begin(), name.end())) {
+                const int line = lineHolding(path, name);
+                result.error = path + (line > 0 ? " line " + kit::formatInt(line) : std::string()) +
+                               ": the keyword \"" + utf8::replace_invalid(name) + "\" of " +
+                               utf8::replace_invalid(o.keyword) + " is not UTF-8 text";
+                return result;
+            }
+        }
     }
     return result;
 }

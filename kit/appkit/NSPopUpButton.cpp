@@ -3,6 +3,9 @@
 #include "kit/appkit/NSStringDrawing.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
 
 #include "kit/foundation/Exception.h"
 
@@ -42,7 +45,52 @@ void NSPopUpButton::addItemWithTitle(const std::string& title) {
 }
 
 void NSPopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
-    for (const auto& t : titles) addItemWithTitle(t);
+    // The same as adding the titles one by one, in one pass: each title is looked up in a table
+    // rather than in the list, and an item taken out is only marked, so many titles cost no
+    // more than the copying of them.
+    struct Entry {
+        Item item;
+        bool alive = true;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(_items.size() + titles.size());
+    std::unordered_map<std::string_view, std::size_t> where;
+    where.reserve(_items.size() + titles.size());
+    for (Item& item : _items) {
+        entries.push_back(Entry{std::move(item), true});
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        where[entries[i].item.title] = i;
+    }
+    std::ptrdiff_t selected = _selected;
+    std::size_t firstAlive = 0;
+    for (const std::string& title : titles) {
+        bool wasSelected = false;
+        if (auto it = where.find(title); it != where.end()) {
+            wasSelected = static_cast<std::ptrdiff_t>(it->second) == selected;
+            entries[it->second].alive = false;
+            where.erase(it);
+        }
+        entries.push_back(Entry{Item{title, 0, true}, true});
+        where[entries.back().item.title] = entries.size() - 1;
+        // The selection follows a re-added title; an empty list selects its first item.
+        if (wasSelected) {
+            selected = static_cast<std::ptrdiff_t>(entries.size() - 1);
+        } else if (selected == NSNotFoundIndex) {
+            while (!entries[firstAlive].alive) ++firstAlive;
+            selected = static_cast<std::ptrdiff_t>(firstAlive);
+        }
+    }
+    where.clear();
+    _items.clear();
+    _items.reserve(entries.size());
+    _selected = NSNotFoundIndex;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].alive) continue;
+        if (static_cast<std::ptrdiff_t>(i) == selected) _selected = numberOfItems();
+        _items.push_back(std::move(entries[i].item));
+    }
+    syncTitle();
 }
 
 void NSPopUpButton::insertItemWithTitle(const std::string& title, NSInteger index) {

@@ -224,6 +224,11 @@ TEST(PpdReader, DamagedFilesGiveAClearError) {
         {"binary", std::string("*PPD-Adobe: \"4.3\"\n\x01\x02\xff\xfe*OpenUI", 30),
          "not a PPD file"},
         {"no options", "*PPD-Adobe: \"4.3\"\n*ModelName: \"X\"\n", "describes no options"},
+        // A keyword is taken as it stands: one that is not UTF-8 is named with its line.
+        {"a default that is not UTF-8",
+         good.substr(0, good.find("*DefaultA: X")) + "*DefaultA: X\xe9\n" +
+             good.substr(good.find("*A X")),
+         "line 3: the keyword \"X\xEF\xBF\xBD\" of A is not UTF-8 text"},
         // Cut short: the lenient reader takes what is there, so a lost end would pass for a
         // printer with fewer options.
         {"cut inside a line", good.substr(0, good.find("*CloseUI")) + "*A Y", "cut short"},

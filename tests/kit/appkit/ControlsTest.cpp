@@ -31,6 +31,41 @@ TEST(PopUpButton, EachTitleIsListedOnceAtItsLastAddition) {
     EXPECT_EQ(popup.indexOfSelectedItem(), NSNotFoundIndex);
 }
 
+// Many titles added at once end up as if added one by one: each title once, at its last
+// addition, the selection following a re-added title, an item's tag kept unless re-added.
+TEST(PopUpButton, TitlesAddedAtOnceAreListedAsIfAddedOneByOne) {
+    struct Case {
+        std::vector<std::string> before;
+        NSInteger selected;
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        {{}, NSNotFoundIndex, {"A", "B", "A", "C", "B"}},
+        {{"A", "B", "C"}, 1, {"B", "D"}},
+        {{"A", "B", "C"}, 0, {"D", "A", "A"}},
+        {{"A", "B"}, NSNotFoundIndex, {"A", "C"}},
+        {{"A", "B"}, 1, {}},
+        {{}, NSNotFoundIndex, {"", "", "x"}},
+    };
+    for (const Case& c : cases) {
+        NSPopUpButton one;
+        NSPopUpButton all;
+        for (NSPopUpButton* p : {&one, &all}) {
+            for (const std::string& t : c.before) p->addItemWithTitle(t);
+            if (!c.before.empty()) {
+                p->setItemTagAtIndex(7, 0);
+                p->selectItemAtIndex(c.selected);
+            }
+        }
+        for (const std::string& t : c.added) one.addItemWithTitle(t);
+        all.addItemsWithTitles(c.added);
+        EXPECT_EQ(all.itemTitles(), one.itemTitles());
+        EXPECT_EQ(all.indexOfSelectedItem(), one.indexOfSelectedItem());
+        EXPECT_EQ(all.title(), one.title());
+        EXPECT_EQ(all.indexOfItemWithTag(7), one.indexOfItemWithTag(7));
+    }
+}
+
 TEST(PopUpButton, IndexesOutsideTheItemsRaiseRangeExceptions) {
     NSPopUpButton popup;
     popup.addItemsWithTitles({"A", "B"});
