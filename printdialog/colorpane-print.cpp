@@ -28,8 +28,8 @@
 #include "kit/foundation/NSStringEncoding.h"
 #include "printdialog/PanePrintDialog.h"
 #include "printsystem/CupsJob.h"
+#include "sessions/PanelSession.h"
 #include "sessions/ScriptReader.h"
-#include "sessions/ScriptSession.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         }
     };
 
-    std::unique_ptr<host::ScriptSession> session;
+    std::unique_ptr<host::PanelSession> session;
     std::unique_ptr<frontend::WindowInput> input;
     std::unique_ptr<frontend::WindowSession> player;
     if (lines) {
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
                       << "; nothing was printed\n";
             return kFailed;
         }
-        session = std::make_unique<host::ScriptSession>(*panel, std::move(*lines), std::cerr);
+        session = std::make_unique<host::PanelSession>(*panel, std::move(*lines), std::cerr);
         input = std::make_unique<frontend::WindowInput>(screen);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sessions/ScriptInput.h"
+#include "sessions/ControlInput.h"
 
 class QComboBox;
 class QString;
@@ -23,7 +23,7 @@ class Screen;
 // on buttons, tabs, arrows and rows, a pop-up opened and its item chosen, text typed key by
 // key and Return, a slider's knob dragged. The events go through Qt's own event handling, so
 // they end in the same user-action methods a headless session calls, by way of the widgets.
-class WindowInput : public host::ScriptInput {
+class WindowInput : public host::ControlInput {
   public:
     WindowInput(Screen& screen, PrintPanelWindow& window);
     // Input to a pane shown inside another program's dialog: there is no pane pop-up, and

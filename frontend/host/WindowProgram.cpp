@@ -17,7 +17,7 @@
 #include "frontend/proof/ProofView.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 namespace frontend {
 
@@ -98,11 +98,11 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     window.cancelled = [&] { end(WindowOutcome::Cancelled); };
     driver.failedOutsideRuns = [&] { loop.quit(); };
 
-    std::unique_ptr<host::ScriptSession> session;
+    std::unique_ptr<host::PanelSession> session;
     std::unique_ptr<WindowInput> input;
     std::unique_ptr<WindowSession> player;
     if (options.script) {
-        session = std::make_unique<host::ScriptSession>(panel, std::move(*options.script), report);
+        session = std::make_unique<host::PanelSession>(panel, std::move(*options.script), report);
         input = std::make_unique<WindowInput>(screen, window);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);

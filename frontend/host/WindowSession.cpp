@@ -5,7 +5,7 @@
 #include "frontend/EventLoopDriver.h"
 #include "frontend/Screen.h"
 #include "kit/appkit/NSApplication.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 namespace frontend {
 
@@ -21,7 +21,7 @@ bool innermostStopped() {
 }
 }  // namespace
 
-WindowSession::WindowSession(Screen& screen, EventLoopDriver& driver, host::ScriptSession& session)
+WindowSession::WindowSession(Screen& screen, EventLoopDriver& driver, host::PanelSession& session)
     : _screen(screen), _driver(driver), _session(session) {
     _driver.runStarting = [this] { schedule(); };
 }

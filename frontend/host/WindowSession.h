@@ -4,7 +4,7 @@
 #include <functional>
 
 namespace host {
-class ScriptSession;
+class PanelSession;
 }
 
 namespace frontend {
@@ -21,7 +21,7 @@ class Screen;
 // lines is `finished`, or a failure kept.
 class WindowSession : public QObject {
   public:
-    WindowSession(Screen& screen, EventLoopDriver& driver, host::ScriptSession& session);
+    WindowSession(Screen& screen, EventLoopDriver& driver, host::PanelSession& session);
 
     void start();
     std::function<void()> beforeLine;
@@ -33,7 +33,7 @@ class WindowSession : public QObject {
 
     Screen& _screen;
     EventLoopDriver& _driver;
-    host::ScriptSession& _session;
+    host::PanelSession& _session;
 };
 
 }  // namespace frontend
