@@ -19,8 +19,8 @@
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
-#include "frontend/host/WindowInput.h"
-#include "frontend/host/WindowSession.h"
+#include "frontend/host/OnScreenSession.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/ScriptFile.h"
 #include "hostprogram/StandardOutput.h"
@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
     };
 
     std::unique_ptr<host::PanelSession> session;
-    std::unique_ptr<frontend::WindowInput> input;
-    std::unique_ptr<frontend::WindowSession> player;
+    std::unique_ptr<frontend::WidgetEventInput> input;
+    std::unique_ptr<frontend::OnScreenSession> player;
     if (lines) {
         host::PrintPanel* panel = dialog.tab().panel();
         if (panel == nullptr) {
@@ -179,10 +179,10 @@ int main(int argc, char** argv) {
             return kFailed;
         }
         session = std::make_unique<host::PanelSession>(*panel, std::move(*lines), std::cerr);
-        input = std::make_unique<frontend::WindowInput>(screen);
+        input = std::make_unique<frontend::WidgetEventInput>(screen);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);
-        player = std::make_unique<frontend::WindowSession>(screen, driver, *session);
+        player = std::make_unique<frontend::OnScreenSession>(screen, driver, *session);
         player->beforeLine = takePictures;
         player->finished = [&] { driver.quit([&] { dialog.dialog().accept(); }); };
         driver.failedOutsideRuns = [&] { dialog.dialog().reject(); };

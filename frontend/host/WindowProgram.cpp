@@ -11,9 +11,9 @@
 #include "frontend/QuitSignals.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
+#include "frontend/host/OnScreenSession.h"
 #include "frontend/host/PrintPanelWindow.h"
-#include "frontend/host/WindowInput.h"
-#include "frontend/host/WindowSession.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "frontend/proof/ProofView.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
@@ -99,14 +99,14 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     driver.failedOutsideRuns = [&] { loop.quit(); };
 
     std::unique_ptr<host::PanelSession> session;
-    std::unique_ptr<WindowInput> input;
-    std::unique_ptr<WindowSession> player;
+    std::unique_ptr<WidgetEventInput> input;
+    std::unique_ptr<OnScreenSession> player;
     if (options.script) {
         session = std::make_unique<host::PanelSession>(panel, std::move(*options.script), report);
-        input = std::make_unique<WindowInput>(screen, window);
+        input = std::make_unique<WidgetEventInput>(screen, window);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);
-        player = std::make_unique<WindowSession>(screen, driver, *session);
+        player = std::make_unique<OnScreenSession>(screen, driver, *session);
         player->beforeLine = takePictures;
         player->finished = [&] { end(WindowOutcome::Printed); };
     } else {

@@ -19,9 +19,9 @@ class Screen;
 //
 // A line that fails is kept by the screen, which ends the runs it is inside; the end of the
 // lines is `finished`, or a failure kept.
-class WindowSession : public QObject {
+class OnScreenSession : public QObject {
   public:
-    WindowSession(Screen& screen, EventLoopDriver& driver, host::PanelSession& session);
+    OnScreenSession(Screen& screen, EventLoopDriver& driver, host::PanelSession& session);
 
     void start();
     std::function<void()> beforeLine;
