@@ -428,8 +428,10 @@ TEST(PrintDialogOnDesktop, TerminatingWithTheTabsDialogOpenPrintsNothing) {
     ASSERT_TRUE(s.waitForWindow("CMYK Conversion")) << s.program->err();
     auto start = std::chrono::steady_clock::now();
     s.program->signal(SIGTERM);
-    EXPECT_EQ(s.program->wait(5s), 0) << s.program->err();
+    // Its dialogs cancelled, it ends by the signal, as a terminated program does.
+    EXPECT_EQ(s.program->wait(5s), 128 + SIGTERM) << s.program->err();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_NE(s.program->err().find("the open dialogs are cancelled"), std::string::npos);
     EXPECT_EQ(s.program->out(), "");
     std::string error;
     auto jobs = press.scheduler().jobIds("press", error);
