@@ -121,7 +121,7 @@ void PaneOptionTab::build() {
         printer = std::move(r.printer);
     }
     printer.name = queue;
-    _ppdFiles = std::make_unique<host::PpdPrinterFiles>();
+    _ppdFiles = std::make_unique<host::DescriptionsFromPpd>();
     if (std::string why = _ppdFiles->apply(printer, ppd.path(), _settings.bundle); !why.empty()) {
         return fail(why);
     }
