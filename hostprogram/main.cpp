@@ -36,7 +36,7 @@
 #include "printsystem/QueuePresets.h"
 #include "sessions/CommandTable.h"
 #include "sessions/OptionWarnings.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 #include "sessions/ViewText.h"
 
 namespace {
@@ -464,7 +464,7 @@ int main(int argc, char** argv) {
         }
     } else if (args.script) {
         try {
-            host::ScriptSession session(panel, std::move(lines), std::cerr);
+            host::PanelSession session(panel, std::move(lines), std::cerr);
             session.run();
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";

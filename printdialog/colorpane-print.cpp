@@ -20,8 +20,8 @@
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
-#include "frontend/host/WindowInput.h"
-#include "frontend/host/WindowSession.h"
+#include "frontend/host/OnScreenSession.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/ScriptFile.h"
 #include "hostprogram/StandardOutput.h"
@@ -29,8 +29,8 @@
 #include "kit/foundation/NSStringEncoding.h"
 #include "printdialog/PanePrintDialog.h"
 #include "printsystem/CupsJob.h"
+#include "sessions/PanelSession.h"
 #include "sessions/ScriptReader.h"
-#include "sessions/ScriptSession.h"
 
 namespace {
 
@@ -168,9 +168,9 @@ int main(int argc, char** argv) {
         }
     };
 
-    std::unique_ptr<host::ScriptSession> session;
-    std::unique_ptr<frontend::WindowInput> input;
-    std::unique_ptr<frontend::WindowSession> player;
+    std::unique_ptr<host::PanelSession> session;
+    std::unique_ptr<frontend::WidgetEventInput> input;
+    std::unique_ptr<frontend::OnScreenSession> player;
     if (lines) {
         host::PrintPanel* panel = dialog.tab().panel();
         if (panel == nullptr) {
@@ -179,11 +179,11 @@ int main(int argc, char** argv) {
                       << "; nothing was printed\n";
             return kFailed;
         }
-        session = std::make_unique<host::ScriptSession>(*panel, std::move(*lines), std::cerr);
-        input = std::make_unique<frontend::WindowInput>(screen);
+        session = std::make_unique<host::PanelSession>(*panel, std::move(*lines), std::cerr);
+        input = std::make_unique<frontend::WidgetEventInput>(screen);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);
-        player = std::make_unique<frontend::WindowSession>(screen, driver, *session);
+        player = std::make_unique<frontend::OnScreenSession>(screen, driver, *session);
         player->beforeLine = takePictures;
         player->finished = [&] { driver.quit([&] { dialog.dialog().accept(); }); };
         driver.failedOutsideRuns = [&] { dialog.dialog().reject(); };

@@ -11,13 +11,13 @@
 #include "frontend/QuitSignals.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
+#include "frontend/host/OnScreenSession.h"
 #include "frontend/host/PrintPanelWindow.h"
-#include "frontend/host/WindowInput.h"
-#include "frontend/host/WindowSession.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "frontend/proof/ProofView.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 namespace frontend {
 
@@ -98,15 +98,15 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     window.cancelled = [&] { end(WindowOutcome::Cancelled); };
     driver.failedOutsideRuns = [&] { loop.quit(); };
 
-    std::unique_ptr<host::ScriptSession> session;
-    std::unique_ptr<WindowInput> input;
-    std::unique_ptr<WindowSession> player;
+    std::unique_ptr<host::PanelSession> session;
+    std::unique_ptr<WidgetEventInput> input;
+    std::unique_ptr<OnScreenSession> player;
     if (options.script) {
-        session = std::make_unique<host::ScriptSession>(panel, std::move(*options.script), report);
-        input = std::make_unique<WindowInput>(screen, window);
+        session = std::make_unique<host::PanelSession>(panel, std::move(*options.script), report);
+        input = std::make_unique<WidgetEventInput>(screen, window);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);
-        player = std::make_unique<WindowSession>(screen, driver, *session);
+        player = std::make_unique<OnScreenSession>(screen, driver, *session);
         player->beforeLine = takePictures;
         player->finished = [&] { end(WindowOutcome::Printed); };
     } else {

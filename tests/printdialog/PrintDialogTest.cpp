@@ -49,8 +49,8 @@
 #include "printdialog/PanePrintDialog.h"
 #include "printdialog/ProofButton.h"
 #include "printsystem/JobOptionReader.h"
+#include "sessions/PanelSession.h"
 #include "sessions/ScriptReader.h"
-#include "sessions/ScriptSession.h"
 #include "tests/support/PressQueue.h"
 #include "tests/support/TempDir.h"
 
@@ -124,7 +124,7 @@ class PrintDialogTest : public ::testing::Test {
         return ids ? *ids : std::vector<int>();
     }
     void play(const std::string& script) {
-        host::ScriptSession session(*dialog->tab().panel(), host::parseScript(script), report);
+        host::PanelSession session(*dialog->tab().panel(), host::parseScript(script), report);
         session.run();
     }
 
