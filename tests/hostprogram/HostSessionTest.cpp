@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "kit/foundation/InstallLocation.h"
-#include "tests/e2e/host_Program.h"
+#include "tests/hostprogram/HostProgram.h"
 
 namespace {
 
