@@ -7,8 +7,8 @@ namespace frontend {
 
 namespace {
 int gPipe[2] = {-1, -1};
-void quitSignal(int) {
-    const char byte = 'q';
+void quitSignal(int signal) {
+    const char byte = static_cast<char>(signal);
     if (gPipe[1] >= 0) (void)!::write(gPipe[1], &byte, 1);
 }
 }  // namespace
@@ -21,8 +21,8 @@ QuitSignals::QuitSignals(std::function<void()> requested) : _requested(std::move
     _notifier = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
     QObject::connect(_notifier.get(), &QSocketNotifier::activated, [this] {
         char drained[16];
-        while (::read(gPipe[0], drained, sizeof drained) > 0) {
-        }
+        ssize_t n = 0;
+        while ((n = ::read(gPipe[0], drained, sizeof drained)) > 0) _received = drained[n - 1];
         if (_requested) _requested();
     });
     struct sigaction action {};

@@ -19,7 +19,12 @@ class QuitSignals {
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
 
+    // The last signal that asked to quit (SIGINT, SIGTERM), 0 when none did. A program that
+    // ends the way a signal would raises it again once this is gone.
+    int received() const { return _received; }
+
   private:
+    int _received = 0;
     std::function<void()> _requested;
     std::unique_ptr<QSocketNotifier> _notifier;
     struct sigaction _interruptBefore {};

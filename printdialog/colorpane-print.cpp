@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -196,9 +197,10 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &dialog.dialog(), [&] { takePictures(); });
     }
     // An interrupt or a terminate signal cancels the open dialogs, innermost first, then the
-    // print dialog: nothing is printed.
+    // print dialog: nothing is printed, and the program ends by that signal as it would have
+    // (what was set for it before, removing the temporary folders, runs then).
     bool quitting = false;
-    frontend::QuitSignals quit([&] {
+    auto quit = std::make_unique<frontend::QuitSignals>([&] {
         if (quitting) return;
         quitting = true;
         std::cerr << kProgram << ": quitting: the open dialogs are cancelled\n";
@@ -206,6 +208,11 @@ int main(int argc, char** argv) {
     });
     int result = dialog.exec();
     driver.uninstall();
+    if (const int signal = quit->received(); signal != 0) {
+        quit.reset();
+        ::raise(signal);
+    }
+    quit.reset();
     if (std::exception_ptr failure = screen.takeFailure()) {
         try {
             std::rethrow_exception(failure);
