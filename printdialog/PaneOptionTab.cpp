@@ -1,8 +1,12 @@
 #include "printdialog/PaneOptionTab.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QMetaObject>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "frontend/Screen.h"
 #include "frontend/host/PresetPopUp.h"
@@ -59,12 +63,39 @@ void PaneOptionTab::clear() {
 }
 
 void PaneOptionTab::showPrinter(const QString& queue) {
+    if (_building) {
+        // The dialog goes on while a queue's PPD is fetched: the printer chosen meanwhile is
+        // built when that is done.
+        _queue = queue;
+        _rebuild = true;
+        return;
+    }
     if (queue == _queue && (_panel || !_reason.isEmpty())) {
         return;
     }
     _queue = queue;
     build();
+    while (_rebuild) {
+        _rebuild = false;
+        build();
+    }
 }
+
+namespace {
+
+// Runs the work on a thread of its own while the event loop goes on, so the dialog keeps
+// drawing and answering while a server is asked (which may take up to its time limit).
+void runAside(const std::function<void()>& work) {
+    QEventLoop loop;
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeSocketNotifiers);
+    worker.join();
+}
+
+}  // namespace
 
 void PaneOptionTab::build() {
     clear();
@@ -76,11 +107,31 @@ void PaneOptionTab::build() {
         setEnabled(false);
     };
     const std::string queue = _queue.toStdString();
+    // The queue's PPD, read, and the user's defaults for the queue, fetched aside.
     host::QueuePpd ppd;
-    if (std::string why = ppd.fetch(_settings.server, queue); !why.empty()) {
-        return fail(why);
+    std::string fetched;
+    host::PpdReadResult read;
+    std::vector<host::ArrivedOption> defaults;
+    _reasonLabel->setText(QStringLiteral("Reading the options of \"%1\"...").arg(_queue));
+    _reasonLabel->show();
+    setEnabled(false);
+    _building = true;
+    runAside([&] {
+        fetched = ppd.fetch(_settings.server, queue);
+        if (fetched.empty()) {
+            read = ppd.read();
+            if (read.ok()) {
+                defaults = host::queueDefaultOptions(_settings.server, queue);
+            }
+        }
+    });
+    _building = false;
+    if (_rebuild) {
+        return;  // another printer was chosen meanwhile
     }
-    host::PpdReadResult read = ppd.read();
+    if (!fetched.empty()) {
+        return fail(fetched);
+    }
     if (!read.ok()) {
         return fail(read.error);
     }
@@ -113,12 +164,11 @@ void PaneOptionTab::build() {
     }
     printer.name = queue;
     _ppdFiles = std::make_unique<host::PpdPrinterFiles>();
-    if (std::string why = _ppdFiles->apply(printer, ppd.path(), _settings.bundle); !why.empty()) {
+    if (std::string why = _ppdFiles->apply(printer, read.ppd, _settings.bundle); !why.empty()) {
         return fail(why);
     }
     // The user's defaults for the queue are in the PPD's words; the pane takes those it shows.
-    std::map<std::string, std::string> start =
-        host::readJobOptions(host::queueDefaultOptions(_settings.server, queue), &read.ppd);
+    std::map<std::string, std::string> start = host::readJobOptions(defaults, &read.ppd);
     for (auto it = start.begin(); it != start.end();) {
         it = printer.options.count(it->first) != 0 ? std::next(it) : start.erase(it);
     }
