@@ -64,10 +64,12 @@ void PaneOptionTab::clear() {
 
 void PaneOptionTab::showPrinter(const QString& queue) {
     if (_building) {
-        // The dialog goes on while a queue's PPD is fetched: the printer chosen meanwhile is
-        // built when that is done.
-        _queue = queue;
-        _rebuild = true;
+        // The dialog goes on while a queue's PPD is fetched: another printer chosen meanwhile
+        // is built when that is done.
+        if (queue != _queue) {
+            _queue = queue;
+            _rebuild = true;
+        }
         return;
     }
     if (queue == _queue && (_panel || !_reason.isEmpty())) {
@@ -91,7 +93,7 @@ void runAside(const std::function<void()>& work) {
         work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeSocketNotifiers);
+    loop.exec();
     worker.join();
 }
 
