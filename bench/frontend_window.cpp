@@ -32,7 +32,7 @@
 #include "frontend/WindowWidget.h"
 #include "frontend/host/HostWidgets.h"
 #include "frontend/host/PrintPanelWindow.h"
-#include "frontend/host/WindowInput.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
 #include "hostprogram/SamplePress.h"
@@ -147,9 +147,9 @@ void BM_WindowUpOnDisplayFloor(benchmark::State& state) {
 BENCHMARK(BM_WindowUpOnDisplayFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs `inside` while the spot plate's editor is open over the whole pane, then cancels it.
-void withEditorOpen(
-    benchmark::State& state,
-    const std::function<void(frontend::Screen&, frontend::WindowInput&, kit::NSWindow&)>& inside) {
+void withEditorOpen(benchmark::State& state,
+                    const std::function<void(frontend::Screen&, frontend::WidgetEventInput&,
+                                             kit::NSWindow&)>& inside) {
     application();
     auto panel = openPanel();
     if (!panel) {
@@ -163,7 +163,7 @@ void withEditorOpen(
     frontend::PrintPanelWindow window(screen, *panel);
     window.show();
     screen.flush();
-    frontend::WindowInput input(screen, window);
+    frontend::WidgetEventInput input(screen, window);
     kit::NSView* pane = panel->paneView();
     input.click(*static_cast<kit::NSButton*>(pane->viewWithIdentifier("tabTwoColorPrint")));
     auto* simulation = panel->controlForKeyword("TwoColorPressSimulation");
@@ -186,7 +186,7 @@ void withEditorOpen(
 
 void BM_OneAction(benchmark::State& state) {
     withEditorOpen(
-        state, [&](frontend::Screen& screen, frontend::WindowInput&, kit::NSWindow& editor) {
+        state, [&](frontend::Screen& screen, frontend::WidgetEventInput&, kit::NSWindow& editor) {
             // The destination's colour space made CMYK, so its steppers show.
             auto* space = static_cast<kit::NSPopUpButton*>(
                 editor.contentView()->viewWithIdentifier("colorSpaceButton"));

@@ -26,7 +26,7 @@
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
 #include "frontend/host/PrintPanelWindow.h"
-#include "frontend/host/WindowInput.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "frontend/proof/ProofView.h"
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
@@ -102,7 +102,7 @@ void action(benchmark::State& state, bool proofing, std::vector<double>& microse
     window.show();
     proof.show();
     screen.flush();
-    frontend::WindowInput input(screen, window);
+    frontend::WidgetEventInput input(screen, window);
     kit::NSButton* box = panel.controlForKeyword("CmykBlackPointCompensation")->checkBox();
     QTest::qWait(300);  // Ghostscript is under way
     for (auto _ : state) {

@@ -18,7 +18,7 @@
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "plugin/substitution/SpotColorLibrary.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 namespace fuzz {
 
@@ -48,7 +48,7 @@ inline std::unique_ptr<host::PrintPanel> openPanel(
 inline void play(host::PrintPanel& panel, std::vector<host::ScriptLine> lines) {
     std::ostringstream report;
     try {
-        host::ScriptSession session(panel, std::move(lines), report);
+        host::PanelSession session(panel, std::move(lines), report);
         session.run();
     } catch (const host::ScriptError&) {
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

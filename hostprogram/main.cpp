@@ -36,8 +36,8 @@
 #include "printsystem/QueuePresets.h"
 #include "sessions/CommandTable.h"
 #include "sessions/OptionWarnings.h"
-#include "sessions/PanelPrinter.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
+#include "sessions/ViewText.h"
 
 namespace {
 
@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
         printer = host::samplePress();
     }
     // Lives as long as the panel: it holds the control descriptions with the PPD's choices.
-    host::PpdPrinterFiles ppdFiles;
+    host::DescriptionsFromPpd ppdFiles;
     if (args.ppd) {
         if (!args.printer) {
             printer.name.clear();  // the PPD's model name, unless a description names it
@@ -464,7 +464,7 @@ int main(int argc, char** argv) {
         }
     } else if (args.script) {
         try {
-            host::ScriptSession session(panel, std::move(lines), std::cerr);
+            host::PanelSession session(panel, std::move(lines), std::cerr);
             session.run();
         } catch (const host::ScriptError& e) {
             std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";

@@ -19,6 +19,13 @@
 
 namespace printdialog {
 
+namespace {
+// What the disabled tab tells a person (the host's texts, keyed by their English).
+constexpr const char* kNotThePress = "This printer does not offer the press's color options.";
+constexpr const char* kCannotShow = "The color options cannot be shown for this printer.";
+constexpr const char* kReading = "Reading the printer's options...";
+}  // namespace
+
 PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent)
     : QWidget(parent), _screen(screen), _settings(std::move(settings)) {
     auto* layout = new QVBoxLayout(this);
@@ -102,9 +109,12 @@ void runAside(const std::function<void()>& work) {
 void PaneOptionTab::build() {
     clear();
     _reason.clear();
-    auto fail = [this](const std::string& why) {
+    // The label says it as the interface does, in the session's language; the print system's
+    // own reason (names, keywords) is kept for the program's messages and the tool tip.
+    auto fail = [this](const std::string& why, const char* shown = kCannotShow) {
         _reason = QString::fromStdString(why);
-        _reasonLabel->setText(_reason);
+        _reasonLabel->setText(QString::fromStdString(host::hostText(shown)));
+        _reasonLabel->setToolTip(_reason);
         _reasonLabel->show();
         setEnabled(false);
     };
@@ -114,7 +124,8 @@ void PaneOptionTab::build() {
     std::string fetched;
     host::PpdReadResult read;
     std::vector<host::ArrivedOption> defaults;
-    _reasonLabel->setText(QStringLiteral("Reading the options of \"%1\"...").arg(_queue));
+    _reasonLabel->setText(QString::fromStdString(host::hostText(kReading)));
+    _reasonLabel->setToolTip(_queue);
     _reasonLabel->show();
     setEnabled(false);
     _building = true;
@@ -132,7 +143,7 @@ void PaneOptionTab::build() {
         return;  // another printer was chosen meanwhile
     }
     if (!fetched.empty()) {
-        return fail(fetched);
+        return fail(fetched, kNotThePress);
     }
     if (!read.ok()) {
         return fail(read.error);
@@ -150,7 +161,7 @@ void PaneOptionTab::build() {
         return fail("the colour options pane cannot be loaded from " + _settings.bundle);
     }
     if (std::string why = host::pressOptionsProblem(queue, read.ppd, *descriptions); !why.empty()) {
-        return fail(why);
+        return fail(why, kNotThePress);
     }
 
     host::PrinterDescription printer;
@@ -165,7 +176,7 @@ void PaneOptionTab::build() {
         printer = std::move(r.printer);
     }
     printer.name = queue;
-    _ppdFiles = std::make_unique<host::PpdPrinterFiles>();
+    _ppdFiles = std::make_unique<host::DescriptionsFromPpd>();
     if (std::string why = _ppdFiles->apply(printer, read.ppd, _settings.bundle); !why.empty()) {
         return fail(why);
     }

@@ -85,7 +85,7 @@ class PaneOptionTab : public QWidget {
     frontend::PresetPopUp* _presets;
     QHBoxLayout* _row;
     QWidget* _paneWidget = nullptr;
-    std::unique_ptr<host::PpdPrinterFiles> _ppdFiles;
+    std::unique_ptr<host::DescriptionsFromPpd> _ppdFiles;
     std::unique_ptr<host::PrintPanel> _panel;
     std::optional<host::PpdPrinter> _ppd;
     ProofButton* _proof = nullptr;

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -15,11 +16,12 @@
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
 #include "frontend/PictureTaker.h"
+#include "frontend/QuitSignals.h"
 #include "frontend/SanitizerSuppressions.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
-#include "frontend/host/WindowInput.h"
-#include "frontend/host/WindowSession.h"
+#include "frontend/host/OnScreenSession.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "hostprogram/CommandLine.h"
 #include "hostprogram/ScriptFile.h"
 #include "hostprogram/StandardOutput.h"
@@ -27,8 +29,8 @@
 #include "kit/foundation/NSStringEncoding.h"
 #include "printdialog/PanePrintDialog.h"
 #include "printsystem/CupsJob.h"
+#include "sessions/PanelSession.h"
 #include "sessions/ScriptReader.h"
-#include "sessions/ScriptSession.h"
 
 namespace {
 
@@ -166,9 +168,9 @@ int main(int argc, char** argv) {
         }
     };
 
-    std::unique_ptr<host::ScriptSession> session;
-    std::unique_ptr<frontend::WindowInput> input;
-    std::unique_ptr<frontend::WindowSession> player;
+    std::unique_ptr<host::PanelSession> session;
+    std::unique_ptr<frontend::WidgetEventInput> input;
+    std::unique_ptr<frontend::OnScreenSession> player;
     if (lines) {
         host::PrintPanel* panel = dialog.tab().panel();
         if (panel == nullptr) {
@@ -177,11 +179,11 @@ int main(int argc, char** argv) {
                       << "; nothing was printed\n";
             return kFailed;
         }
-        session = std::make_unique<host::ScriptSession>(*panel, std::move(*lines), std::cerr);
-        input = std::make_unique<frontend::WindowInput>(screen);
+        session = std::make_unique<host::PanelSession>(*panel, std::move(*lines), std::cerr);
+        input = std::make_unique<frontend::WidgetEventInput>(screen);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);
-        player = std::make_unique<frontend::WindowSession>(screen, driver, *session);
+        player = std::make_unique<frontend::OnScreenSession>(screen, driver, *session);
         player->beforeLine = takePictures;
         player->finished = [&] { driver.quit([&] { dialog.dialog().accept(); }); };
         driver.failedOutsideRuns = [&] { dialog.dialog().reject(); };
@@ -194,8 +196,23 @@ int main(int argc, char** argv) {
         driver.install();
         QTimer::singleShot(0, &dialog.dialog(), [&] { takePictures(); });
     }
+    // An interrupt or a terminate signal cancels the open dialogs, innermost first, then the
+    // print dialog: nothing is printed, and the program ends by that signal as it would have
+    // (what was set for it before, removing the temporary folders, runs then).
+    bool quitting = false;
+    auto quit = std::make_unique<frontend::QuitSignals>([&] {
+        if (quitting) return;
+        quitting = true;
+        std::cerr << kProgram << ": quitting: the open dialogs are cancelled\n";
+        driver.quit([&] { dialog.dialog().reject(); });
+    });
     int result = dialog.exec();
     driver.uninstall();
+    if (const int signal = quit->received(); signal != 0) {
+        quit.reset();
+        ::raise(signal);
+    }
+    quit.reset();
     if (std::exception_ptr failure = screen.takeFailure()) {
         try {
             std::rethrow_exception(failure);

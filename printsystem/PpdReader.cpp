@@ -356,7 +356,7 @@ kit::NSDictionary descriptionsWithPpd(const kit::NSDictionary& descriptions,
     return out;
 }
 
-PpdPrinterFiles::~PpdPrinterFiles() {
+DescriptionsFromPpd::~DescriptionsFromPpd() {
     if (!_folder.empty()) {
         keepOnSignal(_folder);
         std::error_code ignored;
@@ -364,8 +364,8 @@ PpdPrinterFiles::~PpdPrinterFiles() {
     }
 }
 
-std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::string& ppdPath,
-                                   const std::string& bundlePath) {
+std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const std::string& ppdPath,
+                                       const std::string& bundlePath) {
     PpdReadResult read = readPpdFile(ppdPath);
     if (!read.ok()) {
         return read.error;
@@ -373,7 +373,7 @@ std::string PpdPrinterFiles::apply(PrinterDescription& printer, const std::strin
     return apply(printer, read.ppd, bundlePath);
 }
 
-std::string PpdPrinterFiles::apply(PrinterDescription& printer, const PpdPrinter& ppd,
+std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const PpdPrinter& ppd,
                                    const std::string& bundlePath) {
     std::optional<std::string> uiPath = printer.uiFilePath;
     if (!uiPath) {

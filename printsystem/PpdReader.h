@@ -74,12 +74,12 @@ namespace host {
 // (applyPpd), and the control descriptions (the description's file, else the bundle's) take
 // the PPD's choices (descriptionsWithPpd) in a file of a temporary folder that the printer
 // description then names, and that lives as long as this object.
-class PpdPrinterFiles {
+class DescriptionsFromPpd {
   public:
-    PpdPrinterFiles() = default;
-    ~PpdPrinterFiles();
-    PpdPrinterFiles(const PpdPrinterFiles&) = delete;
-    PpdPrinterFiles& operator=(const PpdPrinterFiles&) = delete;
+    DescriptionsFromPpd() = default;
+    ~DescriptionsFromPpd();
+    DescriptionsFromPpd(const DescriptionsFromPpd&) = delete;
+    DescriptionsFromPpd& operator=(const DescriptionsFromPpd&) = delete;
 
     // Empty on success, else what went wrong, naming the file.
     std::string apply(PrinterDescription& printer, const std::string& ppdPath,

@@ -29,9 +29,12 @@ namespace fs = std::filesystem;
 class PrivateFolder {
   public:
     PrivateFolder() {
+        // The source object file names profiles in this folder and is read word by word: a
+        // temporary folder whose path holds white space is passed over for /tmp.
         const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base != nullptr && *base ? base : "/tmp") + "/colorpane-proof-XXXXXX";
+        std::string folder = base != nullptr && *base ? base : "/tmp";
+        if (folder.find_first_of(" \t\n") != std::string::npos) folder = "/tmp";
+        std::string pattern = folder + "/colorpane-proof-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;  // mkdtemp makes it 0700
     }
     ~PrivateFolder() {

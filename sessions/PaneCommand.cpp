@@ -1,7 +1,7 @@
 #include "sessions/Commands.h"
 
 #include "host/PrintPanel.h"
-#include "sessions/ScriptInput.h"
+#include "sessions/ControlInput.h"
 #include "sessions/SessionContext.h"
 #include "sessions/ViewFinding.h"
 

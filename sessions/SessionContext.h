@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "sessions/ScriptInput.h"
+#include "sessions/ControlInput.h"
 #include "sessions/ScriptReader.h"
 
 namespace kit {
@@ -25,7 +25,7 @@ class SessionContext {
     virtual PrintPanel& panel() = 0;
     virtual std::ostream& report() = 0;
     // What does each line's action to a control: the kit's own user actions, or a window's.
-    virtual ScriptInput& input() = 0;
+    virtual ControlInput& input() = 0;
     // Stops the session at the line being played.
     [[noreturn]] void fail(const std::string& message) const { throw failure(message); }
     // The error that stops the session at the line being played, noted as its first failure.

@@ -2,9 +2,9 @@
 
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSWindow.h"
-#include "sessions/PanelPrinter.h"
 #include "sessions/SessionContext.h"
 #include "sessions/ViewFinding.h"
+#include "sessions/ViewText.h"
 
 namespace host {
 

@@ -1,40 +1,28 @@
 #include "frontend/host/WindowProgram.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QEventLoop>
-#include <QSocketNotifier>
-#include <csignal>
 #include <memory>
 
 #include "frontend/Application.h"
 #include "frontend/EventLoopDriver.h"
 #include "frontend/FontMeasure.h"
 #include "frontend/PictureTaker.h"
+#include "frontend/QuitSignals.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
+#include "frontend/host/OnScreenSession.h"
 #include "frontend/host/PrintPanelWindow.h"
-#include "frontend/host/WindowInput.h"
-#include "frontend/host/WindowSession.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "frontend/proof/ProofView.h"
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 namespace frontend {
 
 namespace {
 QtMessageHandler earlierHandler = nullptr;
-
-// Quitting from outside (an interrupt, a terminate) is a request the event loop answers, so
-// that open dialogs end through their own Cancel: the signal only writes a byte.
-int gQuitPipe[2] = {-1, -1};
-void quitSignal(int) {
-    const char byte = 'q';
-    if (gQuitPipe[1] >= 0) (void)!::write(gQuitPipe[1], &byte, 1);
-}
 
 // The offscreen screen says what it cannot do (raise a window, grab the keyboard); that is no
 // news to a person reading a session's report.
@@ -110,45 +98,27 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
     window.cancelled = [&] { end(WindowOutcome::Cancelled); };
     driver.failedOutsideRuns = [&] { loop.quit(); };
 
-    std::unique_ptr<host::ScriptSession> session;
-    std::unique_ptr<WindowInput> input;
-    std::unique_ptr<WindowSession> player;
+    std::unique_ptr<host::PanelSession> session;
+    std::unique_ptr<WidgetEventInput> input;
+    std::unique_ptr<OnScreenSession> player;
     if (options.script) {
-        session = std::make_unique<host::ScriptSession>(panel, std::move(*options.script), report);
-        input = std::make_unique<WindowInput>(screen, window);
+        session = std::make_unique<host::PanelSession>(panel, std::move(*options.script), report);
+        input = std::make_unique<WidgetEventInput>(screen, window);
         session->setInput(input.get());
         session->setWaitingDriver(&driver);
-        player = std::make_unique<WindowSession>(screen, driver, *session);
+        player = std::make_unique<OnScreenSession>(screen, driver, *session);
         player->beforeLine = takePictures;
         player->finished = [&] { end(WindowOutcome::Printed); };
     } else {
         driver.install();
     }
 
-    std::unique_ptr<QSocketNotifier> quitNotifier;
     // What the signals did before the window (removing the temporary folders, say) comes back
     // once it is closed.
-    struct sigaction interruptBefore {};
-    struct sigaction terminateBefore {};
-    ::sigaction(SIGINT, nullptr, &interruptBefore);
-    ::sigaction(SIGTERM, nullptr, &terminateBefore);
-    if (gQuitPipe[0] < 0 && ::pipe2(gQuitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        gQuitPipe[0] = gQuitPipe[1] = -1;
-    if (gQuitPipe[0] >= 0) {
-        quitNotifier = std::make_unique<QSocketNotifier>(gQuitPipe[0], QSocketNotifier::Read);
-        QObject::connect(quitNotifier.get(), &QSocketNotifier::activated, [&] {
-            char drained[16];
-            while (::read(gQuitPipe[0], drained, sizeof drained) > 0) {
-            }
-            report << "quitting: the open dialogs are cancelled\n";
-            end(WindowOutcome::Cancelled);
-        });
-        struct sigaction action {};
-        action.sa_handler = quitSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, nullptr);
-        ::sigaction(SIGTERM, &action, nullptr);
-    }
+    auto quit = std::make_unique<QuitSignals>([&] {
+        report << "quitting: the open dialogs are cancelled\n";
+        end(WindowOutcome::Cancelled);
+    });
 
     window.show();
     if (proofView != nullptr) {
@@ -162,9 +132,7 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
         takePictures();
     }
     loop.exec();
-    ::sigaction(SIGINT, &interruptBefore, nullptr);
-    ::sigaction(SIGTERM, &terminateBefore, nullptr);
-    quitNotifier.reset();
+    quit.reset();
     if (proofView != nullptr) proofView->setOptions(nullptr);
     window.hide();
     driver.uninstall();

@@ -19,7 +19,7 @@ namespace kit {
 // known by the address of its type information for good. Like the rest of the kit, it is
 // used from the main thread only.
 template <class T>
-class KindTest {
+class CachedKindCast {
   public:
     T* cast(NSObject* object) const {
         if (object == nullptr) return nullptr;
@@ -35,7 +35,6 @@ class KindTest {
             Known{type, from, t != nullptr, t != nullptr ? reinterpret_cast<char*>(t) - whole : 0});
         return t;
     }
-    bool holds(NSObject* object) const { return cast(object) != nullptr; }
 
   private:
     struct Known {
@@ -51,7 +50,7 @@ class KindTest {
 // program.
 template <class T>
 T* kindCast(NSObject* object) {
-    static const KindTest<T> test;
+    static const CachedKindCast<T> test;
     return test.cast(object);
 }
 

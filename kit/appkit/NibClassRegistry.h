@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/appkit/KindCast.h"
-#include "kit/appkit/NibNameHash.h"
 #include "kit/foundation/NSObject.h"
+#include "kit/foundation/TransparentStringHash.h"
 
 namespace kit {
 
@@ -57,9 +57,9 @@ class NibClassRegistry {
 
   private:
     NibClassRegistry();
-    NibNameTable<Factory> _classes;
+    StringKeyedTable<Factory> _classes;
     // Most recently registered last; tried from the end.
-    NibNameTable<std::vector<PropertySetter>> _properties;
+    StringKeyedTable<std::vector<PropertySetter>> _properties;
 };
 
 }  // namespace kit

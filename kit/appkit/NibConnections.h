@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kit/appkit/KindCast.h"
-#include "kit/appkit/NibNameHash.h"
 #include "kit/appkit/NibOwner.h"
 #include "kit/appkit/Selector.h"
 #include "kit/foundation/NSObject.h"
+#include "kit/foundation/TransparentStringHash.h"
 
 namespace kit {
 
@@ -66,8 +66,8 @@ class NibConnections {
     std::vector<std::string> actionNames() const;
 
   private:
-    NibNameTable<OutletSetter> _outlets;
-    NibNameTable<Selector> _actions;
+    StringKeyedTable<OutletSetter> _outlets;
+    StringKeyedTable<Selector> _actions;
 };
 
 }  // namespace kit

@@ -117,13 +117,13 @@ class BinaryReader {
             }
             case 0x4: {
                 std::uint64_t len;
-                if (!length(marker, pos, len) || !inside(pos, len) || !spend(len))
+                if (!length(marker, pos, len) || !inside(pos, len) || !countAgainstBudget(len))
                     return std::nullopt;
                 return PropertyList(NSData(_p + pos, _p + pos + len));
             }
             case 0x5: {
                 std::uint64_t len;
-                if (!length(marker, pos, len) || !inside(pos, len) || !spend(len))
+                if (!length(marker, pos, len) || !inside(pos, len) || !countAgainstBudget(len))
                     return std::nullopt;
                 std::string s;
                 for (std::uint64_t i = 0; i < len; ++i) appendUtf8(s, _p[pos + i]);
@@ -132,7 +132,7 @@ class BinaryReader {
             case 0x6: {
                 std::uint64_t len;
                 if (!length(marker, pos, len) || len > _n || !inside(pos, len * 2) ||
-                    !spend(len * 2))
+                    !countAgainstBudget(len * 2))
                     return std::nullopt;
                 std::string s;
                 s.reserve(len);
@@ -181,7 +181,7 @@ class BinaryReader {
 
     // Objects may be shared: a list that names one large string a million times would read
     // as far more text than the file holds. What is read is bounded in bytes as well.
-    bool spend(std::uint64_t bytes) {
+    bool countAgainstBudget(std::uint64_t bytes) {
         if (bytes > kMaxBytes - _bytes) return false;
         _bytes += bytes;
         return true;

@@ -37,7 +37,7 @@ class ReaderScratch {
 
     // What an array or a dictionary is gathered in: the items of an array; the keys, members
     // and values other than plain strings of a dictionary.
-    struct Level {
+    struct Gathering {
         NSArray items;
         std::vector<std::string_view> keys;
         std::vector<Member> members;
@@ -55,17 +55,17 @@ class ReaderScratch {
     }
 
     // The empty vectors for the array or dictionary being read at this depth.
-    Level& level(int depth) {
-        if (_levels.size() <= static_cast<std::size_t>(depth)) _levels.resize(depth + 1);
-        Level& l = _levels[static_cast<std::size_t>(depth)];
+    Gathering& gatheringAt(int depth) {
+        if (_byDepth.size() <= static_cast<std::size_t>(depth)) _byDepth.resize(depth + 1);
+        Gathering& l = _byDepth[static_cast<std::size_t>(depth)];
         l.clear();
         return l;
     }
 
     // Called once a list is read, whether or not it was read whole.
     void trim() {
-        if (_levels.size() > kDepths) _levels.resize(kDepths);
-        for (Level& l : _levels) {
+        if (_byDepth.size() > kDepths) _byDepth.resize(kDepths);
+        for (Gathering& l : _byDepth) {
             l.clear();
             shrink(l.items);
             shrink(l.keys);
@@ -82,7 +82,7 @@ class ReaderScratch {
     // Enough for the lists a bundle holds; a larger one is read as well, only with vectors
     // of its own.
     static constexpr std::size_t kDepths = 16, kItems = 256;
-    std::deque<Level> _levels;
+    std::deque<Gathering> _byDepth;
 };
 
 // Walking the XML library's tree costs as much again as building it, so the plain form that
@@ -587,7 +587,7 @@ class DirectXmlReader {
 
     // Whether a text just read lies in the list's bytes, where it stays while the list is read;
     // else it was decoded into storage that the next text reuses.
-    bool inBytes(std::string_view t) const {
+    bool liesInList(std::string_view t) const {
         return t.empty() || (t.data() >= _begin && t.data() < _end);
     }
 
@@ -599,7 +599,7 @@ class DirectXmlReader {
         // The members gather in vectors kept for this depth, and the dictionary is made of them
         // once, in key order. Keys, and the strings most values are, stay views into the bytes
         // until then, so that each is made once, where it stays.
-        ReaderScratch::Level& level = _scratch.level(depth);
+        ReaderScratch::Gathering& level = _scratch.gatheringAt(depth);
         std::vector<std::string_view>& keys = level.keys;
         std::vector<ReaderScratch::Member>& members = level.members;
         NSArray& values = level.items;
@@ -614,7 +614,7 @@ class DirectXmlReader {
             if (!(p = startTag(p, tag, keyEmpty)) || tag != Tag::Key ||
                 !(p = scalarText(p, tag, keyEmpty)))
                 return nullptr;
-            if (inBytes(_text))
+            if (liesInList(_text))
                 keys.push_back(_text);
             else
                 keys.push_back(_decodedKeys.emplace_front(_text));
@@ -623,7 +623,7 @@ class DirectXmlReader {
             if (!(p = startTag(p, tag, valueEmpty))) return nullptr;
             if (tag == Tag::String && depth + 1 <= kMaxPropertyListDepth) {
                 if (!(p = scalarText(p, tag, valueEmpty))) return nullptr;
-                if (inBytes(_text)) {
+                if (liesInList(_text)) {
                     members.push_back({_text, ReaderScratch::Member::kText});
                     continue;
                 }
@@ -664,7 +664,7 @@ class DirectXmlReader {
         if (empty) return p;
         // The items gather in a vector kept for this depth, and move into the array once their
         // number is known: one allocation for the array instead of one per doubling.
-        NSArray& items = _scratch.level(depth).items;
+        NSArray& items = _scratch.gatheringAt(depth).items;
         for (;;) {
             p = spaceEnd(p, _end);
             if (atEndTag(p)) {

@@ -406,3 +406,37 @@ TEST(PrintDialogOnDesktop, AProfilePickedInTheTabsDialogArrivesOnTheJob) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminate signal while the tab's dialog runs inside Qt's print dialog ends the program
+// within a second, and nothing is printed.
+TEST(PrintDialogOnDesktop, TerminatingWithTheTabsDialogOpenPrintsNothing) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    DesktopSession s(kSmall);
+    ASSERT_EQ(s.desktop.problem(), "");
+    s.start({kPrint, press.document(), "--queue", "press"},
+            {"CUPS_SERVER=" + press.scheduler().server()});
+    std::optional<ShownWindow> dialog = s.waitForWindow("Print");
+    ASSERT_TRUE(dialog) << s.program->err();
+    ASSERT_TRUE(s.click(dialog->id, "&Options >>"));
+    ASSERT_TRUE(waitUntil([&] { return s.controlOfKind(dialog->id, "tab").has_value(); }));
+    ASSERT_TRUE(s.waitForWindow("Print"));
+    ASSERT_TRUE(s.click(dialog->id, "Color"));
+    ASSERT_TRUE(s.click(dialog->id, "Edit CMYK Conversion..."));
+    ASSERT_TRUE(s.waitForWindow("CMYK Conversion")) << s.program->err();
+    auto start = std::chrono::steady_clock::now();
+    s.program->signal(SIGTERM);
+    // Its dialogs cancelled, it ends by the signal, as a terminated program does.
+    EXPECT_EQ(s.program->wait(5s), 128 + SIGTERM) << s.program->err();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_NE(s.program->err().find("the open dialogs are cancelled"), std::string::npos);
+    EXPECT_EQ(s.program->out(), "");
+    std::string error;
+    auto jobs = press.scheduler().jobIds("press", error);
+    ASSERT_TRUE(jobs) << error;
+    EXPECT_TRUE(jobs->empty());
+}
+
+}  // namespace

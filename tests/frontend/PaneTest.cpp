@@ -14,7 +14,7 @@
 #include "frontend/TableViewWidget.h"
 #include "frontend/host/HostWidgets.h"
 #include "frontend/host/PrintPanelWindow.h"
-#include "frontend/host/WindowInput.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
 #include "hostprogram/SamplePress.h"
@@ -34,7 +34,7 @@ class PaneWindow : public frontend_test::ScreenTest {
         window = std::make_unique<frontend::PrintPanelWindow>(*screen, *panel);
         window->show();
         screen->flush();
-        input = std::make_unique<frontend::WindowInput>(*screen, *window);
+        input = std::make_unique<frontend::WidgetEventInput>(*screen, *window);
     }
     void TearDown() override {
         input.reset();
@@ -93,7 +93,7 @@ class PaneWindow : public frontend_test::ScreenTest {
 
     std::unique_ptr<host::PrintPanel> panel;
     std::unique_ptr<frontend::PrintPanelWindow> window;
-    std::unique_ptr<frontend::WindowInput> input;
+    std::unique_ptr<frontend::WidgetEventInput> input;
 };
 
 TEST_F(PaneWindow, ASwatchsPixelsAreItsColour) {

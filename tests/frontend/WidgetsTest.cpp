@@ -12,7 +12,7 @@
 #include "frontend/StepperWidget.h"
 #include "frontend/TabViewWidget.h"
 #include "frontend/TableViewWidget.h"
-#include "frontend/host/WindowInput.h"
+#include "frontend/host/WidgetEventInput.h"
 #include "tests/support/ActionRecorder.h"
 
 using namespace kit;

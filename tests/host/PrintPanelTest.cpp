@@ -5,7 +5,7 @@
 
 #include "host/PPSPUIControl.h"
 #include "hostprogram/SamplePress.h"
-#include "sessions/PanelPrinter.h"
+#include "sessions/ViewText.h"
 
 namespace {
 

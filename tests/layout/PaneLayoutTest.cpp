@@ -25,7 +25,7 @@
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/foundation/NSUserDefaults.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/pane/BuiltInProfileLists.h"
 #include "tests/plugin/pane/PaneTestSupport.h"
 #include "tests/support/LayoutCheck.h"
@@ -62,7 +62,7 @@ class PaneLayout : public pane_test::CleanProcessState,
         auto opened = host::PrintPanel::open(pane_test::bundlePath(), std::move(press));
         ASSERT_NE(opened.panel, nullptr) << opened.error;
         panel = std::move(opened.panel);
-        user = std::make_unique<kit::ScriptedUser>();
+        user = std::make_unique<kit::ModalActionScript>();
         user->install();
     }
     void TearDown() override {
@@ -81,7 +81,7 @@ class PaneLayout : public pane_test::CleanProcessState,
     }
 
     // A step that looks at the window it expects.
-    kit::ScriptedUser& look(WindowMatcher window, const std::string& what) {
+    kit::ModalActionScript& look(WindowMatcher window, const std::string& what) {
         return user->perform(std::move(window), "look at " + what, [this, what](kit::NSWindow& w) {
             for (const std::string& p : layout_check::layoutProblems(w)) {
                 problems.push_back(what + ": " + p);
@@ -105,7 +105,7 @@ class PaneLayout : public pane_test::CleanProcessState,
     }
 
     std::unique_ptr<host::PrintPanel> panel;
-    std::unique_ptr<kit::ScriptedUser> user;
+    std::unique_ptr<kit::ModalActionScript> user;
     std::vector<std::string> problems;
 };
 

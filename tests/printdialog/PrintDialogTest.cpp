@@ -49,8 +49,8 @@
 #include "printdialog/PanePrintDialog.h"
 #include "printdialog/ProofButton.h"
 #include "printsystem/JobOptionReader.h"
+#include "sessions/PanelSession.h"
 #include "sessions/ScriptReader.h"
-#include "sessions/ScriptSession.h"
 #include "tests/support/PressQueue.h"
 #include "tests/support/TempDir.h"
 
@@ -124,7 +124,7 @@ class PrintDialogTest : public ::testing::Test {
         return ids ? *ids : std::vector<int>();
     }
     void play(const std::string& script) {
-        host::ScriptSession session(*dialog->tab().panel(), host::parseScript(script), report);
+        host::PanelSession session(*dialog->tab().panel(), host::parseScript(script), report);
         session.run();
     }
 
@@ -290,12 +290,13 @@ TEST_F(PrintDialogTest, QtsDialogSpeaksTheSessionsLanguage) {
         const char* print;
         const char* cancel;
         const char* pane;
+        const char* notThePress;
     };
     const Case cases[] = {
-        {"en", "Printer", "&Name:", "P&roperties", "Copies", "Options", "&Print", "Cancel",
-         "Color"},
+        {"en", "Printer", "&Name:", "P&roperties", "Copies", "Options", "&Print", "Cancel", "Color",
+         "This printer does not offer the press's color options."},
         {"ja", "プリンタ", "名前(&N):", "プロパティ(&R)", "印刷部数", "オプション", "印刷(&P)",
-         "キャンセル", "カラー"},
+         "キャンセル", "カラー", "このプリンタはプレスのカラーオプションに対応していません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -341,6 +342,8 @@ TEST_F(PrintDialogTest, QtsDialogSpeaksTheSessionsLanguage) {
         printer().setPrinterName("plain");
         open();
         ASSERT_EQ(dialog->tab().panel(), nullptr);
+        // Why, in the interface's words and the session's language.
+        EXPECT_EQ(dialog->tab().reasonLabel()->text(), QString::fromUtf8(c.notThePress));
         tabs = dialog->dialog().findChild<QTabWidget*>(QStringLiteral("tabs"));
         ASSERT_NE(tabs, nullptr);
         EXPECT_EQ(tabs->tabText(tabs->indexOf(&dialog->tab())), QString::fromUtf8(c.pane));

@@ -9,7 +9,7 @@
 
 #include "kit/foundation/PropertyList.h"
 #include "printsystem/HeldJobs.h"
-#include "tests/e2e/host_Program.h"
+#include "tests/hostprogram/HostProgram.h"
 #include "tests/support/CupsScheduler.h"
 
 namespace {

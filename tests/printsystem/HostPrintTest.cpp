@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "kit/foundation/PropertyList.h"
-#include "tests/e2e/host_Program.h"
+#include "tests/hostprogram/HostProgram.h"
 #include "tests/support/CupsScheduler.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "kit/foundation/PropertyList.h"
 #include "printsystem/JobOptionReader.h"
 #include "printsystem/PpdReader.h"
-#include "tests/e2e/host_Program.h"
+#include "tests/hostprogram/HostProgram.h"
 #include "tests/support/CupsScheduler.h"
 
 namespace {

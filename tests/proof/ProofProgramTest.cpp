@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/e2e/host_Program.h"
+#include "tests/hostprogram/HostProgram.h"
 #include "tests/proof/ProofFixtures.h"
 
 namespace proof_test {

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "proof/ProcessRun.h"
@@ -78,6 +80,21 @@ TEST(ProofProcess, TheChildGetsItsArgumentsAsTheyAreAndNoOtherDescriptor) {
     run = proof::runProcess({"/nonexistent/gs"}, out, 5s, nullptr);
     EXPECT_EQ(run.end, proof::ProcessEnd::NotStarted);
     EXPECT_EQ(run.reason, "No such file or directory");
+}
+
+TEST(ProofProcess, ATemporaryFolderWithASpaceInItsPathStillProofs) {
+    ProfileFolder profiles;
+    host_test::TempDir dir;
+    const std::string spaced = dir.file("a folder");
+    std::filesystem::create_directory(spaced);
+    const std::string page = dir.write("page.pdf", pdf({"0 0 0 1 k 0 0 100 100 re f"}));
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("TMPDIR", spaced.c_str(), 1);
+    proof::ProofResult result = proof::renderProof(request(page, profiles));
+    before != nullptr ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(std::filesystem::is_empty(spaced)) << "nothing left behind";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/appkit/NibClassRegistry.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/cmyk/CMYKWindowController.h"
 #include "tests/plugin/pane/PaneTestSupport.h"
 #include "tests/support/RecordingHost.h"
@@ -74,7 +74,7 @@ class CMYKDialogTest : public CleanProcessState {
     // Runs the dialog: the person changes the options given, then presses the button.
     kit::NSInteger run(const std::map<std::string, std::string>& changes, const std::string& button,
                        Posts* posts = nullptr, size_t* postsByUser = nullptr) {
-        kit::ScriptedUser user;
+        kit::ModalActionScript user;
         user.perform(WindowMatcher::named("CMYKWindow"), "change options",
                      [&](kit::NSWindow&) {
                          for (const auto& [key, value] : changes) {
@@ -240,7 +240,7 @@ TEST_F(CMYKDialogTest, ChildControlsAreSavedRestoredAndFound) {
     run({}, text("LABEL_CANCEL"));  // nothing changed
     EXPECT_THAT(posts.names(), IsEmpty());
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.perform(WindowMatcher::named("CMYKWindow"), "change the child",
                  [&](kit::NSWindow&) { EXPECT_TRUE(level->userSetsValue("3")); })
         .clickButton(WindowMatcher::named("CMYKWindow"),
@@ -327,7 +327,7 @@ TEST_F(CMYKDialogOnHostControlsTest, TypedWithoutReturnCancelPutsBackAndOKKeeps)
         field->setIdentifier("kReset");
 
         Posts posts({kQPG, kKP, kKReset, kK100Reset});
-        kit::ScriptedUser user;
+        kit::ModalActionScript user;
         user.typeText(WindowMatcher::named("CMYKWindow"), ControlMatcher::identifier("kReset"),
                       "Typed", kit::Commit::None)
             .clickButton(WindowMatcher::named("CMYKWindow"),

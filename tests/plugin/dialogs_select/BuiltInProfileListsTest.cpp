@@ -10,7 +10,7 @@
 
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSWindow.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/dialogs/SelectProfileWindowController.h"
 #include "plugin/dialogs/SelectWindowController.h"
 #include "plugin/pane/ColorOptionsPaneController.h"
@@ -154,7 +154,7 @@ TEST_F(BuiltInListsTest, TheIsPODAnswerChoosesTheVariant) {
 // before anything is fetched, and the ICC page empty; its rows can be chosen as they are.
 TEST_F(BuiltInListsTest, TheFirstCMYKInputClickShowsTheBuiltInListAndItsRowsCanBeChosen) {
     host.pod = "DOM";
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     const WindowMatcher window = WindowMatcher::named("SelectProfileWindow");
     user.perform(window, "the built-in list",
                  [&](kit::NSWindow&) {

@@ -11,7 +11,7 @@
 
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSWindow.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/dialogs/SelectProfileWindowController.h"
 #include "plugin/dialogs/SelectWindowController.h"
 #include "plugin/pane/ColorOptionsPaneController.h"
@@ -67,7 +67,7 @@ class ProfileButtonsTest : public SelectFixture {
     }
 
     // Presses the button while the scripted user plays its steps.
-    void pressWith(const std::string& option, kit::ScriptedUser& user) {
+    void pressWith(const std::string& option, kit::ModalActionScript& user) {
         user.install();
         press(option);
         EXPECT_TRUE(user.finished()) << option << ": " << user.failure().value_or("");
@@ -129,7 +129,7 @@ TEST_F(ProfileButtonsTest, EachButtonRunsItsDialogAndWritesTheConfirmedChoice) {
         const WindowMatcher window = c.profileDialog ? profileWindow() : listWindow();
         const std::string table =
             !c.profileDialog ? "table" : (c.iccPage ? "iccTable" : "measurementTable");
-        kit::ScriptedUser user;
+        kit::ModalActionScript user;
         if (c.iccPage) user.clickButton(window, ControlMatcher::identifier("icc"));
         user.clickButton(window, ControlMatcher::identifier("update"))
             .selectRow(window, ControlMatcher::identifier(table), 0)
@@ -161,7 +161,7 @@ TEST_F(ProfileButtonsTest, CancellingAnyDialogWritesNothing) {
     for (const auto& [option, profileDialog] : buttons) {
         SCOPED_TRACE(option);
         const WindowMatcher window = profileDialog ? profileWindow() : listWindow();
-        kit::ScriptedUser user;
+        kit::ModalActionScript user;
         // A row chosen on the page shown, then cancel: the choice is dropped.
         if (profileDialog) user.clickButton(window, ControlMatcher::identifier("icc"));
         user.clickButton(window, ControlMatcher::identifier("update"))
@@ -175,7 +175,7 @@ TEST_F(ProfileButtonsTest, CancellingAnyDialogWritesNothing) {
 TEST_F(ProfileButtonsTest, ASecondClickReusesTheDialogWithItsListAndAsksIsPODNoMore) {
     host.pod = "DOM";
     host.deviceLinkList = ListRows{row("fetched")};
-    kit::ScriptedUser first;
+    kit::ModalActionScript first;
     first.clickButton(listWindow(), ControlMatcher::identifier("update"))
         .clickButton(listWindow(), ControlMatcher::identifier("cancel"));
     pressWith("CmykDeviceLinkProfile", first);
@@ -184,7 +184,7 @@ TEST_F(ProfileButtonsTest, ASecondClickReusesTheDialogWithItsListAndAsksIsPODNoM
 
     // The host's list changes; the dialog still shows what it fetched last time.
     host.deviceLinkList = ListRows{row("later")};
-    kit::ScriptedUser second;
+    kit::ModalActionScript second;
     second.selectRow(listWindow(), ControlMatcher::identifier("table"), 0)
         .clickButton(listWindow(), ControlMatcher::identifier("ok"));
     pressWith("CmykDeviceLinkProfile", second);
@@ -286,13 +286,13 @@ TEST_F(ProfileButtonsTest, ProfileDialogsStartWithTheirListsAndKeywords) {
 TEST_F(ProfileButtonsTest, ConfirmingANamelessRowWritesNothing) {
     host.outputLists = {{1, {{}}}};
     host.deviceLinkList = ListRows{{}};
-    kit::ScriptedUser profile;
+    kit::ModalActionScript profile;
     profile.clickButton(profileWindow(), ControlMatcher::identifier("icc"))
         .clickButton(profileWindow(), ControlMatcher::identifier("update"))
         .selectRow(profileWindow(), ControlMatcher::identifier("iccTable"), 0)
         .clickButton(profileWindow(), ControlMatcher::identifier("ok"));
     pressWith("RenderingProfileName", profile);
-    kit::ScriptedUser list;
+    kit::ModalActionScript list;
     list.clickButton(listWindow(), ControlMatcher::identifier("update"))
         .selectRow(listWindow(), ControlMatcher::identifier("table"), 0)
         .clickButton(listWindow(), ControlMatcher::identifier("ok"));

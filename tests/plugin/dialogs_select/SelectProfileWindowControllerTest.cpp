@@ -15,7 +15,7 @@
 #include "kit/appkit/NSTableView.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/appkit/NibLoader.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/dialogs/SelectWindowController.h"
 #include "plugin/pane/ColorOptionsPaneController.h"
 #include "tests/plugin/dialogs_select/SelectFixture.h"
@@ -51,7 +51,7 @@ class SelectProfileWindowTest : public SelectFixture {
         ASSERT_NE(dialog->window(), nullptr) << dialog->loadError();
     }
 
-    kit::NSInteger run(kit::ScriptedUser& user) {
+    kit::NSInteger run(kit::ModalActionScript& user) {
         user.install();
         kit::NSInteger result = dialog->runModal(&pane);
         EXPECT_TRUE(user.finished()) << user.failure().value_or("");
@@ -72,7 +72,7 @@ TEST_F(SelectProfileWindowTest, OpensOnTheMeasurementPageWithItsTextsAndTheSetUp
     open(ListRows{row("Built-in")}, ListRows{}, "CmykImageProfileName");
     EXPECT_EQ(dialog->tabView()->tabViewType(), kit::NSNoTabsNoBorder);
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.perform(dialogWindow(), "a fresh dialog",
                  [&](kit::NSWindow&) {
                      EXPECT_TRUE(dialog->isMeasurementPageShown());
@@ -121,7 +121,7 @@ TEST_F(SelectProfileWindowTest, UpdateFetchesThePageShownByKeyword) {
         host.outputListRequests.clear();
         open(std::nullopt, ListRows{}, c.keyword);
 
-        kit::ScriptedUser user;
+        kit::ModalActionScript user;
         if (c.iccPage) user.clickButton(dialogWindow(), ControlMatcher::identifier("icc"));
         user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
             .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
@@ -144,7 +144,7 @@ TEST_F(SelectProfileWindowTest, NoDestinationOrNoListFromTheHostKeepsWhatIsShown
     host.destination = std::nullopt;
     host.cmykInputLists = {{0, {row("fetched")}}};
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(dialogWindow(), "no destination: nothing fetched",
                  [&](kit::NSWindow&) {
@@ -168,7 +168,7 @@ TEST_F(SelectProfileWindowTest, OKOnTheICCPageAnswersItsKindAndNameAndReopensThe
     open(std::nullopt, ListRows{}, "RenderingProfileName");
     EXPECT_TRUE(measurementNames().empty());
 
-    kit::ScriptedUser first;
+    kit::ModalActionScript first;
     first.clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
         .perform(dialogWindow(), "the ICC page",
                  [&](kit::NSWindow&) {
@@ -185,7 +185,7 @@ TEST_F(SelectProfileWindowTest, OKOnTheICCPageAnswersItsKindAndNameAndReopensThe
     EXPECT_FALSE(dialog->window()->isVisible());
 
     // A later cancel changes neither answer; the dialog reopens where it was left.
-    kit::ScriptedUser second;
+    kit::ModalActionScript second;
     second
         .perform(dialogWindow(), "reopened on the ICC page",
                  [&](kit::NSWindow&) {
@@ -205,7 +205,7 @@ TEST_F(SelectProfileWindowTest, OKOnTheICCPageAnswersItsKindAndNameAndReopensThe
 
 TEST_F(SelectProfileWindowTest, OKWithoutASelectionOnThePageShownAlertsAndStaysOpen) {
     open(ListRows{row("m")}, ListRows{row("i")}, "CmykImageProfileName");
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     // A row selected on the measurement page does not count once the ICC page is shown.
     user.selectRow(dialogWindow(), ControlMatcher::identifier("measurementTable"), 0)
         .clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
@@ -230,7 +230,7 @@ TEST_F(SelectProfileWindowTest, ClickingTheShownPagesButtonKeepsItOn) {
             EXPECT_EQ(dialog->isMeasurementPageShown(), measurementShown);
         };
     };
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("measurement"))
         .perform(dialogWindow(), "measurement again", states(1, 0, true))
         .clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
@@ -246,7 +246,7 @@ TEST_F(SelectProfileWindowTest, ShortRowsAndNoListsShowWithoutFailing) {
     EXPECT_EQ(dialog->iccTableView()->numberOfRows(), 0);
 
     host.outputLists = {{1, {{}, {"name only"}, {"n", "c", "t"}}}};
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("icc"))
         .clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(

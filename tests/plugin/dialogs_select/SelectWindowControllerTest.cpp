@@ -19,7 +19,7 @@
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/appkit/RecordingGraphicsContext.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "tests/plugin/dialogs_select/SelectFixture.h"
 
 namespace select_test {
@@ -61,7 +61,7 @@ TEST_F(SelectWindowTest, ShowsTheSetUpListAtOnceWithItsTextsAndFetchesOnlyOnUpda
     sourceList = ListRows{row("Printer 1"), row("Printer 2"), row("Printer 3")};
     EXPECT_FALSE(dialog->displayType().has_value());
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.perform(
             dialogWindow(), "the set-up list, before any fetch",
             [&](kit::NSWindow&) {
@@ -96,7 +96,7 @@ TEST_F(SelectWindowTest, ASecondRunShowsTheListAndSelectionTheFirstLeft) {
     open(ListRows{});
     sourceList = ListRows{row("one"), row("two")};
 
-    kit::ScriptedUser first;
+    kit::ModalActionScript first;
     first.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 1)
         .clickButton(dialogWindow(), ControlMatcher::identifier("cancel"));
@@ -107,7 +107,7 @@ TEST_F(SelectWindowTest, ASecondRunShowsTheListAndSelectionTheFirstLeft) {
 
     // The source changes meanwhile; the dialog shows it only after a further update.
     sourceList = ListRows{row("three")};
-    kit::ScriptedUser second;
+    kit::ModalActionScript second;
     second
         .perform(dialogWindow(), "what the first run left",
                  [&](kit::NSWindow&) {
@@ -124,7 +124,7 @@ TEST_F(SelectWindowTest, ASecondRunShowsTheListAndSelectionTheFirstLeft) {
 
 TEST_F(SelectWindowTest, OKWithoutASelectedRowAlertsAndKeepsTheDialogOpen) {
     open(ListRows{});
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("ok"))
         .perform(WindowMatcher::alert(text("FILE_NON_SELECT_MSG")), "the alert's texts",
                  [&](kit::NSWindow& alert) {
@@ -204,7 +204,7 @@ TEST_F(SelectWindowTest, ColumnsShowTheirPositionsAndShortRowsShowNothingWithout
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "only name"), drawn.end());
 
     // Confirming a row without a name closes the dialog but names nothing.
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.selectRow(dialogWindow(), ControlMatcher::identifier("table"), 2)
         .clickButton(dialogWindow(), ControlMatcher::identifier("ok"));
     user.install();

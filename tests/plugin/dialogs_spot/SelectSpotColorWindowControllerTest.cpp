@@ -22,7 +22,7 @@
 #include "kit/appkit/RecordingGraphicsContext.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSUserDefaults.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/pane/ColorOptionsPaneController.h"
 #include "plugin/substitution/SpotColorLibrary.h"
 #include "tests/support/RecordingHost.h"
@@ -109,7 +109,7 @@ TEST_F(SpotColorDialogTest, ShowsTheFixedCategoriesAndFetchesOnlyOnTheUpdateButt
     open();
     EXPECT_EQ(dialog->categoryPopUp()->itemTitles(), kInitialCategories);
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.perform(dialogWindow(), "texts and the set-up list",
                  [&](kit::NSWindow& window) {
                      auto* label = dynamic_cast<kit::NSTextField*>(
@@ -141,7 +141,7 @@ TEST_F(SpotColorDialogTest, FetchRebuildsCategoriesEachOnceAtItsLastRowAndFilter
                              spot("3", "USER", "Mine"), spot("4", "DIC", "DIC 2")};
     open();
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(dialogWindow(), "after the fetch",
                  [&](kit::NSWindow&) {
@@ -323,7 +323,7 @@ TEST_F(SpotColorDialogTest, OkAnswersTheChosenColourAndTheNextRunKeepsTheChoice)
                              spot("2", "TOYO", "TOYO 1", "100", "45.9", "0", "0")};
     open();
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .pickItem(dialogWindow(), ControlMatcher::identifier("category"),
                   ItemMatcher::title("TOYO"))
@@ -337,7 +337,7 @@ TEST_F(SpotColorDialogTest, OkAnswersTheChosenColourAndTheNextRunKeepsTheChoice)
     EXPECT_EQ(dialog->cmykValueOfSelectedFile(),
               (std::vector<std::string>{"100", "45.9", "0", "0"}));
 
-    kit::ScriptedUser again;
+    kit::ModalActionScript again;
     again
         .perform(dialogWindow(), "the earlier choice stands",
                  [&](kit::NSWindow&) {
@@ -357,7 +357,7 @@ TEST_F(SpotColorDialogTest, OkWithoutASelectionAlertsAndStaysOpen) {
     EXPECT_EQ(dialog->selectedFile(), std::nullopt);
     EXPECT_EQ(dialog->cmykValueOfSelectedFile(), std::nullopt);
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .clickButton(dialogWindow(), ControlMatcher::tag(1))
         .perform(WindowMatcher::alert(text("FILE_NON_SELECT_MSG")), "the alert",
@@ -390,7 +390,7 @@ TEST_F(SpotColorDialogTest, OkOnANameThatCannotBeWrittenAlertsAndStaysOpen) {
         SCOPED_TRACE(row.size() > 2 ? row[2] : "(no name)");
         host.spotList = ListRows{row};
         open();
-        kit::ScriptedUser user;
+        kit::ModalActionScript user;
         user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
             .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 0)
             .clickButton(dialogWindow(), ControlMatcher::tag(1))
@@ -418,7 +418,7 @@ TEST_F(SpotColorDialogTest, ShortRowsAndRowsWithoutNumbersLeaveTheDialogWorking)
     };
     open();
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .perform(
             dialogWindow(), "the short rows shown",
@@ -482,7 +482,7 @@ TEST_F(SpotColorDialogTest, ThePaneAsSourceFetchesTheHostsSpotColourList) {
                              &ColorOptionsPaneController::getCmsSpotGetAllListData);
     ASSERT_NE(dialog->window(), nullptr) << dialog->loadError();
 
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.clickButton(dialogWindow(), ControlMatcher::identifier("update"))
         .pickItem(dialogWindow(), ControlMatcher::identifier("category"), ItemMatcher::title("DIC"))
         .selectRow(dialogWindow(), ControlMatcher::identifier("table"), 0)

@@ -26,7 +26,7 @@
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSUserDefaults.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/pane/ColorOptionsPaneController.h"
 #include "plugin/substitution/SpotColorLibrary.h"
 #include "plugin/substitution/ZR_CMYKPlateSubstUI.h"
@@ -204,7 +204,7 @@ class EditorTest : public ::testing::Test {
     colorpane_test::RecordingHost host;
     std::unique_ptr<plugin::ColorOptionsPaneController> pane;
     std::unique_ptr<Editor> editor;
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     std::vector<std::string> log;
 };
 

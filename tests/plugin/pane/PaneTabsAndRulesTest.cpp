@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "kit/appkit/NSWindow.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "tests/plugin/pane/PaneFixture.h"
 
 namespace pane_test {
@@ -249,7 +249,7 @@ TEST_F(DividedImageTest, WithoutTheChildrenEveryWillShowRegistersAgain) {
 // --- The CMYK edit button opens the CMYK adjustment dialog.
 
 TEST_F(PaneRulesTest, CMYKEditButtonRunsTheDialog) {
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     bool sawDialog = false;
     user.perform(WindowMatcher::named("CMYKWindow"), "look",
                  [&](kit::NSWindow& window) {

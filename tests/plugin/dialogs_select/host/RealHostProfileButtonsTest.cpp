@@ -15,7 +15,7 @@
 #include "host/PrinterDescription.h"
 #include "kit/appkit/NSView.h"
 #include "kit/appkit/NSWindow.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "plugin/pane/ColorOptionsPaneController.h"
 #include "tests/plugin/dialogs_select/SelectFixture.h"
 
@@ -57,7 +57,7 @@ class RealHostTest : public SelectFixture {
         return nullptr;
     }
 
-    void press(const std::string& keyword, kit::ScriptedUser& user) {
+    void press(const std::string& keyword, kit::ModalActionScript& user) {
         PPSPUIControl* c = control(keyword);
         ASSERT_NE(c, nullptr) << keyword;
         user.install();
@@ -75,7 +75,7 @@ class RealHostTest : public SelectFixture {
 
 TEST_F(RealHostTest, ConfirmedChoicesReachTheOptionStoreAndCancelLeavesIt) {
     const WindowMatcher profile = WindowMatcher::named("SelectProfileWindow");
-    kit::ScriptedUser cancelled;
+    kit::ModalActionScript cancelled;
     cancelled.clickButton(profile, ControlMatcher::identifier("icc"))
         .clickButton(profile, ControlMatcher::identifier("update"))
         .selectRow(profile, ControlMatcher::identifier("iccTable"), 0)
@@ -85,7 +85,7 @@ TEST_F(RealHostTest, ConfirmedChoicesReachTheOptionStoreAndCancelLeavesIt) {
     EXPECT_EQ(store.value("RenderingProfileType"), "Measurement");
 
     // The dialog reopens on the ICC page with the fetched list and the row still chosen.
-    kit::ScriptedUser confirmed;
+    kit::ModalActionScript confirmed;
     confirmed.clickButton(profile, ControlMatcher::identifier("ok"));
     press("RenderingProfileName", confirmed);
     EXPECT_EQ(store.value("RenderingProfileType"), "ICC");
@@ -93,7 +93,7 @@ TEST_F(RealHostTest, ConfirmedChoicesReachTheOptionStoreAndCancelLeavesIt) {
 
     // The device-link dialog starts with the built-in list of the printer's variant.
     const WindowMatcher list = WindowMatcher::named("SelectWindow");
-    kit::ScriptedUser deviceLink;
+    kit::ModalActionScript deviceLink;
     deviceLink.selectRow(list, ControlMatcher::identifier("table"), 0)
         .clickButton(list, ControlMatcher::identifier("ok"));
     press("CmykDeviceLinkProfile", deviceLink);

@@ -1,11 +1,11 @@
-#include "frontend/host/WindowSession.h"
+#include "frontend/host/OnScreenSession.h"
 
 #include <QTimer>
 
 #include "frontend/EventLoopDriver.h"
 #include "frontend/Screen.h"
 #include "kit/appkit/NSApplication.h"
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 namespace frontend {
 
@@ -21,20 +21,21 @@ bool innermostStopped() {
 }
 }  // namespace
 
-WindowSession::WindowSession(Screen& screen, EventLoopDriver& driver, host::ScriptSession& session)
+OnScreenSession::OnScreenSession(Screen& screen, EventLoopDriver& driver,
+                                 host::PanelSession& session)
     : _screen(screen), _driver(driver), _session(session) {
     _driver.runStarting = [this] { schedule(); };
 }
 
-void WindowSession::start() { schedule(); }
+void OnScreenSession::start() { schedule(); }
 
-void WindowSession::schedule() {
+void OnScreenSession::schedule() {
     if (innermostStopped() || _screen.hasFailure()) return;
     int depth = modalDepth();
     QTimer::singleShot(0, this, [this, depth] { step(depth); });
 }
 
-void WindowSession::step(int depth) {
+void OnScreenSession::step(int depth) {
     // A turn meant for another run (one that has ended, or one a line opened since) is dropped.
     if (depth != modalDepth() || innermostStopped() || _screen.hasFailure()) return;
     _screen.flush();

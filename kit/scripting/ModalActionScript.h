@@ -28,7 +28,7 @@ enum class Commit { Return, EndEditing, None };
 // expects and acts there. Steps are taken in order as modal runs need them; a nested run (an
 // alert raised by a click) takes the steps that follow.
 //
-//     kit::ScriptedUser user;
+//     kit::ModalActionScript user;
 //     user.typeText(WindowMatcher::named("CMYKWindow"), ControlMatcher::tag(3), "12")
 //         .clickButton(WindowMatcher::named("CMYKWindow"), ControlMatcher::tag(1));
 //     user.install();
@@ -40,38 +40,40 @@ enum class Commit { Return, EndEditing, None };
 // expect fails naming both the expected and the open window; so does a step that cannot be
 // done, naming its window. Nothing waits, so nothing hangs. The first failure is also kept
 // (failure()) in case code under test swallows exceptions it should not.
-class ScriptedUser : public NSModalDriver {
+class ModalActionScript : public NSModalDriver {
   public:
     using Callback = std::function<void(NSWindow& window)>;
 
-    ScriptedUser();
-    ~ScriptedUser() override;  // uninstalls itself
-    ScriptedUser(const ScriptedUser&) = delete;
-    ScriptedUser& operator=(const ScriptedUser&) = delete;
+    ModalActionScript();
+    ~ModalActionScript() override;  // uninstalls itself
+    ModalActionScript(const ModalActionScript&) = delete;
+    ModalActionScript& operator=(const ModalActionScript&) = delete;
 
     // Installs this user as the shared application's modal driver / removes it.
     void install();
     void uninstall();
 
     // Steps.
-    ScriptedUser& clickButton(WindowMatcher window, ControlMatcher button);
+    ModalActionScript& clickButton(WindowMatcher window, ControlMatcher button);
     // Types into a text field or combo box (the text replaces the field's text) and commits.
-    ScriptedUser& typeText(WindowMatcher window, ControlMatcher field, std::string text,
-                           Commit commit = Commit::Return);
+    ModalActionScript& typeText(WindowMatcher window, ControlMatcher field, std::string text,
+                                Commit commit = Commit::Return);
     // Picks an item of a pop-up button or combo box (sends its action).
-    ScriptedUser& pickItem(WindowMatcher window, ControlMatcher control, ItemMatcher item);
-    ScriptedUser& clickStepper(WindowMatcher window, ControlMatcher stepper, StepperDirection dir);
+    ModalActionScript& pickItem(WindowMatcher window, ControlMatcher control, ItemMatcher item);
+    ModalActionScript& clickStepper(WindowMatcher window, ControlMatcher stepper,
+                                    StepperDirection dir);
     // Clicks a row of a table view (found by tag or identifier).
-    ScriptedUser& selectRow(WindowMatcher window, ControlMatcher table, NSInteger row);
+    ModalActionScript& selectRow(WindowMatcher window, ControlMatcher table, NSInteger row);
     // Clicks the alert's button by its answer or by its title.
-    ScriptedUser& answerAlert(AlertAnswer answer, std::optional<std::string> title = std::nullopt);
-    ScriptedUser& answerAlert(std::string buttonTitle,
-                              std::optional<std::string> title = std::nullopt);
+    ModalActionScript& answerAlert(AlertAnswer answer,
+                                   std::optional<std::string> title = std::nullopt);
+    ModalActionScript& answerAlert(std::string buttonTitle,
+                                   std::optional<std::string> title = std::nullopt);
     // Runs the callback in the window (to look at state mid-dialog, or to act in a way no
     // other step covers); the description names the step in messages.
-    ScriptedUser& perform(WindowMatcher window, std::string description, Callback callback);
+    ModalActionScript& perform(WindowMatcher window, std::string description, Callback callback);
     // Expects the window and does nothing there (the run then needs a further step).
-    ScriptedUser& expectWindow(WindowMatcher window);
+    ModalActionScript& expectWindow(WindowMatcher window);
 
     // All steps have been played.
     bool finished() const { return _next >= _steps.size(); }
@@ -89,7 +91,7 @@ class ScriptedUser : public NSModalDriver {
         std::string description;
         Callback action;
     };
-    ScriptedUser& add(WindowMatcher window, std::string description, Callback action);
+    ModalActionScript& add(WindowMatcher window, std::string description, Callback action);
     [[noreturn]] void fail(const std::string& message);
 
     std::vector<Step> _steps;

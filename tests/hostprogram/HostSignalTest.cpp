@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/host_Program.h"
+#include "tests/hostprogram/HostProgram.h"
 
 namespace {
 

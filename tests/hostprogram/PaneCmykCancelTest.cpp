@@ -14,7 +14,7 @@
 #include "kit/appkit/NSButton.h"
 #include "kit/appkit/NSView.h"
 #include "kit/appkit/NSWindow.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 #include "tests/plugin/pane/PaneTestSupport.h"
 
 namespace pane_test {
@@ -60,7 +60,7 @@ TEST_F(PaneEndToEnd, CancelInTheCMYKDialogRestoresAndAnnouncesKPreservation) {
     Posts posts({"CmykKPreservation"},
                 [&] { return store.value("CmykKPreservation").value_or(""); });
     const std::string cancel = plugIn.bundle()->localizedStringForKey("LABEL_CANCEL", "", "");
-    kit::ScriptedUser user;
+    kit::ModalActionScript user;
     user.perform(WindowMatcher::named("CMYKWindow"), "turn K preservation off",
                  [&](kit::NSWindow& window) {
                      ASSERT_TRUE(kPreservation->isDescendantOf(window.contentView()));

@@ -1,4 +1,4 @@
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 
 #include <algorithm>
 
@@ -6,28 +6,29 @@
 
 namespace kit {
 
-ScriptedUser::ScriptedUser() = default;
+ModalActionScript::ModalActionScript() = default;
 
-ScriptedUser::~ScriptedUser() { uninstall(); }
+ModalActionScript::~ModalActionScript() { uninstall(); }
 
-void ScriptedUser::install() {
+void ModalActionScript::install() {
     NSApplication::sharedApplication().setModalDriver(this);
     _installed = true;
 }
 
-void ScriptedUser::uninstall() {
+void ModalActionScript::uninstall() {
     if (_installed && NSApplication::sharedApplication().modalDriver() == this) {
         NSApplication::sharedApplication().setModalDriver(nullptr);
     }
     _installed = false;
 }
 
-void ScriptedUser::fail(const std::string& message) {
+void ModalActionScript::fail(const std::string& message) {
     if (!_failure) _failure = message;
     throw ScriptFailure(message);
 }
 
-ScriptedUser& ScriptedUser::add(WindowMatcher window, std::string description, Callback action) {
+ModalActionScript& ModalActionScript::add(WindowMatcher window, std::string description,
+                                          Callback action) {
     _steps.push_back(Step{std::move(window), std::move(description), std::move(action)});
     return *this;
 }
@@ -42,7 +43,7 @@ T* findControl(const NSWindow& window, const ControlMatcher& specifier) {
 
 }  // namespace
 
-ScriptedUser& ScriptedUser::clickButton(WindowMatcher window, ControlMatcher button) {
+ModalActionScript& ModalActionScript::clickButton(WindowMatcher window, ControlMatcher button) {
     std::string what = "click the button with " + button.description();
     return add(std::move(window), what, [this, button = std::move(button), what](NSWindow& w) {
         auto* b = findControl<NSButton>(w, button);
@@ -52,8 +53,8 @@ ScriptedUser& ScriptedUser::clickButton(WindowMatcher window, ControlMatcher but
     });
 }
 
-ScriptedUser& ScriptedUser::typeText(WindowMatcher window, ControlMatcher field, std::string text,
-                                     Commit commit) {
+ModalActionScript& ModalActionScript::typeText(WindowMatcher window, ControlMatcher field,
+                                               std::string text, Commit commit) {
     std::string what = "type \"" + text + "\" into the field with " + field.description();
     return add(
         std::move(window), what,
@@ -74,8 +75,8 @@ ScriptedUser& ScriptedUser::typeText(WindowMatcher window, ControlMatcher field,
         });
 }
 
-ScriptedUser& ScriptedUser::pickItem(WindowMatcher window, ControlMatcher control,
-                                     ItemMatcher item) {
+ModalActionScript& ModalActionScript::pickItem(WindowMatcher window, ControlMatcher control,
+                                               ItemMatcher item) {
     std::string what =
         "pick " + item.description() + " of the control with " + control.description();
     return add(
@@ -119,8 +120,8 @@ ScriptedUser& ScriptedUser::pickItem(WindowMatcher window, ControlMatcher contro
         });
 }
 
-ScriptedUser& ScriptedUser::clickStepper(WindowMatcher window, ControlMatcher stepper,
-                                         StepperDirection dir) {
+ModalActionScript& ModalActionScript::clickStepper(WindowMatcher window, ControlMatcher stepper,
+                                                   StepperDirection dir) {
     std::string what = std::string("click ") + (dir == StepperDirection::Up ? "up" : "down") +
                        " on the stepper with " + stepper.description();
     return add(std::move(window), what,
@@ -134,7 +135,8 @@ ScriptedUser& ScriptedUser::clickStepper(WindowMatcher window, ControlMatcher st
                });
 }
 
-ScriptedUser& ScriptedUser::selectRow(WindowMatcher window, ControlMatcher table, NSInteger row) {
+ModalActionScript& ModalActionScript::selectRow(WindowMatcher window, ControlMatcher table,
+                                                NSInteger row) {
     std::string what =
         "select row " + std::to_string(row) + " of the table with " + table.description();
     return add(std::move(window), what, [this, table = std::move(table), row, what](NSWindow& w) {
@@ -149,7 +151,8 @@ ScriptedUser& ScriptedUser::selectRow(WindowMatcher window, ControlMatcher table
     });
 }
 
-ScriptedUser& ScriptedUser::answerAlert(AlertAnswer answer, std::optional<std::string> title) {
+ModalActionScript& ModalActionScript::answerAlert(AlertAnswer answer,
+                                                  std::optional<std::string> title) {
     NSInteger tag = answer == AlertAnswer::Default     ? NSAlertDefaultReturn
                     : answer == AlertAnswer::Alternate ? NSAlertAlternateReturn
                                                        : NSAlertOtherReturn;
@@ -164,7 +167,8 @@ ScriptedUser& ScriptedUser::answerAlert(AlertAnswer answer, std::optional<std::s
     });
 }
 
-ScriptedUser& ScriptedUser::answerAlert(std::string buttonTitle, std::optional<std::string> title) {
+ModalActionScript& ModalActionScript::answerAlert(std::string buttonTitle,
+                                                  std::optional<std::string> title) {
     std::string what = "answer the alert with the button \"" + buttonTitle + "\"";
     return add(WindowMatcher::alert(std::move(title)), what,
                [this, buttonTitle = std::move(buttonTitle), what](NSWindow& w) {
@@ -175,17 +179,17 @@ ScriptedUser& ScriptedUser::answerAlert(std::string buttonTitle, std::optional<s
                });
 }
 
-ScriptedUser& ScriptedUser::perform(WindowMatcher window, std::string description,
-                                    Callback callback) {
+ModalActionScript& ModalActionScript::perform(WindowMatcher window, std::string description,
+                                              Callback callback) {
     return add(std::move(window), std::move(description), std::move(callback));
 }
 
-ScriptedUser& ScriptedUser::expectWindow(WindowMatcher window) {
+ModalActionScript& ModalActionScript::expectWindow(WindowMatcher window) {
     std::string what = "expect " + window.description();
     return add(std::move(window), what, [](NSWindow&) {});
 }
 
-void ScriptedUser::runModalSession(NSModalSession& session) {
+void ModalActionScript::runModalSession(NSModalSession& session) {
     NSWindow* window = session.window();
     while (!session.isStopped()) {
         // The window may have gone away inside a step; nothing can act there any more.

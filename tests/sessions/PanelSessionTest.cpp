@@ -1,4 +1,4 @@
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 namespace host {
-class ScriptSession;
+class PanelSession;
 }
 
 namespace frontend {
@@ -19,9 +19,9 @@ class Screen;
 //
 // A line that fails is kept by the screen, which ends the runs it is inside; the end of the
 // lines is `finished`, or a failure kept.
-class WindowSession : public QObject {
+class OnScreenSession : public QObject {
   public:
-    WindowSession(Screen& screen, EventLoopDriver& driver, host::ScriptSession& session);
+    OnScreenSession(Screen& screen, EventLoopDriver& driver, host::PanelSession& session);
 
     void start();
     std::function<void()> beforeLine;
@@ -33,7 +33,7 @@ class WindowSession : public QObject {
 
     Screen& _screen;
     EventLoopDriver& _driver;
-    host::ScriptSession& _session;
+    host::PanelSession& _session;
 };
 
 }  // namespace frontend

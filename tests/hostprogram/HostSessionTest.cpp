@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 
-#include "tests/e2e/host_Program.h"
+#include "kit/foundation/InstallLocation.h"
+#include "tests/hostprogram/HostProgram.h"
 
 namespace {
 
@@ -510,6 +513,42 @@ TEST(HostProgram, OutputThatCannotBeWrittenFailsAndSavesNothing) {
         EXPECT_EQ(r.status, 1) << c.output << " " << c.says;
         EXPECT_TRUE(contains(r.err, "colorpane-host: " + c.says)) << r.err;
         EXPECT_FALSE(std::filesystem::exists(w.path("saved.plist"))) << c.says;
+    }
+}
+
+// The programs find their parts from where they are installed, or from COLORPANE_PREFIX; an
+// installation without the host's strings says so and reads in English, never silently.
+TEST(HostProgram, AMissingStringsBundleIsAWarningAndTheHostReadsInEnglish) {
+    Workspace w;
+    ProgramRun r =
+        w.run({"--bundle", COLORPANE_BUNDLE_DIR}, "COLORPANE_PREFIX=/nonexistent LANGUAGE=ja");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err,
+                         "warning: the host's strings bundle is not at "
+                         "/nonexistent/share/colorpane/ColorPaneHost.bundle "
+                         "(COLORPANE_PREFIX=/nonexistent); the host's texts stay in English"))
+        << r.err;
+    EXPECT_TRUE(contains(r.out, "RIP mode [RipMode]")) << r.out;
+    // The pane's own texts come from its bundle, which was given: they are Japanese.
+    EXPECT_TRUE(contains(r.out, "pane \"カラー\" (plug-in)")) << r.out;
+    // Without --bundle, the pane is looked for under the prefix too, and its absence is named.
+    ProgramRun missing = w.run({}, "COLORPANE_PREFIX=/nonexistent");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(contains(missing.err, "/nonexistent/")) << missing.err;
+}
+
+// --version tells the project's version, in every program.
+TEST(HostProgram, EveryProgramTellsItsVersion) {
+    Workspace w;
+    for (const char* program : {"colorpane-host", "colorpane-tool", "colorpane-print"}) {
+        const std::string out = w.path("version");
+        const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + COLORPANE_BIN_DIR +
+                                    "/" + program + "' --version >'" + out + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << program;
+        std::ifstream in(out);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, std::string(program) + " " + kit::colorPaneVersion()) << program;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "kit/appkit/AppKit.h"
 #include "kit/foundation/Exception.h"
-#include "kit/scripting/ScriptedUser.h"
+#include "kit/scripting/ModalActionScript.h"
 
 using namespace kit;
 
@@ -56,14 +56,14 @@ class Dialog : public NSWindowController, public NSWindowDelegate {
     std::function<void()> onBecomingMain;
 };
 
-class ScriptedUserTest : public ::testing::Test {
+class ModalActionScriptTest : public ::testing::Test {
   protected:
     void SetUp() override { g_becameMain.clear(); }
     void TearDown() override { NSApplication::sharedApplication().resetForTesting(); }
-    ScriptedUser user;
+    ModalActionScript user;
 };
 
-TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
+TEST_F(ModalActionScriptTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
     Dialog a("A"), b("B");
     NSInteger alertAnswer = 99, bResult = 99;
     a.onOpen = [&] { bResult = b.runModal(); };
@@ -95,7 +95,7 @@ TEST_F(ScriptedUserTest, AnAlertOverADialogOverADialogAndEachBecomesMainAgain) {
 // The dialog's delegate throws as it becomes main again when the alert above it closes: the
 // exception reaches the caller of the outer run, as anything raised inside a run does, and
 // both runs are popped.
-TEST_F(ScriptedUserTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotTheProcess) {
+TEST_F(ModalActionScriptTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotTheProcess) {
     Dialog a("A");
     a.onOpen = [] { NSRunAlertPanel("Sure?", "", "OK", std::nullopt, std::nullopt); };
     a.onBecomingMain = [] {
@@ -110,7 +110,7 @@ TEST_F(ScriptedUserTest, ADelegateThatThrowsAsARunAboveItEndsFailsTheRunNotThePr
     EXPECT_TRUE(user.finished());
 }
 
-TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
+TEST_F(ModalActionScriptTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
     Dialog a("A"), b("B");
     a.onOpen = [&] { b.runModal(); };
     user.clickButton(WindowMatcher::named("AWindow"),
@@ -134,7 +134,7 @@ TEST_F(ScriptedUserTest, AScriptThatRunsOutFailsAtOnceNamingBothWindows) {
               std::vector<std::string>{"\"A\" [AWindow]: click the button with tag 5"});
 }
 
-TEST_F(ScriptedUserTest, AnUnexpectedWindowFailsNamingBothWindows) {
+TEST_F(ModalActionScriptTest, AnUnexpectedWindowFailsNamingBothWindows) {
     Dialog a("A");
     user.clickButton(WindowMatcher::named("SelectWindow"), ControlMatcher::tag(1));
     user.install();
@@ -149,7 +149,7 @@ TEST_F(ScriptedUserTest, AnUnexpectedWindowFailsNamingBothWindows) {
     EXPECT_EQ(user.remainingSteps(), 1u);
 }
 
-TEST_F(ScriptedUserTest, AFailureSwallowedByTheCodeUnderTestIsStillKept) {
+TEST_F(ModalActionScriptTest, AFailureSwallowedByTheCodeUnderTestIsStillKept) {
     Dialog a("A"), b("B");
     a.onOpen = [&] {
         try {
@@ -169,7 +169,7 @@ TEST_F(ScriptedUserTest, AFailureSwallowedByTheCodeUnderTestIsStillKept) {
         << *user.failure();
 }
 
-TEST_F(ScriptedUserTest, ARunWithoutADriverFailsInsteadOfHanging) {
+TEST_F(ModalActionScriptTest, ARunWithoutADriverFailsInsteadOfHanging) {
     Dialog a("A");
     EXPECT_THROW(a.runModal(), ModalRunError);
     EXPECT_EQ(NSApplication::sharedApplication().modalSessions().size(), 0u);
@@ -182,28 +182,28 @@ TEST_F(ScriptedUserTest, ARunWithoutADriverFailsInsteadOfHanging) {
     EXPECT_THROW(a.runModal(), ModalRunError);
 }
 
-TEST_F(ScriptedUserTest, AlertAnswers) {
+TEST_F(ModalActionScriptTest, AlertAnswers) {
     struct Case {
-        std::function<void(ScriptedUser&)> answer;
+        std::function<void(ModalActionScript&)> answer;
         std::optional<std::string> alternate, other;
         NSInteger expected;
     };
     const Case cases[] = {
-        {[](ScriptedUser& u) { u.answerAlert(AlertAnswer::Default); }, "No", "Later", 1},
-        {[](ScriptedUser& u) { u.answerAlert(AlertAnswer::Alternate); }, "No", "Later", 0},
-        {[](ScriptedUser& u) { u.answerAlert(AlertAnswer::Other); }, "No", "Later", -1},
-        {[](ScriptedUser& u) { u.answerAlert("Later"); }, "No", "Later", -1},
-        {[](ScriptedUser& u) { u.answerAlert("OK", "Title"); }, std::nullopt, std::nullopt, 1},
+        {[](ModalActionScript& u) { u.answerAlert(AlertAnswer::Default); }, "No", "Later", 1},
+        {[](ModalActionScript& u) { u.answerAlert(AlertAnswer::Alternate); }, "No", "Later", 0},
+        {[](ModalActionScript& u) { u.answerAlert(AlertAnswer::Other); }, "No", "Later", -1},
+        {[](ModalActionScript& u) { u.answerAlert("Later"); }, "No", "Later", -1},
+        {[](ModalActionScript& u) { u.answerAlert("OK", "Title"); }, std::nullopt, std::nullopt, 1},
     };
     for (const Case& c : cases) {
-        ScriptedUser u;
+        ModalActionScript u;
         c.answer(u);
         u.install();
         EXPECT_EQ(NSRunAlertPanel("Title", "Message", std::nullopt, c.alternate, c.other),
                   c.expected);
         EXPECT_TRUE(u.finished());
     }
-    ScriptedUser u;
+    ModalActionScript u;
     u.answerAlert(AlertAnswer::Alternate);
     u.install();
     EXPECT_THROW(NSRunAlertPanel("Title", "Message", "OK", std::nullopt, std::nullopt),
@@ -211,7 +211,7 @@ TEST_F(ScriptedUserTest, AlertAnswers) {
         << "an alert without an alternate button cannot be answered with it";
 }
 
-TEST_F(ScriptedUserTest, StepsActOnFieldsListsSteppersAndTables) {
+TEST_F(ModalActionScriptTest, StepsActOnFieldsListsSteppersAndTables) {
     struct Rows : NSTableViewDataSource {
         NSInteger numberOfRowsInTableView(NSTableView*) override { return 3; }
         ObjectValue tableView(NSTableView*, NSTableColumn*, NSInteger row) override {
@@ -260,7 +260,7 @@ TEST_F(ScriptedUserTest, StepsActOnFieldsListsSteppersAndTables) {
     EXPECT_EQ(user.transcript().size(), 8u);
 }
 
-TEST_F(ScriptedUserTest, StepsThatCannotBeDoneFail) {
+TEST_F(ModalActionScriptTest, StepsThatCannotBeDoneFail) {
     Dialog a("A");
     NSView* content = a.window()->contentView();
     auto* field = static_cast<NSTextField*>(content->addSubview(std::make_unique<NSTextField>()));
@@ -271,18 +271,22 @@ TEST_F(ScriptedUserTest, StepsThatCannotBeDoneFail) {
     popup->setTag(11);
     popup->addItemWithTitle("CMYK");
     const WindowMatcher w = WindowMatcher::named("AWindow");
-    const std::pair<std::function<void(ScriptedUser&)>, const char*> cases[] = {
-        {[&](ScriptedUser& u) { u.typeText(w, ControlMatcher::tag(10), "x"); }, "takes no typing"},
-        {[&](ScriptedUser& u) { u.pickItem(w, ControlMatcher::tag(11), ItemMatcher::index(3)); },
+    const std::pair<std::function<void(ModalActionScript&)>, const char*> cases[] = {
+        {[&](ModalActionScript& u) { u.typeText(w, ControlMatcher::tag(10), "x"); },
+         "takes no typing"},
+        {[&](ModalActionScript& u) {
+             u.pickItem(w, ControlMatcher::tag(11), ItemMatcher::index(3));
+         },
          "has no such item"},
-        {[&](ScriptedUser& u) { u.selectRow(w, ControlMatcher::tag(11), 0); }, "no such table"},
-        {[&](ScriptedUser& u) {
+        {[&](ModalActionScript& u) { u.selectRow(w, ControlMatcher::tag(11), 0); },
+         "no such table"},
+        {[&](ModalActionScript& u) {
              u.clickStepper(w, ControlMatcher::tag(99), StepperDirection::Down);
          },
          "no such stepper"},
     };
     for (const auto& [step, message] : cases) {
-        ScriptedUser u;
+        ModalActionScript u;
         step(u);
         u.install();
         try {

@@ -11,7 +11,7 @@
 #include "kit/foundation/NSLog.h"
 #include "kit/foundation/NSUserDefaults.h"
 #include "plugin/dialogs/IconedCell.h"
-#include "sessions/PanelPrinter.h"
+#include "sessions/ViewText.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class SwatchTable : public kit::NSTableViewDataSource, public IconProperty {
     }
 };
 
-class PanelPrinter : public ::testing::Test {
+class ViewText : public ::testing::Test {
   protected:
     void SetUp() override {
         kit::NSUserDefaults::standardUserDefaults().resetForTesting();
@@ -95,7 +95,7 @@ class PanelPrinter : public ::testing::Test {
     kit::NSWindow window;
 };
 
-TEST_F(PanelPrinter, SwatchesShowTheirManagedColour) {
+TEST_F(ViewText, SwatchesShowTheirManagedColour) {
     struct Case {
         const char* what;
         std::optional<std::string> profile;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/appkit/NSModalSession.h"
-#include "sessions/ScriptInput.h"
+#include "sessions/ControlInput.h"
 #include "sessions/ScriptReader.h"
 #include "sessions/SessionContext.h"
 
@@ -28,13 +28,13 @@ class PrintPanel;
 // The commands themselves live in sessions/, one file each, and reach the panel through
 // SessionContext, which the session implements: where the user's eyes are, and what a name
 // means there.
-class ScriptSession : public kit::NSModalDriver, public SessionContext {
+class PanelSession : public kit::NSModalDriver, public SessionContext {
   public:
     // Reports go to `report`.
-    ScriptSession(PrintPanel& panel, std::vector<ScriptLine> lines, std::ostream& report);
-    ~ScriptSession() override;
-    ScriptSession(const ScriptSession&) = delete;
-    ScriptSession& operator=(const ScriptSession&) = delete;
+    PanelSession(PrintPanel& panel, std::vector<ScriptLine> lines, std::ostream& report);
+    ~PanelSession() override;
+    PanelSession(const PanelSession&) = delete;
+    PanelSession& operator=(const PanelSession&) = delete;
 
     // Plays every line; throws ScriptError at the first that fails.
     void run();
@@ -46,8 +46,8 @@ class ScriptSession : public kit::NSModalDriver, public SessionContext {
     // does what each line asks of a control. With a waiting driver (not owned), a dialog's run
     // waits in that driver (a window's event loop) instead of playing the lines itself, and
     // whoever runs that loop plays them one by one with playNextLine.
-    void setInput(ScriptInput* input) { _input = input ? input : &_kitInput; }
-    ScriptInput& input() override { return *_input; }
+    void setInput(ControlInput* input) { _input = input ? input : &_kitInput; }
+    ControlInput& input() override { return *_input; }
     void setWaitingDriver(kit::NSModalDriver* driver) { _waiting = driver; }
     bool hasNextLine() const { return _next < _lines.size(); }
     // Plays the next line; throws ScriptError when it fails.
@@ -89,8 +89,8 @@ class ScriptSession : public kit::NSModalDriver, public SessionContext {
     // The first failure, kept in case code between the dialog and the session drops it.
     mutable std::optional<ScriptError> _failure;
     kit::NSModalDriver* _previousDriver = nullptr;
-    ScriptInput _kitInput;
-    ScriptInput* _input = &_kitInput;
+    ControlInput _kitInput;
+    ControlInput* _input = &_kitInput;
     kit::NSModalDriver* _waiting = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "sessions/PanelPrinter.h"
+#include "sessions/ViewText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -121,9 +121,9 @@ std::string comboItemText(const kit::ObjectValue& item) {
     return withSwatch(swatch, item.stringValue());
 }
 
-class Printer {
+class ViewTextWriter {
   public:
-    explicit Printer(std::ostringstream& out) : _out(out) {}
+    explicit ViewTextWriter(std::ostringstream& out) : _out(out) {}
 
     void line(int indent, const std::string& text) {
         _out << std::string(static_cast<std::size_t>(indent) * 2, ' ') << text << "\n";
@@ -304,7 +304,7 @@ class Printer {
 std::string describeView(const kit::NSView* view, int indent) {
     std::ostringstream out;
     if (view != nullptr) {
-        Printer(out).view(*view, indent);
+        ViewTextWriter(out).view(*view, indent);
     }
     return out.str();
 }
@@ -317,7 +317,7 @@ std::string describeWindow(const kit::NSWindow& window) {
     }
     out << "\n";
     if (window.contentView() != nullptr) {
-        Printer(out).view(*window.contentView(), 1);
+        ViewTextWriter(out).view(*window.contentView(), 1);
     }
     return out.str();
 }
@@ -327,11 +327,11 @@ std::string describePanel(const PrintPanel& panel) {
     out << "printer " << quoted(panel.printer().name) << "\n";
     for (const HostPane& pane : panel.hostPanes()) {
         out << "pane " << quoted(pane.name) << " (host)\n";
-        Printer(out).view(*pane.view, 1);
+        ViewTextWriter(out).view(*pane.view, 1);
     }
     out << "pane " << quoted(panel.paneName()) << " (plug-in)\n";
     if (panel.paneView() != nullptr) {
-        Printer(out).view(*panel.paneView(), 1);
+        ViewTextWriter(out).view(*panel.paneView(), 1);
     }
     return out.str();
 }

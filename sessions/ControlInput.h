@@ -24,9 +24,9 @@ class SliderControl;
 // class) each is the control's user-action method; a window's input sends real mouse and key
 // events to the widget that shows the control, which end in the same methods. Each answers
 // false when the control would not take it (disabled, not shown).
-class ScriptInput {
+class ControlInput {
   public:
-    virtual ~ScriptInput() = default;
+    virtual ~ControlInput() = default;
 
     virtual bool click(kit::NSButton& button);
     virtual bool pick(kit::NSPopUpButton& popUp, kit::NSInteger index);

@@ -1,4 +1,4 @@
-#include "sessions/ScriptSession.h"
+#include "sessions/PanelSession.h"
 
 #include "host/PrintPanel.h"
 #include "kit/appkit/NSApplication.h"
@@ -11,21 +11,21 @@
 
 namespace host {
 
-ScriptSession::ScriptSession(PrintPanel& panel, std::vector<ScriptLine> lines, std::ostream& report)
+PanelSession::PanelSession(PrintPanel& panel, std::vector<ScriptLine> lines, std::ostream& report)
     : _panel(panel), _lines(std::move(lines)), _report(report) {
     kit::NSApplication& app = kit::NSApplication::sharedApplication();
     _previousDriver = app.modalDriver();
     app.setModalDriver(this);
 }
 
-ScriptSession::~ScriptSession() {
+PanelSession::~PanelSession() {
     kit::NSApplication& app = kit::NSApplication::sharedApplication();
     if (app.modalDriver() == this) {
         app.setModalDriver(_previousDriver);
     }
 }
 
-ScriptError ScriptSession::failure(const std::string& message) const {
+ScriptError PanelSession::failure(const std::string& message) const {
     ScriptError error(_current != nullptr ? _current->number : 0, message);
     if (!_failure) {
         _failure = error;
@@ -33,19 +33,19 @@ ScriptError ScriptSession::failure(const std::string& message) const {
     return error;
 }
 
-void ScriptSession::run() {
+void PanelSession::run() {
     while (_next < _lines.size()) {
         play(_lines[_next++]);
     }
     finish();
 }
 
-void ScriptSession::playNextLine() {
+void PanelSession::playNextLine() {
     if (_failure) throw *_failure;
     if (_next < _lines.size()) play(_lines[_next++]);
 }
 
-void ScriptSession::finish() {
+void PanelSession::finish() {
     if (kit::NSWindow* window = dialog()) {
         if (!_lines.empty()) _current = &_lines.back();
         fail("the script ended while " + windowName(*window) + " is open");
@@ -56,11 +56,11 @@ void ScriptSession::finish() {
     }
 }
 
-void ScriptSession::modalSessionDidStop(kit::NSModalSession& session) {
+void PanelSession::modalSessionDidStop(kit::NSModalSession& session) {
     if (_waiting != nullptr) _waiting->modalSessionDidStop(session);
 }
 
-void ScriptSession::runModalSession(kit::NSModalSession& session) {
+void PanelSession::runModalSession(kit::NSModalSession& session) {
     if (_failure) {
         throw *_failure;
     }
@@ -101,20 +101,18 @@ void ScriptSession::runModalSession(kit::NSModalSession& session) {
     _report << " (" << session.code().value_or(0) << ")\n";
 }
 
-kit::NSWindow* ScriptSession::dialog() const {
-    return _dialogs.empty() ? nullptr : _dialogs.back();
-}
+kit::NSWindow* PanelSession::dialog() const { return _dialogs.empty() ? nullptr : _dialogs.back(); }
 
-kit::NSView* ScriptSession::contextView() const {
+kit::NSView* PanelSession::contextView() const {
     if (kit::NSWindow* d = dialog()) {
         return d->contentView();
     }
     return _panel.shownPane();
 }
 
-kit::NSView* ScriptSession::shownPane() const { return _panel.shownPane(); }
+kit::NSView* PanelSession::shownPane() const { return _panel.shownPane(); }
 
-std::string ScriptSession::contextName() const {
+std::string PanelSession::contextName() const {
     if (kit::NSWindow* d = dialog()) {
         return "the dialog " + windowName(*d);
     }
@@ -126,14 +124,14 @@ std::string ScriptSession::contextName() const {
     return "the pane " + quoted(_panel.paneName());
 }
 
-void ScriptSession::requirePanel(const char* command) const {
+void PanelSession::requirePanel(const char* command) const {
     if (kit::NSWindow* d = dialog()) {
         fail(std::string("\"") + command + "\" is for the print panel, and " + windowName(*d) +
              " is open");
     }
 }
 
-kit::NSView* ScriptSession::findShown(const std::string& reference) const {
+kit::NSView* PanelSession::findShown(const std::string& reference) const {
     kit::NSView* root = contextView();
     if (root == nullptr) {
         return nullptr;
@@ -143,7 +141,7 @@ kit::NSView* ScriptSession::findShown(const std::string& reference) const {
     return byReference(views, reference);
 }
 
-std::string ScriptSession::whereIs(const kit::NSView* view) const {
+std::string PanelSession::whereIs(const kit::NSView* view) const {
     std::vector<std::string> pages;
     const kit::NSView* v = view;
     bool hidden = false;
@@ -177,7 +175,7 @@ std::string ScriptSession::whereIs(const kit::NSView* view) const {
     return where + (hidden ? " (hidden)" : "");
 }
 
-kit::NSView* ScriptSession::findControl(const std::string& reference) const {
+kit::NSView* PanelSession::findControl(const std::string& reference) const {
     if (kit::NSView* shown = findShown(reference)) {
         return shown;
     }
@@ -205,7 +203,7 @@ kit::NSView* ScriptSession::findControl(const std::string& reference) const {
     fail("no control " + quoted(reference) + " in " + contextName());
 }
 
-void ScriptSession::play(const ScriptLine& line) {
+void PanelSession::play(const ScriptLine& line) {
     _current = &line;
     _report << "> " << line.text << "\n";
     const ScriptCommand* command = findScriptCommand(line.command);

@@ -1,4 +1,4 @@
-#include "frontend/host/WindowInput.h"
+#include "frontend/host/WidgetEventInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,19 +38,19 @@ void typeKeys(QWidget* widget, const QString& text) {
     }
 }
 
-WindowInput::WindowInput(Screen& screen, PrintPanelWindow& window)
+WidgetEventInput::WidgetEventInput(Screen& screen, PrintPanelWindow& window)
     : _screen(screen), _window(&window) {}
 
-WindowInput::WindowInput(Screen& screen) : _screen(screen), _window(nullptr) {}
+WidgetEventInput::WidgetEventInput(Screen& screen) : _screen(screen), _window(nullptr) {}
 
-QWidget* WindowInput::reachable(const kit::NSView& view) {
+QWidget* WidgetEventInput::reachable(const kit::NSView& view) {
     _screen.flush();
     QWidget* w = _screen.widgetOf(&view);
     if (w == nullptr || !w->isVisible() || !w->isEnabled()) return nullptr;
     return w;
 }
 
-bool WindowInput::click(kit::NSButton& button) {
+bool WidgetEventInput::click(kit::NSButton& button) {
     QWidget* w = reachable(button);
     if (w == nullptr) return false;
     QPoint at = w->rect().center();
@@ -66,7 +66,7 @@ bool WindowInput::click(kit::NSButton& button) {
     return true;
 }
 
-bool WindowInput::chooseFromList(QComboBox& combo, int index) {
+bool WidgetEventInput::chooseFromList(QComboBox& combo, int index) {
     if (index < 0 || index >= combo.count()) return false;
     auto* model = combo.model();
     if (!(model->flags(model->index(index, combo.modelColumn())) & Qt::ItemIsEnabled)) return false;
@@ -80,14 +80,14 @@ bool WindowInput::chooseFromList(QComboBox& combo, int index) {
     return true;
 }
 
-bool WindowInput::pick(kit::NSPopUpButton& popUp, kit::NSInteger index) {
+bool WidgetEventInput::pick(kit::NSPopUpButton& popUp, kit::NSInteger index) {
     auto* combo = qobject_cast<QComboBox*>(reachable(popUp));
     if (combo == nullptr) return false;
     combo->setFocus(Qt::MouseFocusReason);
     return chooseFromList(*combo, static_cast<int>(index));
 }
 
-bool WindowInput::pick(kit::NSComboBox& comboBox, kit::NSInteger index) {
+bool WidgetEventInput::pick(kit::NSComboBox& comboBox, kit::NSInteger index) {
     auto* combo = qobject_cast<QComboBox*>(reachable(comboBox));
     if (combo == nullptr) return false;
     QStyleOptionComboBox option;
@@ -100,7 +100,7 @@ bool WindowInput::pick(kit::NSComboBox& comboBox, kit::NSInteger index) {
     return chooseFromList(*combo, static_cast<int>(index));
 }
 
-bool WindowInput::type(kit::NSTextField& field, const std::string& text) {
+bool WidgetEventInput::type(kit::NSTextField& field, const std::string& text) {
     QWidget* w = reachable(field);
     if (w == nullptr) return false;
     QLineEdit* edit = qobject_cast<QLineEdit*>(w);
@@ -121,7 +121,7 @@ bool WindowInput::type(kit::NSTextField& field, const std::string& text) {
     return true;
 }
 
-bool WindowInput::step(kit::NSStepper& stepper, bool up) {
+bool WidgetEventInput::step(kit::NSStepper& stepper, bool up) {
     auto* w = dynamic_cast<StepperWidget*>(reachable(stepper));
     if (w == nullptr) return false;
     QWidget* arrow = up ? w->upButton() : w->downButton();
@@ -129,7 +129,7 @@ bool WindowInput::step(kit::NSStepper& stepper, bool up) {
     return true;
 }
 
-bool WindowInput::clickRow(kit::NSTableView& table, kit::NSInteger row) {
+bool WidgetEventInput::clickRow(kit::NSTableView& table, kit::NSInteger row) {
     auto* w = dynamic_cast<TableViewWidget*>(reachable(table));
     if (w == nullptr || row < 0 || row >= table.numberOfRows()) return false;
     QRect r = w->rowRect(static_cast<int>(row));
@@ -146,7 +146,7 @@ bool WindowInput::clickRow(kit::NSTableView& table, kit::NSInteger row) {
     return true;
 }
 
-bool WindowInput::clickTab(kit::NSTabView& tabView, kit::NSInteger index) {
+bool WidgetEventInput::clickTab(kit::NSTabView& tabView, kit::NSInteger index) {
     auto* w = dynamic_cast<TabViewWidget*>(reachable(tabView));
     if (w == nullptr || !w->tabBar()->isVisible() || index < 0 || index >= w->tabBar()->count())
         return false;
@@ -155,7 +155,7 @@ bool WindowInput::clickTab(kit::NSTabView& tabView, kit::NSInteger index) {
     return true;
 }
 
-bool WindowInput::moveSlider(host::SliderControl& slider, double value) {
+bool WidgetEventInput::moveSlider(host::SliderControl& slider, double value) {
     auto* w = dynamic_cast<SliderWidget*>(reachable(slider));
     if (w == nullptr) return false;
     int target = w->positionOf(value);
@@ -187,7 +187,7 @@ bool WindowInput::moveSlider(host::SliderControl& slider, double value) {
     return true;
 }
 
-void WindowInput::choosePane(int index, const std::function<void()>& show) {
+void WidgetEventInput::choosePane(int index, const std::function<void()>& show) {
     if (_window == nullptr) {
         show();
         return;
