@@ -1,4 +1,5 @@
-// The print panel's window on Qt's offscreen screen, or on the display DISPLAY names. Figures:
+// The print panel's window on Qt's offscreen screen, or, when DISPLAY names one, on that display
+// (every figure then runs there; the first two are meant offscreen). Figures:
 //
 // - window up: the screen made, every widget of the pane and the host's pane built, the window
 //   shown and drawn once (a grab paints every widget); beside its floor, the same number of
@@ -241,8 +242,9 @@ BENCHMARK(BM_OneActionFloor)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_floor::run(argc, argv,
-                            {{"BM_WindowUp", "BM_WindowUpFloor"},
-                             {"BM_OneAction", "BM_OneActionFloor"},
-                             {"BM_WindowUpOnDisplay", "BM_WindowUpOnDisplayFloor"}});
+    return bench_floor::run(
+        argc, argv,
+        {{"BM_WindowUp", "BM_WindowUpFloor"},
+         {"BM_OneAction", "BM_OneActionFloor"},
+         {"BM_WindowUpOnDisplay/real_time", "BM_WindowUpOnDisplayFloor/real_time"}});
 }

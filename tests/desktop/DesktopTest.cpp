@@ -325,8 +325,22 @@ TEST(HostWindowSequence, AListScrollsToItsLastRowAndADoubleClickPicksARow) {
     ASSERT_TRUE(waitUntil([&] { return tableTop() == top; }, 3s));
     s.picture("Select a File");
 
-    // Sideways the table never moves, and the second row double-clicked is picked.
+    // Tabbing round to the table leaves it where it is, sideways too.
+    bool reached = false;
+    for (int i = 0; i < 6 && !reached; ++i) {
+        s.desktop.key("Tab");
+        reached = waitUntil(
+            [&] {
+                auto t = s.controlOfKind(dialog->id, "frontend::TableViewWidget");
+                return t && t->state.find(",focus") != std::string::npos;
+            },
+            300ms);
+    }
+    EXPECT_TRUE(reached);
+    std::this_thread::sleep_for(200ms);
     EXPECT_EQ(s.controlOfKind(dialog->id, "frontend::TableViewWidget")->x, table->x);
+    EXPECT_EQ(tableTop(), top);
+    // The second row double-clicked is picked.
     s.desktop.doubleClick(table->x + 40, top + 19 + 8);
     ASSERT_TRUE(s.waitGone("Select a File"));
     ASSERT_TRUE(s.click(print->id, "Print"));
