@@ -374,7 +374,7 @@ std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const std::s
 }
 
 std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const PpdPrinter& ppd,
-                                   const std::string& bundlePath) {
+                                       const std::string& bundlePath) {
     std::optional<std::string> uiPath = printer.uiFilePath;
     if (!uiPath) {
         if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath)) {
