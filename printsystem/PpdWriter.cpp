@@ -460,21 +460,6 @@ std::string quotedValue(const std::string& utf8, std::size_t limit) {
     return out;
 }
 
-// The pane's rules that forbid a combination of values, by main keyword and value. The
-// divided-image controls mean nothing without photo correction or under the APPE RIP, the
-// application-divided image needs the divided image, and CMYK conversion is not offered for
-// gray output with shadow tone priority. The CMYK edit button's rule only decides whether the
-// CMYK dialog opens; the four CMYK options keep their meaning, so it is no constraint.
-const std::vector<std::vector<std::pair<std::string, std::string>>>& constraintRules() {
-    static const std::vector<std::vector<std::pair<std::string, std::string>>> rules = {
-        {{"RipMode", "Appe"}, {"ImageComposeDividedImage", "True"}},
-        {{"ImagePhotoAutoCorrection", "Off"}, {"ImageComposeDividedImage", "True"}},
-        {{"ImageComposeDividedImage", "False"}, {"ImageComposeAppDividedImage", "True"}},
-        {{"ShadowTonePriority", "On"}, {"ColorMode", "Gray"}, {"ConvertCmyk", "True"}},
-    };
-    return rules;
-}
-
 std::string Writer::text(const std::vector<Group>& groups) const {
     std::string name = quotedValue(
         _source.printerName.empty() ? std::string("Production press") : _source.printerName, 63);
@@ -635,6 +620,21 @@ std::map<std::string, std::string> stringsTable(const std::string& path) {
 }
 
 }  // namespace
+
+// The pane's rules that forbid a combination of values, by main keyword and value. The
+// divided-image controls mean nothing without photo correction or under the APPE RIP, the
+// application-divided image needs the divided image, and CMYK conversion is not offered for
+// gray output with shadow tone priority. The CMYK edit button's rule only decides whether the
+// CMYK dialog opens; the four CMYK options keep their meaning, so it is no constraint.
+const std::vector<ConstraintRule>& constraintRules() {
+    static const std::vector<ConstraintRule> rules = {
+        {{"RipMode", "Appe"}, {"ImageComposeDividedImage", "True"}},
+        {{"ImagePhotoAutoCorrection", "Off"}, {"ImageComposeDividedImage", "True"}},
+        {{"ImageComposeDividedImage", "False"}, {"ImageComposeAppDividedImage", "True"}},
+        {{"ShadowTonePriority", "On"}, {"ColorMode", "Gray"}, {"ConvertCmyk", "True"}},
+    };
+    return rules;
+}
 
 std::string ppdKeywordFor(const std::string& mainKeyword, bool custom) {
     // Room for "ja.ParamCustom" (a custom option) or "Default" before the keyword.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ControlDescription.h"
@@ -29,6 +30,13 @@ struct PpdSource {
     // option without pages is in the group "ColorOptions".
     std::map<std::string, std::vector<std::string>> pages;
 };
+
+// The pane's rules that forbid a combination of values, by main keyword and value: the values
+// before the last forbid the last one. The pane keeps to them by disabling the last option's
+// control while the others hold; the PPD carries them as constraints, and the print system's
+// resolver then gives the last option its other value.
+using ConstraintRule = std::vector<std::pair<std::string, std::string>>;
+const std::vector<ConstraintRule>& constraintRules();
 
 // The PPD 4.3 text of the press (the format and its choices are in printsystem/README.md). Every
 // option of the descriptions becomes a PPD option with its choices and default, English texts
