@@ -1,5 +1,6 @@
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "FrontendFixture.h"
 #include "kit/foundation/Exception.h"
@@ -130,6 +131,50 @@ TEST_F(Modal, QuittingCancelsEveryOpenDialogInnermostFirst) {
     EXPECT_EQ(innerCode, 0);
     EXPECT_EQ(Dialog::cancelled, (std::vector<std::string>{"inner", "outer"}));
     EXPECT_TRUE(finished);
+}
+
+}  // namespace
+
+namespace {
+
+// The same window run again inside its own run (a button pressed twice before the window could
+// refuse it): once the inner run ends and orders the window out, the outer run has no window to
+// answer it and ends too, and quitting never waits on it.
+TEST_F(Modal, ARunWhoseWindowWentOutWithARunInsideItEnds) {
+    Dialog dialog("Dialog");
+    NSInteger inner = -1;
+    later([&] {
+        later([&] { QTest::keyClick(shownWindow(dialog), Qt::Key_Return); });
+        inner = dialog.run();
+    });
+    EXPECT_EQ(dialog.run(), NSModalResponseAbort);
+    EXPECT_EQ(inner, 1);
+    EXPECT_TRUE(NSApplication::sharedApplication().modalSessions().empty());
+}
+
+// A window opened from another is its dialog: transient for it, application modal, placed over
+// it and inside the screen.
+TEST_F(Modal, ADialogBelongsToTheWindowOfTheRunBelowAndOpensOverIt) {
+    Dialog outer("Outer");
+    Dialog inner("Inner");
+    frontend::WindowWidget* shownOuter = nullptr;
+    frontend::WindowWidget* shownInner = nullptr;
+    later([&] {
+        shownOuter = shownWindow(outer);
+        later([&] {
+            shownInner = shownWindow(inner);
+            ASSERT_NE(shownInner, nullptr);
+            EXPECT_EQ(shownInner->windowModality(), Qt::ApplicationModal);
+            ASSERT_NE(shownInner->windowHandle(), nullptr);
+            EXPECT_EQ(shownInner->windowHandle()->transientParent(), shownOuter->windowHandle());
+            EXPECT_EQ(shownInner->frameGeometry().center(), shownOuter->frameGeometry().center());
+            QTest::keyClick(shownInner, Qt::Key_Escape);
+        });
+        inner.run();
+        QTest::keyClick(shownOuter, Qt::Key_Escape);
+    });
+    outer.run();
+    ASSERT_NE(shownInner, nullptr);
 }
 
 }  // namespace
