@@ -24,8 +24,12 @@ class Reporter : public benchmark::ConsoleReporter {
                 continue;
             }
             Figure f;
-            // Processor time: on a loaded machine it is what the work itself took.
-            f.nsPerIteration = run.GetAdjustedCPUTime() * nanoseconds(run.time_unit);
+            // Processor time: on a loaded machine it is what the work itself took. A benchmark
+            // that asks for real time (one that runs programs of its own, whose processor time
+            // is not the bench's) is compared by real time.
+            const bool realTime = run.benchmark_name().find("/real_time") != std::string::npos;
+            f.nsPerIteration = (realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) *
+                               nanoseconds(run.time_unit);
             const auto items = run.counters.find("items_per_second");
             if (items != run.counters.end() && items->second.value > 0) {
                 f.itemsPerSecond = items->second.value;

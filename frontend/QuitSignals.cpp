@@ -22,7 +22,8 @@ QuitSignals::QuitSignals(std::function<void()> requested) : _requested(std::move
     QObject::connect(_notifier.get(), &QSocketNotifier::activated, [this] {
         unsigned char drained[16];
         ssize_t n = 0;
-        while ((n = ::read(gPipe[0], drained, sizeof drained)) > 0) _received = drained[n - 1];
+        while ((n = ::read(gPipe[0], drained, sizeof drained)) > 0)
+            _received = static_cast<unsigned char>(drained[n - 1]);
         if (_requested) _requested();
     });
     struct sigaction action {};

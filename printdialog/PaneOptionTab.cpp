@@ -1,8 +1,12 @@
 #include "printdialog/PaneOptionTab.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QMetaObject>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "frontend/Screen.h"
 #include "frontend/host/PresetPopUp.h"
@@ -19,6 +23,7 @@ namespace {
 // What the disabled tab tells a person (the host's texts, keyed by their English).
 constexpr const char* kNotThePress = "This printer does not offer the press's color options.";
 constexpr const char* kCannotShow = "The color options cannot be shown for this printer.";
+constexpr const char* kReading = "Reading the printer's options...";
 }  // namespace
 
 PaneOptionTab::PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent)
@@ -65,12 +70,41 @@ void PaneOptionTab::clear() {
 }
 
 void PaneOptionTab::showPrinter(const QString& queue) {
+    if (_building) {
+        // The dialog goes on while a queue's PPD is fetched: another printer chosen meanwhile
+        // is built when that is done.
+        if (queue != _queue) {
+            _queue = queue;
+            _rebuild = true;
+        }
+        return;
+    }
     if (queue == _queue && (_panel || !_reason.isEmpty())) {
         return;
     }
     _queue = queue;
     build();
+    while (_rebuild) {
+        _rebuild = false;
+        build();
+    }
 }
+
+namespace {
+
+// Runs the work on a thread of its own while the event loop goes on, so the dialog keeps
+// drawing and answering while a server is asked (which may take up to its time limit).
+void runAside(const std::function<void()>& work) {
+    QEventLoop loop;
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+}
+
+}  // namespace
 
 void PaneOptionTab::build() {
     clear();
@@ -85,11 +119,32 @@ void PaneOptionTab::build() {
         setEnabled(false);
     };
     const std::string queue = _queue.toStdString();
+    // The queue's PPD, read, and the user's defaults for the queue, fetched aside.
     host::QueuePpd ppd;
-    if (std::string why = ppd.fetch(_settings.server, queue); !why.empty()) {
-        return fail(why, kNotThePress);
+    std::string fetched;
+    host::PpdReadResult read;
+    std::vector<host::ArrivedOption> defaults;
+    _reasonLabel->setText(QString::fromStdString(host::hostText(kReading)));
+    _reasonLabel->setToolTip(_queue);
+    _reasonLabel->show();
+    setEnabled(false);
+    _building = true;
+    runAside([&] {
+        fetched = ppd.fetch(_settings.server, queue);
+        if (fetched.empty()) {
+            read = ppd.read();
+            if (read.ok()) {
+                defaults = host::queueDefaultOptions(_settings.server, queue);
+            }
+        }
+    });
+    _building = false;
+    if (_rebuild) {
+        return;  // another printer was chosen meanwhile
     }
-    host::PpdReadResult read = ppd.read();
+    if (!fetched.empty()) {
+        return fail(fetched, kNotThePress);
+    }
     if (!read.ok()) {
         return fail(read.error);
     }
@@ -122,12 +177,11 @@ void PaneOptionTab::build() {
     }
     printer.name = queue;
     _ppdFiles = std::make_unique<host::DescriptionsFromPpd>();
-    if (std::string why = _ppdFiles->apply(printer, ppd.path(), _settings.bundle); !why.empty()) {
+    if (std::string why = _ppdFiles->apply(printer, read.ppd, _settings.bundle); !why.empty()) {
         return fail(why);
     }
     // The user's defaults for the queue are in the PPD's words; the pane takes those it shows.
-    std::map<std::string, std::string> start =
-        host::readJobOptions(host::queueDefaultOptions(_settings.server, queue), &read.ppd);
+    std::map<std::string, std::string> start = host::readJobOptions(defaults, &read.ppd);
     for (auto it = start.begin(); it != start.end();) {
         it = printer.options.count(it->first) != 0 ? std::next(it) : start.erase(it);
     }

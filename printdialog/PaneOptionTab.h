@@ -91,6 +91,9 @@ class PaneOptionTab : public QWidget {
     ProofButton* _proof = nullptr;
     // Per queue: the options of the last printed job.
     std::map<std::string, std::map<std::string, std::string>> _kept;
+    // A queue's PPD is being fetched; another printer was chosen meanwhile.
+    bool _building = false;
+    bool _rebuild = false;
 };
 
 }  // namespace printdialog

@@ -370,6 +370,11 @@ std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const std::s
     if (!read.ok()) {
         return read.error;
     }
+    return apply(printer, read.ppd, bundlePath);
+}
+
+std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const PpdPrinter& ppd,
+                                       const std::string& bundlePath) {
     std::optional<std::string> uiPath = printer.uiFilePath;
     if (!uiPath) {
         if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath)) {
@@ -395,12 +400,12 @@ std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const std::s
     // An interrupted or terminated program takes the folder with it, too.
     removeOnSignal(_folder, {"UI.plist"});
     std::string merged = _folder + "/UI.plist";
-    if (!kit::writePropertyListToFile(
-            kit::PropertyList(descriptionsWithPpd(*descriptions, read.ppd)), merged, false)) {
+    if (!kit::writePropertyListToFile(kit::PropertyList(descriptionsWithPpd(*descriptions, ppd)),
+                                      merged, false)) {
         return merged + ": the control descriptions with the PPD's choices cannot be written";
     }
     const std::set<std::string> shown = shownKeywords(*descriptions);
-    applyPpd(printer, read.ppd, &shown);
+    applyPpd(printer, ppd, &shown);
     printer.uiFilePath = merged;
     return {};
 }

@@ -84,6 +84,9 @@ class DescriptionsFromPpd {
     // Empty on success, else what went wrong, naming the file.
     std::string apply(PrinterDescription& printer, const std::string& ppdPath,
                       const std::string& bundlePath);
+    // The same with a PPD already read (readPpdFile), which is not read again.
+    std::string apply(PrinterDescription& printer, const PpdPrinter& ppd,
+                      const std::string& bundlePath);
 
   private:
     std::string _folder;

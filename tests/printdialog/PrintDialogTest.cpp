@@ -752,3 +752,35 @@ TEST(ColorpanePrint, AServerThatDoesNotAnswerIsNamedAfterTheTimeLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog goes on drawing and answering while a queue's PPD is fetched and read: a queue of
+// 10,000 options more takes long enough for the event loop to turn many times meanwhile.
+TEST_F(PrintDialogTest, TheDialogAnswersWhileAQueuesPpdIsRead) {
+    std::ifstream in(press.ppd());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string extra = "*OpenGroup: Extra/Extra\n";
+    for (int i = 0; i < 10000; ++i) {
+        const std::string k = "Extra" + std::to_string(i);
+        extra += "*OpenUI *" + k + "/Extra " + std::to_string(i) + ": PickOne\n*Default" + k +
+                 ": A\n*" + k + " A/A: \"\"\n*" + k + " B/B: \"\"\n*CloseUI: *" + k + "\n";
+    }
+    extra += "*CloseGroup: Extra\n";
+    text.insert(text.find("*% End of the colour options"), extra);
+    const std::string big = press.scheduler().folder() + "/big.ppd";
+    std::ofstream(big) << text;
+    ASSERT_EQ(press.scheduler().addQueue("big", big), "");
+    printer().setPrinterName("big");
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+    ticker.start(1);
+    open();
+    ticker.stop();
+    ASSERT_NE(dialog->tab().panel(), nullptr) << dialog->tab().reason().toStdString();
+    EXPECT_EQ(dialog->tab().printer(), QStringLiteral("big"));
+    EXPECT_GE(turns, 5) << "the event loop stood still while the PPD was read";
+}
+
+}  // namespace
