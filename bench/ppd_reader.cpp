@@ -33,9 +33,10 @@ const std::string& bigPpd() {
         std::string extra = "*OpenGroup: Extra/Extra\n";
         for (int i = 0; i < kExtraOptions; ++i) {
             const std::string k = "Extra" + std::to_string(i);
-            extra += "*OpenUI *" + k + "/Extra option " + std::to_string(i) +
-                     ": PickOne\n*Default" + k + ": A\n*" + k + " A/A: \"\"\n*" + k +
-                     " B/B: \"\"\n*" + k + " C/C: \"\"\n*CloseUI: *" + k + "\n";
+            extra.append("*OpenUI *").append(k).append("/Extra option ").append(std::to_string(i));
+            extra.append(": PickOne\n*Default").append(k).append(": A\n*").append(k);
+            extra.append(" A/A: \"\"\n*").append(k).append(" B/B: \"\"\n*").append(k);
+            extra.append(" C/C: \"\"\n*CloseUI: *").append(k).append("\n");
         }
         extra += "*CloseGroup: Extra\n";
         const std::string end = "*% End of the colour options";
