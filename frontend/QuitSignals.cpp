@@ -8,7 +8,7 @@ namespace frontend {
 namespace {
 int gPipe[2] = {-1, -1};
 void quitSignal(int signal) {
-    const char byte = static_cast<char>(signal);
+    const auto byte = static_cast<unsigned char>(signal);
     if (gPipe[1] >= 0) (void)!::write(gPipe[1], &byte, 1);
 }
 }  // namespace
@@ -20,7 +20,7 @@ QuitSignals::QuitSignals(std::function<void()> requested) : _requested(std::move
     if (gPipe[0] < 0) return;
     _notifier = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
     QObject::connect(_notifier.get(), &QSocketNotifier::activated, [this] {
-        char drained[16];
+        unsigned char drained[16];
         ssize_t n = 0;
         while ((n = ::read(gPipe[0], drained, sizeof drained)) > 0)
             _received = static_cast<unsigned char>(drained[n - 1]);
