@@ -171,6 +171,8 @@ TEST_F(HostPrint, NothingIsSentWhenTheSessionFailsOrAValueIsTooLong) {
                                       "--server", scheduler.server()});
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("Sepia"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("the session stopped; nothing was sent or saved"), std::string::npos)
+        << failed.err;
 
     std::string options =
         optionsFile({{"TwoColorPressSimulationSpotSpotName", std::string(1500, 'S')}});

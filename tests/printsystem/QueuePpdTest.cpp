@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 #include "tests/support/PressQueue.h"
 
 namespace {
@@ -40,6 +42,32 @@ TEST(QueuePpd, ThePressQueueHasThePressOptionsAPlainOneHasNone) {
         fetched = gone.path();
     }
     EXPECT_NE(access(fetched.c_str(), F_OK), 0) << "the temporary PPD file stays behind";
+}
+
+// What goes wrong is told of the queue and the server, with its port, not of files of ours.
+TEST(QueuePpd, MessagesNameTheQueueAndTheServer) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    const std::string server = press.scheduler().server();
+    // A queue whose PPD is damaged: an administrator's file, cut short.
+    const std::string damaged = press.scheduler().folder() + "/damaged.ppd";
+    std::ofstream(damaged)
+        << "*PPD-Adobe: \"4.3\"\n*OpenUI *A/A: PickOne\n*DefaultA: X\n*A X/X: \"\"\n";
+    ASSERT_EQ(press.scheduler().addQueue("damaged", damaged), "");
+    host::QueuePpd ppd;
+    ASSERT_EQ(ppd.fetch(server, "damaged"), "");
+    host::PpdReadResult read = ppd.read();
+    EXPECT_EQ(read.error.rfind("the PPD file of the queue \"damaged\" line ", 0), 0u) << read.error;
+    EXPECT_NE(read.error.find("cut short"), std::string::npos) << read.error;
+    EXPECT_EQ(read.error.find(ppd.path()), std::string::npos) << read.error;
+
+    EXPECT_EQ(ppd.fetch(server, "nosuch"),
+              "the print server at " + server + " has no queue \"nosuch\"");
+    // No queue to show: the server has none (Qt's dialog then names none).
+    EXPECT_EQ(ppd.fetch(server, ""), "the print server at " + server + " has no queues");
+    EXPECT_EQ(ppd.fetch(std::string("127.0.0.1:1"), "press")
+                  .rfind("cannot reach the print server at 127.0.0.1:1: ", 0),
+              0u);
 }
 
 TEST(QueuePpd, APpdOfAnotherPrinterIsNotThePress) {
