@@ -1,7 +1,10 @@
 #include "host/ControlDescription.h"
 
+#include "kit/foundation/NSBundle.h"
+
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -240,6 +243,44 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         }
     }
     return out;
+}
+
+namespace {
+
+ControlDescriptionsRead readDescriptions(const std::optional<std::string>& uiFilePath,
+                                         const kit::NSBundle* bundle,
+                                         const std::string& bundlePath) {
+    ControlDescriptionsRead read;
+    if (uiFilePath) {
+        read.path = *uiFilePath;
+    } else if (bundle != nullptr) {
+        read.path = bundle->pathForResource("UI", "plist").value_or("");
+    }
+    if (read.path.empty()) {
+        read.error = bundlePath + ": the bundle holds no control descriptions (UI.plist)";
+        return read;
+    }
+    std::string why;
+    read.descriptions = kit::dictionaryWithContentsOfFile(read.path, &why);
+    if (!read.descriptions) {
+        read.error = read.path + ": the control descriptions cannot be read (" + why + ")";
+    }
+    return read;
+}
+
+}  // namespace
+
+ControlDescriptionsRead readControlDescriptions(const std::optional<std::string>& uiFilePath,
+                                                const kit::NSBundle* bundle) {
+    return readDescriptions(uiFilePath, bundle,
+                            bundle != nullptr ? bundle->bundlePath() : std::string("(no bundle)"));
+}
+
+ControlDescriptionsRead readControlDescriptions(const std::optional<std::string>& uiFilePath,
+                                                const std::string& bundlePath) {
+    const std::unique_ptr<kit::NSBundle> bundle =
+        uiFilePath ? nullptr : kit::NSBundle::bundleWithPath(bundlePath);
+    return readDescriptions(uiFilePath, bundle.get(), bundlePath);
 }
 
 }  // namespace host

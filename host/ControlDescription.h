@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/foundation/NSDictionary.h"
 #include "kit/foundation/PropertyList.h"
+
+namespace kit {
+class NSBundle;
+}
 
 namespace host {
 
@@ -46,5 +51,21 @@ struct ControlDescription {
 };
 
 const char* kindName(ControlDescription::Kind kind);
+
+// The control descriptions of a printer, as found for every reader of them on the host's side
+// (the PPD writer and reader, the print dialog's tab): the file the printer's description names
+// (uiFilePath), else the bundle's UI.plist. The pane finds the same file through the host
+// callback object's getUIFilePath.
+struct ControlDescriptionsRead {
+    std::optional<kit::NSDictionary> descriptions;  // nothing when none could be read
+    std::string path;                               // the file read; empty when there is none
+    std::string error;                              // why nothing was read, naming the file
+    bool ok() const { return descriptions.has_value(); }
+};
+ControlDescriptionsRead readControlDescriptions(const std::optional<std::string>& uiFilePath,
+                                                const kit::NSBundle* bundle);
+// The same with the bundle at that path.
+ControlDescriptionsRead readControlDescriptions(const std::optional<std::string>& uiFilePath,
+                                                const std::string& bundlePath);
 
 }  // namespace host

@@ -10,6 +10,7 @@
 
 #include "frontend/Screen.h"
 #include "frontend/host/PresetPopUp.h"
+#include "host/ControlDescription.h"
 #include "host/HostText.h"
 #include "kit/appkit/NSView.h"
 #include "kit/foundation/NSBundle.h"
@@ -148,22 +149,6 @@ void PaneOptionTab::build() {
     if (!read.ok()) {
         return fail(read.error);
     }
-    auto bundle = kit::NSBundle::bundleWithPath(_settings.bundle);
-    std::optional<std::string> uiPath;
-    if (bundle) {
-        uiPath = bundle->pathForResource("UI", "plist");
-    }
-    std::optional<kit::NSDictionary> descriptions;
-    if (uiPath) {
-        descriptions = kit::dictionaryWithContentsOfFile(*uiPath);
-    }
-    if (!descriptions) {
-        return fail("the colour options pane cannot be loaded from " + _settings.bundle);
-    }
-    if (std::string why = host::pressOptionsProblem(queue, read.ppd, *descriptions); !why.empty()) {
-        return fail(why, kNotThePress);
-    }
-
     host::PrinterDescription printer;
     std::string described = _settings.printerDescriptions.empty()
                                 ? std::string()
@@ -176,6 +161,16 @@ void PaneOptionTab::build() {
         printer = std::move(r.printer);
     }
     printer.name = queue;
+    // The descriptions the printer's description names, else the bundle's, as the pane reads them.
+    const host::ControlDescriptionsRead descriptions =
+        host::readControlDescriptions(printer.uiFilePath, _settings.bundle);
+    if (!descriptions.ok()) {
+        return fail(descriptions.error);
+    }
+    if (std::string why = host::pressOptionsProblem(queue, read.ppd, *descriptions.descriptions);
+        !why.empty()) {
+        return fail(why, kNotThePress);
+    }
     _ppdFiles = std::make_unique<host::DescriptionsFromPpd>();
     if (std::string why = _ppdFiles->apply(printer, read.ppd, _settings.bundle); !why.empty()) {
         return fail(why);

@@ -375,21 +375,11 @@ std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const std::s
 
 std::string DescriptionsFromPpd::apply(PrinterDescription& printer, const PpdPrinter& ppd,
                                        const std::string& bundlePath) {
-    std::optional<std::string> uiPath = printer.uiFilePath;
-    if (!uiPath) {
-        if (auto bundle = kit::NSBundle::bundleWithPath(bundlePath)) {
-            uiPath = bundle->pathForResource("UI", "plist");
-        }
+    ControlDescriptionsRead read = readControlDescriptions(printer.uiFilePath, bundlePath);
+    if (!read.ok()) {
+        return read.error;
     }
-    if (!uiPath) {
-        return bundlePath + ": the bundle holds no control descriptions (UI.plist)";
-    }
-    std::string why;
-    std::optional<kit::NSDictionary> descriptions =
-        kit::dictionaryWithContentsOfFile(*uiPath, &why);
-    if (!descriptions) {
-        return *uiPath + ": the control descriptions cannot be read (" + why + ")";
-    }
+    const kit::NSDictionary* descriptions = &*read.descriptions;
     std::string pattern =
         (std::filesystem::temp_directory_path() / "colorpane-host-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {

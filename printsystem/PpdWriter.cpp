@@ -675,20 +675,12 @@ PpdSourceResult ppdSourceForPanel(const PrintPanel& panel) {
     const PrinterDescription& printer = panel.printer();
     result.source.printerName = printer.name;
     result.source.startValues = printer.options;
-    std::optional<std::string> uiPath = printer.uiFilePath;
-    if (!uiPath && panel.bundle() != nullptr) {
-        uiPath = panel.bundle()->pathForResource("UI", "plist");
-    }
-    std::optional<kit::NSDictionary> descriptions;
-    if (uiPath) {
-        descriptions = kit::dictionaryWithContentsOfFile(*uiPath);
-    }
-    if (!descriptions) {
-        result.error = "the control descriptions " + (uiPath ? *uiPath : std::string("(none)")) +
-                       " cannot be read";
+    ControlDescriptionsRead read = readControlDescriptions(printer.uiFilePath, panel.bundle());
+    if (!read.ok()) {
+        result.error = read.error;
         return result;
     }
-    for (const auto& [keyword, description] : *descriptions) {
+    for (const auto& [keyword, description] : *read.descriptions) {
         ControlDescription d = ControlDescription::read(description);
         if (d.mainKeyword.empty()) {
             d.mainKeyword = keyword;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 using host::ControlDescription;
@@ -84,6 +86,51 @@ TEST(ControlDescription, NestingIsBounded) {
     }
     EXPECT_EQ(depth, 8);
     EXPECT_EQ(at->problems, std::vector<std::string>{"Children nested too deep"});
+}
+
+}  // namespace
+
+namespace {
+
+// Where the host's readers find a printer's control descriptions, and what they say when there
+// are none to read.
+TEST(ControlDescriptionsRead, ThePrintersFileElseTheBundlesWithOneReport) {
+    host_test::TempDir dir;
+    const std::string own = dir.write(
+        "own.plist",
+        "<plist><dict><key>Mine</key><dict><key>Type</key><string>Text</string></dict></dict>"
+        "</plist>");
+    const std::string damaged = dir.write("damaged.plist", "<plist><dict>");
+    const std::string bundle = COLORPANE_BUNDLE_DIR;
+
+    host::ControlDescriptionsRead read = host::readControlDescriptions(own, bundle);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.path, own);
+    EXPECT_EQ(read.descriptions->size(), 1u);
+
+    read = host::readControlDescriptions(std::nullopt, bundle);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.path, bundle + "/Contents/Resources/UI.plist");
+    EXPECT_GT(read.descriptions->size(), 1u);
+
+    const struct {
+        std::optional<std::string> uiFilePath;
+        std::string bundle;
+        std::string error;
+    } failures[] = {
+        {damaged, bundle,
+         damaged + ": the control descriptions cannot be read (not a property list)"},
+        {dir.file("missing.plist"), bundle,
+         dir.file("missing.plist") +
+             ": the control descriptions cannot be read (No such file or directory)"},
+        {std::nullopt, dir.file("no.bundle"),
+         dir.file("no.bundle") + ": the bundle holds no control descriptions (UI.plist)"},
+    };
+    for (const auto& f : failures) {
+        read = host::readControlDescriptions(f.uiFilePath, f.bundle);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.error, f.error);
+    }
 }
 
 }  // namespace
