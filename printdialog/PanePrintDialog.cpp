@@ -199,8 +199,9 @@ int PanePrintDialog::exec() {
     return result;
 }
 
-PanePrintDialog::PrintResult PanePrintDialog::print(const std::string& file,
-                                                    const std::string& format) {
+PanePrintDialog::PrintResult PanePrintDialog::print(
+    const std::string& file, const std::string& format,
+    const std::function<void(const std::string&)>& warn) {
     PrintResult result;
     result.queue = _printer.printerName().toStdString();
     if (_tab->printer() != _printer.printerName()) {
@@ -213,7 +214,12 @@ PanePrintDialog::PrintResult PanePrintDialog::print(const std::string& file,
     job.format = format;
     job.options = _tab->options();
     job.systemOptions = withoutPaneOptions(printerJobOptions(_printer), job.options, _tab->ppd());
-    job.warn = [&result](const std::string& loss) { result.warnings.push_back(loss); };
+    job.warn = [&result, &warn](const std::string& loss) {
+        result.warnings.push_back(loss);
+        if (warn) {
+            warn(loss);
+        }
+    };
     host::PrintJobResult sent = host::submitPrintJob(job);
     result.jobId = sent.jobId;
     result.error = sent.error;

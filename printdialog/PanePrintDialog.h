@@ -55,7 +55,10 @@ class PanePrintDialog {
         std::vector<std::string> warnings;
         bool ok() const { return error.empty(); }
     };
-    PrintResult print(const std::string& file, const std::string& format = "");
+    // `warn`, when given, is told of each warning before the job goes (they are also in the
+    // result).
+    PrintResult print(const std::string& file, const std::string& format = "",
+                      const std::function<void(const std::string&)>& warn = {});
 
   private:
     void retitle();

@@ -230,10 +230,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     printdialog::PanePrintDialog::PrintResult sent =
-        dialog.print(file, parsed.value("format").value_or(""));
-    for (const std::string& loss : sent.warnings) {
-        std::cerr << kProgram << ": " << sent.queue << ": warning: " << loss << "\n";
-    }
+        dialog.print(file, parsed.value("format").value_or(""), [&](const std::string& loss) {
+            std::cerr << kProgram << ": " << printer.printerName().toStdString()
+                      << ": warning: " << loss << "\n";
+        });
     if (!sent.ok()) {
         std::cerr << kProgram << ": " << sent.queue << ": " << sent.error << "\n";
         return kFailed;

@@ -174,7 +174,8 @@ TEST(JobOptionReader, TheSameOptionsComeBackFromEveryClientAndThroughAForwarding
     job.server = press.scheduler().server();
     host::PrintJobResult sent = host::submitPrintJob(job);
     ASSERT_TRUE(sent.ok()) << sent.error;
-    EXPECT_EQ(paneOptionsOf(readBack(press.scheduler().server(), sent.jobId)), kSent)
+    const int made = sent.jobId;
+    EXPECT_EQ(paneOptionsOf(readBack(press.scheduler().server(), made)), kSent)
         << "a job made by the pane";
 
     std::string out, err;
@@ -186,17 +187,6 @@ TEST(JobOptionReader, TheSameOptionsComeBackFromEveryClientAndThroughAForwarding
     const int typed = lastJob(press.scheduler(), "press");
     EXPECT_EQ(paneOptionsOf(readBack(press.scheduler().server(), typed)), kSent)
         << "a job made by lp with the PPD's keywords";
-    // The tool prints the same as KEY=VALUE lines, read from the server with the queue's PPD.
-    ASSERT_EQ(press.scheduler().run({kTool, "job-options", "--server", press.scheduler().server(),
-                                     std::to_string(typed)},
-                                    &out, &err),
-              0)
-        << err;
-    for (const auto& [key, value] : kSent) {
-        EXPECT_NE(("\n" + out).find("\n" + key + "=" + value + "\n"), std::string::npos)
-            << key << " in\n"
-            << out;
-    }
 
     const int before = lastJob(press.scheduler(), "press");
     job.server = office.server();
@@ -210,6 +200,22 @@ TEST(JobOptionReader, TheSameOptionsComeBackFromEveryClientAndThroughAForwarding
     ASSERT_GT(forwarded, before) << "the job was not forwarded: " << office.errorLogTail();
     EXPECT_EQ(paneOptionsOf(readBack(press.scheduler().server(), forwarded)), kSent)
         << "a job forwarded over ipp://";
+
+    // The tool prints the same of each as KEY=VALUE lines, read from the server with the
+    // queue's PPD.
+    for (int id : {made, typed, forwarded}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(press.scheduler().run({kTool, "job-options", "--server",
+                                         press.scheduler().server(), std::to_string(id)},
+                                        &out, &err),
+                  0)
+            << err;
+        for (const auto& [key, value] : kSent) {
+            EXPECT_NE(("\n" + out).find("\n" + key + "=" + value + "\n"), std::string::npos)
+                << key << " in\n"
+                << out;
+        }
+    }
 
     // What the forwarding cannot hand on exactly is told before the job goes, by name.
     std::vector<std::string> told;
