@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -451,6 +453,47 @@ TEST(PrintDialogOnDesktop, TerminatingWithTheTabsDialogOpenPrintsNothing) {
     auto jobs = press.scheduler().jobIds("press", error);
     ASSERT_TRUE(jobs) << error;
     EXPECT_TRUE(jobs->empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A person's window takes the style the desktop asks for (a session's keeps the pinned look, as
+// every picture of the other tests shows).
+TEST(HostWindowLook, APersonsWindowFollowsTheDesktopsStyle) {
+    DesktopSession s(kSmall);
+    ASSERT_EQ(s.desktop.problem(), "");
+    host_test::TempDir folder;
+    struct Run {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+    };
+    const Run runs[] = {
+        {"default", {kHost, "--window"}, {}},
+        {"asked", {kHost, "--window"}, {"QT_STYLE_OVERRIDE=Windows"}},
+    };
+    std::map<std::string, std::string> pictures;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        s.start(run.arguments, run.environment);
+        std::optional<ShownWindow> print = s.waitForWindow("Print");
+        ASSERT_TRUE(print) << s.program->err();
+        std::this_thread::sleep_for(300ms);
+        const std::string path = folder.file(std::string(run.name) + ".png");
+        ASSERT_TRUE(s.desktop.picture(path));
+        pictures[run.name] = readWhole(path);
+        s.desktop.key("Escape");
+        EXPECT_EQ(s.program->wait(5s), 0);
+        ASSERT_TRUE(s.waitGone("Print"));
+    }
+    EXPECT_NE(pictures["asked"], pictures["default"]);
 }
 
 }  // namespace
