@@ -239,3 +239,65 @@ TEST(JobOptionReader, TheSameOptionsComeBackFromEveryClientAndThroughAForwarding
 }
 
 }  // namespace
+
+namespace {
+
+// What the press is handed (a backend's argv[5]) reads back as the pane's options, whichever
+// client made the job.
+TEST(JobOptionReader, WhatABackendIsHandedReadsBackAsThePanesOptions) {
+    test_support::CupsScheduler scheduler;
+    scheduler.recordJobOptions();
+    ASSERT_EQ(scheduler.start(), "");
+    PressQueue written;  // the press's PPD as the host writes it
+    ASSERT_TRUE(written.ready()) << written.problem();
+    ASSERT_EQ(scheduler.addQueue("press", written.ppd(), scheduler.recordingDevice("press")), "");
+    auto handed = [&](int jobs) -> std::optional<std::string> {
+        for (int i = 0; i < 300; ++i) {
+            std::string error;
+            auto ids = scheduler.jobIds("press", error);
+            if (ids && static_cast<int>(ids->size()) >= jobs) {
+                auto attributes = scheduler.jobAttributes("press", ids->back(), error);
+                if (attributes && *attributes->at("job-state").integer() >= 7) {
+                    return scheduler.recordedOptions("press");
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    };
+    const host::PpdReadResult ppd = host::readPpdFile(written.ppd());
+    ASSERT_TRUE(ppd.ok()) << ppd.error;
+
+    host::PrintJob job;
+    job.queue = "press";
+    job.server = scheduler.server();
+    job.file = written.document();
+    job.format = "application/vnd.cups-raw";
+    job.options = kSent;
+    ASSERT_TRUE(host::submitPrintJob(job).ok());
+    std::optional<std::string> argv5 = handed(1);
+    ASSERT_TRUE(argv5) << scheduler.errorLogTail();
+    EXPECT_EQ(paneOptionsOf(host::readJobOptionsString(*argv5, &ppd.ppd)), kSent)
+        << "the pane's job: " << *argv5;
+
+    std::string out, err;
+    ASSERT_EQ(
+        scheduler.run({"lp", "-d", "press", "-o", "raw", "-o", kTypedForLp, written.document()},
+                      &out, &err),
+        0)
+        << err;
+    argv5 = handed(2);
+    ASSERT_TRUE(argv5) << scheduler.errorLogTail();
+    EXPECT_EQ(paneOptionsOf(host::readJobOptionsString(*argv5, &ppd.ppd)), kSent)
+        << "lp's job: " << *argv5;
+    // The tool reads it as a backend would have it, with the PPD the environment names.
+    ASSERT_EQ(scheduler.run({kTool, "job-options", "--options", *argv5}, &out, &err,
+                            {"PPD=" + written.ppd()}),
+              0)
+        << err;
+    EXPECT_NE(out.find("TwoColorPressSimulationSpotSpotName=DIC 101=TOYO 0101,DIC 102=="),
+              std::string::npos)
+        << out;
+}
+
+}  // namespace

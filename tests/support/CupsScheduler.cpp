@@ -175,6 +175,37 @@ std::string CupsScheduler::writeConfiguration() {
     files += "AccessLog " + _folder + "/log/access_log\n";
     files += "PageLog " + _folder + "/log/page_log\n";
     files += "FileDevice Yes\n";
+    if (_recording) {
+        // The system's programs, each folder linked, and the backends one by one beside the
+        // test's own.
+        const std::string bin = _folder + "/bin";
+        std::filesystem::create_directories(bin + "/backend");
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/cups", ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "backend") {
+                std::filesystem::create_symlink(entry.path(), bin + "/" + name, ignored);
+            }
+        }
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/usr/lib/cups/backend", ignored)) {
+            std::filesystem::create_symlink(
+                entry.path(), bin + "/backend/" + entry.path().filename().string(), ignored);
+        }
+        const std::string record = bin + "/backend/record";
+        writeFile(record,
+                  "#!/bin/sh\n"
+                  "# Keeps what a job hands the press: its options, in the file the device names.\n"
+                  "[ $# -eq 0 ] && exit 0\n"
+                  "printf '%s' \"$5\" > \"${DEVICE_URI#record:}.part\"\n"
+                  "mv \"${DEVICE_URI#record:}.part\" \"${DEVICE_URI#record:}\"\n"
+                  "cat ${6:+\"$6\"} > /dev/null\n"
+                  "exit 0\n");
+        ::chmod(record.c_str(), 0755);
+        std::filesystem::create_directories(_folder + "/records");
+        ::chmod((_folder + "/records").c_str(), 0777);
+        files += "ServerBin " + bin + "\n";
+    }
     // The scheduler would otherwise write the system's printcap.
     files += "Printcap " + _folder + "/printcap\n";
     if (::getuid() == 0) {
@@ -319,6 +350,18 @@ int CupsScheduler::run(const std::vector<std::string>& argv, std::string* out, s
         *err = slurp(base + ".err");
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string CupsScheduler::recordingDevice(const std::string& name) const {
+    return "record:" + _folder + "/records/" + name;
+}
+
+std::optional<std::string> CupsScheduler::recordedOptions(const std::string& name) const {
+    const std::string path = _folder + "/records/" + name;
+    if (::access(path.c_str(), F_OK) != 0) {
+        return std::nullopt;
+    }
+    return slurp(path);
 }
 
 std::string CupsScheduler::addQueue(const std::string& name, const std::optional<std::string>& ppd,

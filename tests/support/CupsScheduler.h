@@ -21,6 +21,15 @@ class CupsScheduler {
     CupsScheduler(const CupsScheduler&) = delete;
     CupsScheduler& operator=(const CupsScheduler&) = delete;
 
+    // Before start: the scheduler's programs are the system's, and beside its backends one of
+    // the test's own, "record", which keeps what a job hands the press: a queue on the device
+    // "record:FILE" writes the job's options (the backend's argv[5]) to FILE.
+    void recordJobOptions() { _recording = true; }
+    // A device for addQueue whose jobs' options land in the file recordedOptions reads.
+    std::string recordingDevice(const std::string& name) const;
+    // What the recording queue's last job handed the press; nothing before one came.
+    std::optional<std::string> recordedOptions(const std::string& name) const;
+
     // Starts the scheduler and waits until it answers. Empty on success, else why it did not
     // start (with the end of its error log).
     std::string start();
@@ -68,6 +77,7 @@ class CupsScheduler {
     std::string _folder;
     int _port = 0;
     int _pid = -1;
+    bool _recording = false;
 };
 
 }  // namespace test_support
