@@ -303,6 +303,13 @@ void Desktop::doubleClick(int x, int y) {
     click(x, y);
 }
 
+void Desktop::resize(unsigned long window, int width, int height) {
+    if (_connection == nullptr) return;
+    XResizeWindow(dpy(_connection), window, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XSync(dpy(_connection), False);
+}
+
 void Desktop::key(const std::string& name) {
     if (_connection == nullptr) return;
     Display* d = dpy(_connection);

@@ -84,6 +84,8 @@ class Desktop {
     void click(int x, int y, int button = 1);
     void doubleClick(int x, int y);
     void moveTo(int x, int y);
+    // Asks for another size of a window, as a person dragging its corner does.
+    void resize(unsigned long window, int width, int height);
     // A key by its keysym name ("Escape", "Return", "Down", "a").
     void key(const std::string& name);
 

@@ -464,6 +464,32 @@ std::string readWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The print window made larger keeps its pane under the rows above it.
+TEST(HostWindowLook, AWindowMadeLargerKeepsItsPaneAtTheTop) {
+    DesktopSession s(kSmall);
+    ASSERT_EQ(s.desktop.problem(), "");
+    s.start({kHost, "--window"});
+    std::optional<ShownWindow> print = s.waitForWindow("Print");
+    ASSERT_TRUE(print) << s.program->err();
+    std::optional<Control> tab = s.control(print->id, "Color Management");
+    ASSERT_TRUE(tab);
+    const int below = tab->y - print->y;
+    s.desktop.resize(print->id, print->width + 100, print->height + 150);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Control& c : s.controls())
+            if (c.window == print->id && c.kind == "window") return c.height > print->height;
+        return false;
+    })) << "the window kept its size";
+    print = s.waitForWindow("Print");
+    ASSERT_TRUE(print);
+    tab = s.control(print->id, "Color Management");
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->y - print->y, below);
+    s.picture("Print enlarged");
+    s.desktop.key("Escape");
+    EXPECT_EQ(s.program->wait(5s), 0);
+}
+
 // A person's window takes the style the desktop asks for (a session's keeps the pinned look, as
 // every picture of the other tests shows).
 TEST(HostWindowLook, APersonsWindowFollowsTheDesktopsStyle) {
