@@ -1,6 +1,7 @@
 #include "host/ControlDescription.h"
 
 #include "kit/foundation/NSBundle.h"
+#include "plugin/framework/ControlDescriptionsFile.h"
 
 #include <cmath>
 #include <iterator>
@@ -248,22 +249,14 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
 namespace {
 
 ControlDescriptionsRead readDescriptions(const std::optional<std::string>& uiFilePath,
-                                         const kit::NSBundle* bundle,
-                                         const std::string& bundlePath) {
+                                         const kit::NSBundle* bundle) {
     ControlDescriptionsRead read;
+    read.descriptions = ComNORVESTAX4MORAV1ProductionPress_Plugin::readControlDescriptions(
+        uiFilePath, bundle, &read.error);
     if (uiFilePath) {
         read.path = *uiFilePath;
     } else if (bundle != nullptr) {
         read.path = bundle->pathForResource("UI", "plist").value_or("");
-    }
-    if (read.path.empty()) {
-        read.error = bundlePath + ": the bundle holds no control descriptions (UI.plist)";
-        return read;
-    }
-    std::string why;
-    read.descriptions = kit::dictionaryWithContentsOfFile(read.path, &why);
-    if (!read.descriptions) {
-        read.error = read.path + ": the control descriptions cannot be read (" + why + ")";
     }
     return read;
 }
@@ -272,15 +265,19 @@ ControlDescriptionsRead readDescriptions(const std::optional<std::string>& uiFil
 
 ControlDescriptionsRead readControlDescriptions(const std::optional<std::string>& uiFilePath,
                                                 const kit::NSBundle* bundle) {
-    return readDescriptions(uiFilePath, bundle,
-                            bundle != nullptr ? bundle->bundlePath() : std::string("(no bundle)"));
+    return readDescriptions(uiFilePath, bundle);
 }
 
 ControlDescriptionsRead readControlDescriptions(const std::optional<std::string>& uiFilePath,
                                                 const std::string& bundlePath) {
-    const std::unique_ptr<kit::NSBundle> bundle =
-        uiFilePath ? nullptr : kit::NSBundle::bundleWithPath(bundlePath);
-    return readDescriptions(uiFilePath, bundle.get(), bundlePath);
+    if (uiFilePath) return readDescriptions(uiFilePath, nullptr);
+    const std::unique_ptr<kit::NSBundle> bundle = kit::NSBundle::bundleWithPath(bundlePath);
+    if (!bundle) {
+        ControlDescriptionsRead read;
+        read.error = bundlePath + ": the bundle holds no control descriptions (UI.plist)";
+        return read;
+    }
+    return readDescriptions(uiFilePath, bundle.get());
 }
 
 }  // namespace host

@@ -130,6 +130,29 @@ const std::vector<std::string>& NSBundle::searchOrder() const {
     return _order;
 }
 
+const NSDictionary* NSBundle::dictionaryForResource(const std::string& name,
+                                                    const std::string& type,
+                                                    std::string* error) const {
+    const std::optional<std::string> path = pathForResource(name, type);
+    if (!path) {
+        if (error) *error = "no such resource";
+        return nullptr;
+    }
+    auto it = _dictionaries.find(*path);
+    if (it == _dictionaries.end()) {
+        ReadDictionary read;
+        std::string why;
+        read.dictionary = dictionaryWithContentsOfFile(*path, &why);
+        if (!read.dictionary) read.error = why;
+        it = _dictionaries.emplace(*path, std::move(read)).first;
+    }
+    if (!it->second.dictionary) {
+        if (error) *error = it->second.error;
+        return nullptr;
+    }
+    return &*it->second.dictionary;
+}
+
 std::optional<std::string> NSBundle::pathForResource(const std::string& name,
                                                      const std::string& type) const {
     if (name.empty()) return std::nullopt;

@@ -32,6 +32,13 @@ class NSBundle : public NSObject {
     // nothing when none exists. An empty type means the name holds the whole file name.
     std::optional<std::string> pathForResource(const std::string& name,
                                                const std::string& type) const;
+    // The dictionary of a property-list resource, found as pathForResource finds it and read
+    // once for the bundle's life (its files are its own while it is loaded), so that every
+    // reader of one run shares one read. nullptr when there is none or it holds no dictionary;
+    // `error` then says why, as dictionaryWithContentsOfFile says it ("no such resource" when
+    // the bundle has none).
+    const NSDictionary* dictionaryForResource(const std::string& name, const std::string& type,
+                                              std::string* error = nullptr) const;
 
     // The localised text of a key from table (empty: "Localizable"), searched in the preferred
     // localisations (user default "AppleLanguages", then the development region). A key missing
@@ -81,6 +88,12 @@ class NSBundle : public NSObject {
     const std::vector<const Table*>& tablesToSearch(const std::string& tableName) const;
     mutable unsigned long _orderMadeCount = 0;
     mutable std::optional<SearchTables> _searchTables;
+    // Property-list resources read, by path: the dictionary, or why there is none.
+    struct ReadDictionary {
+        std::optional<NSDictionary> dictionary;
+        std::string error;
+    };
+    mutable std::map<std::string, ReadDictionary> _dictionaries;
 };
 
 // Strings tables in the platform's classic text form: "key" = "value"; with /* */ and //

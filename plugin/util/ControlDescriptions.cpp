@@ -2,18 +2,13 @@
 
 #include <string>
 
+#include "plugin/framework/ControlDescriptionsFile.h"
+
 namespace ComNORVESTAX4MORAV1ProductionPress_Plugin {
 
 std::optional<kit::NSDictionary> readControlDescriptions(PanePlugInCallbackProtocol* host,
                                                          const kit::NSBundle* bundle) {
-    std::optional<std::string> path;
-    if (host != nullptr) {
-        path = host->getUIFilePath();
-    }
-    if (!path && bundle != nullptr) {
-        path = bundle->pathForResource("UI", "plist");
-    }
-    return path ? kit::dictionaryWithContentsOfFile(*path) : std::nullopt;
+    return readControlDescriptions(host != nullptr ? host->getUIFilePath() : std::nullopt, bundle);
 }
 
 }  // namespace ComNORVESTAX4MORAV1ProductionPress_Plugin

@@ -104,6 +104,30 @@ class BundleFixture : public ::testing::Test {
     std::unique_ptr<NSBundle> _bundle;
 };
 
+// A property-list resource is read once for the bundle's life, however many readers ask.
+TEST_F(BundleFixture, ADictionaryResourceIsReadOnce) {
+    _dir.write("B.plugin/Contents/Resources/Rules.plist",
+               "<plist><dict><key>A</key><string>1</string></dict></plist>");
+    _dir.write("B.plugin/Contents/Resources/Damaged.plist", "<plist><dict>");
+    _dir.write("B.plugin/Contents/Resources/List.plist", "<plist><array/></plist>");
+    std::string error;
+    const NSDictionary* first = _bundle->dictionaryForResource("Rules", "plist", &error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(first->at("A"), PropertyList("1"));
+    _dir.write("B.plugin/Contents/Resources/Rules.plist", "<plist><dict/></plist>");
+    EXPECT_EQ(_bundle->dictionaryForResource("Rules", "plist"), first);
+    EXPECT_EQ(first->size(), 1u);
+
+    for (const auto& [name, why] :
+         {std::pair<const char*, const char*>{"Missing", "no such resource"},
+          {"Damaged", "not a property list"},
+          {"List", "the property list holds no dictionary"}}) {
+        error.clear();
+        EXPECT_EQ(_bundle->dictionaryForResource(name, "plist", &error), nullptr) << name;
+        EXPECT_EQ(error, why) << name;
+    }
+}
+
 TEST_F(BundleFixture, LayoutAndResources) {
     EXPECT_EQ(*_bundle->objectForInfoDictionaryKey("CFBundleName"), "B");
     EXPECT_EQ(_bundle->localizations(), (std::vector<std::string>{"de", "en", "ja"}));
