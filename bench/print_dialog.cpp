@@ -43,9 +43,10 @@ struct Press {
         std::string extra = "*OpenGroup: Extra/Extra\n";
         for (int i = 0; i < kExtraOptions; ++i) {
             const std::string k = "Extra" + std::to_string(i);
-            extra += "*OpenUI *" + k + "/Extra option " + std::to_string(i) +
-                     ": PickOne\n*Default" + k + ": A\n*" + k + " A/A: \"\"\n*" + k +
-                     " B/B: \"\"\n*CloseUI: *" + k + "\n";
+            extra.append("*OpenUI *").append(k).append("/Extra option ").append(std::to_string(i));
+            extra.append(": PickOne\n*Default").append(k).append(": A\n*").append(k);
+            extra.append(" A/A: \"\"\n*").append(k).append(" B/B: \"\"\n*CloseUI: *").append(k);
+            extra.append("\n");
         }
         extra += "*CloseGroup: Extra\n";
         const std::string end = "*% End of the colour options";
