@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTimer>
@@ -96,9 +97,9 @@ QString listText() {
             if (!w->isVisibleTo(top) || w->isWindow()) continue;
             text += line(*w, id, className(*w), controlName(*w));
             // Nor are a list's rows: each shown row has a line of its own, named by its text.
-            if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
-                text += rowLines(*view, id);
-            }
+            // Only the lists the program makes: asking every view of Qt's print dialog where
+            // its rows are moved that dialog as it grew.
+            if (auto* list = qobject_cast<QListWidget*>(w)) text += rowLines(*list, id);
             // A tab bar's tabs are no widgets of their own.
             if (auto* bar = qobject_cast<QTabBar*>(w)) {
                 for (int i = 0; i < bar->count(); ++i) {
