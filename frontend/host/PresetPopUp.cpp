@@ -29,7 +29,7 @@ PresetPopUp::PresetPopUp(QWidget* parent) : QComboBox(parent) {
 }
 
 void PresetPopUp::setPanel(host::PrintPanel* panel, std::optional<std::string> server,
-                           std::string queue, std::optional<std::string> current) {
+                           std::string queue, const std::optional<std::string>& current) {
     _panel = panel;
     _server = std::move(server);
     _queue = std::move(queue);

@@ -26,7 +26,7 @@ class PresetPopUp : public QComboBox {
     // before that no preset gives as they are, shown as Last Used Settings (which lays them on
     // the panel again when chosen).
     void setPanel(host::PrintPanel* panel, std::optional<std::string> server, std::string queue,
-                  std::optional<std::string> current = std::string());
+                  const std::optional<std::string>& current = std::string());
 
     // What the menu's items do; each answers empty, or the reason it did nothing.
     // preset empty: Default Settings.
