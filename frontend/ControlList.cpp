@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTimer>
@@ -57,6 +59,33 @@ QString line(const QWidget& w, WId id, const QString& kind, const QString& name)
         .arg(state);
 }
 
+// The rows of a list (its first column) that show in its area, the current one "checked".
+QString rowLines(const QAbstractItemView& view, WId id) {
+    QString text;
+    const QAbstractItemModel& model = *view.model();
+    const QWidget& area = *view.viewport();
+    const qreal ratio = area.devicePixelRatioF();
+    for (int row = 0; row < model.rowCount(view.rootIndex()); ++row) {
+        const QModelIndex index = model.index(row, 0, view.rootIndex());
+        const QRect r = view.visualRect(index).intersected(area.rect());
+        if (r.isEmpty()) continue;
+        const QPoint origin = area.mapToGlobal(r.topLeft());
+        QString name = index.data(Qt::DisplayRole).toString();
+        name.replace(QLatin1Char('\t'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text += QStringLiteral("%1\trow\t%2\t%3\t%4\t%5\t%6\t%7\n")
+                    .arg(id)
+                    .arg(name)
+                    .arg(qRound(origin.x() * ratio))
+                    .arg(qRound(origin.y() * ratio))
+                    .arg(qRound(r.width() * ratio))
+                    .arg(qRound(r.height() * ratio))
+                    .arg(index == view.currentIndex() ? QStringLiteral("checked")
+                                                      : QStringLiteral("unchecked"));
+    }
+    return text;
+}
+
 QString listText() {
     QString text;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -67,6 +96,10 @@ QString listText() {
         for (QWidget* w : top->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(top) || w->isWindow()) continue;
             text += line(*w, id, className(*w), controlName(*w));
+            // Nor are a list's rows: each shown row has a line of its own, named by its text.
+            // Only the lists the program makes: asking every view of Qt's print dialog where
+            // its rows are moved that dialog as it grew.
+            if (auto* list = qobject_cast<QListWidget*>(w)) text += rowLines(*list, id);
             // A tab bar's tabs are no widgets of their own.
             if (auto* bar = qobject_cast<QTabBar*>(w)) {
                 for (int i = 0; i < bar->count(); ++i) {

@@ -15,7 +15,9 @@ namespace frontend {
 // a button's text, else the accessible name, else the object name; the rectangle is in the
 // screen's pixels (the device pixel ratio applied); state is "checked", "unchecked" or "-",
 // with ",disabled" for a disabled control and ",focus" for the one that has the keyboard. A
-// window's own line has the class "window" and its title as the name.
+// window's own line has the class "window" and its title as the name; a tab bar's tabs and a
+// list's shown rows, no widgets of their own, have lines of the class "tab" and "row", named
+// by their text, "checked" for the current one.
 void startControlList(QApplication& application);
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -445,7 +446,18 @@ class Writer {
 
     const PpdSource& _source;
     std::set<std::string> _seen;
-    std::set<std::string> _keywords{"PageSize", "PageRegion"};
+    // The print system finds an option by its keyword in any case, so two keywords that differ
+    // only in case would be one option to it, and the file would not read back.
+    struct CaseInsensitiveLess {
+        bool operator()(const std::string& a, const std::string& b) const {
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                    return std::tolower(static_cast<unsigned char>(x)) <
+                           std::tolower(static_cast<unsigned char>(y));
+                });
+        }
+    };
+    std::set<std::string, CaseInsensitiveLess> _keywords{"PageSize", "PageRegion"};
 };
 
 // A quoted PPD value: printable Latin 1 without '"'.

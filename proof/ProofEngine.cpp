@@ -108,8 +108,79 @@ std::string lastLine(const std::string& output) {
     return start == std::string::npos ? last : last.substr(start);
 }
 
+// A PDF says so in its first kilobyte (a few bytes of something else may come before).
+bool isPdf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head.find("%PDF-") != std::string::npos;
+}
+
+const char kPageCountMark[] = "page count: ";
+
+// The page count, asked in `folder`. The document's name reaches Ghostscript as a string
+// (-s) and as a file argument, never inside PostScript text, so no name can change what the
+// query does.
+PageCount countIn(const ProofRequest& request, const std::string& folder,
+                  const std::atomic<bool>* cancel) {
+    PageCount count;
+    const std::string document = absolute(request.document);
+    std::vector<std::string> argv = {request.ghostscript, "-q",        "-dSAFER",
+                                     "-dBATCH",           "-dNOPAUSE", "-dNOPROMPT"};
+    const std::string print = std::string("(") + kPageCountMark + ") print ";
+    if (isPdf(document)) {
+        // The page tree alone: nothing is drawn, however long the document.
+        argv.insert(
+            argv.end(),
+            {"-dNODISPLAY", "--permit-file-read=" + document, "-sCountedDocument=" + document, "-c",
+             "CountedDocument (r) file runpdfbegin " + print + "pdfpagecount = quit"});
+    } else {
+        // PostScript tells its pages only by showing them: the whole program runs, to a device
+        // that keeps nothing, and the device counts what was shown.
+        argv.insert(argv.end(), {"-sDEVICE=nullpage", "-f", document, "-c",
+                                 print + "currentpagedevice /PageCount get ="});
+    }
+    const std::string log = folder + "/count.log";
+    const ProcessOutcome run = runProcess(argv, log, request.timeLimit, cancel);
+    const std::string output = readAll(log);
+    switch (run.end) {
+        case ProcessEnd::NotStarted:
+            count.error = "Ghostscript (" + request.ghostscript + ") cannot be run: " + run.reason;
+            return count;
+        case ProcessEnd::Cancelled: count.cancelled = true; return count;
+        case ProcessEnd::TimedOut:
+            count.error = "Ghostscript took too long to count the pages of " + request.document;
+            return count;
+        case ProcessEnd::Signalled:
+            count.error = "Ghostscript was ended by signal " + std::to_string(run.status);
+            return count;
+        case ProcessEnd::Exited: break;
+    }
+    // The last mark is Ghostscript's: a document may print anything before it.
+    const std::size_t at = output.rfind(kPageCountMark);
+    if (at != std::string::npos) {
+        std::istringstream number(output.substr(at + sizeof kPageCountMark - 1));
+        number >> count.pages;
+        if (!number || count.pages < 0) count.pages = 0;
+    }
+    // A file Ghostscript could not open counts no pages: that is damage, not a count. A file
+    // it repaired has its count (and the render says what was wrong).
+    if (count.pages > 0) return count;
+    const std::string e = firstError(output);
+    count.error = e.empty() ? "the document " + request.document + " shows no page"
+                            : "the pages of " + request.document + " cannot be counted: " + e;
+    return count;
+}
+
+std::string pastTheEnd(const ProofRequest& request, int pages) {
+    return "page " + std::to_string(request.page) + " is past the end of " + request.document +
+           " (it has " + std::to_string(pages) + (pages == 1 ? " page)" : " pages)");
+}
+
 // Why Ghostscript wrote no page: past the end, encrypted, damaged or empty.
-std::string noPageReason(const ProofRequest& request, const std::string& output) {
+std::string noPageReason(const ProofRequest& request, const std::string& output,
+                         const std::string& folder, const std::atomic<bool>* cancel) {
     if (output.find("assword") != std::string::npos || output.find("ncrypt") != std::string::npos) {
         return "the document " + request.document + " is encrypted and cannot be opened";
     }
@@ -120,14 +191,16 @@ std::string noPageReason(const ProofRequest& request, const std::string& output)
         int n = 0;
         count >> n;
         // A file Ghostscript could not open counts no pages: that is damage, not a short file.
-        if (n > 0 || error.empty()) {
-            return "page " + std::to_string(request.page) + " is past the end of " +
-                   request.document + " (it has " + std::to_string(n) +
-                   (n == 1 ? " page)" : " pages)");
-        }
+        if (n > 0 || error.empty()) return pastTheEnd(request, n);
     }
     if (const std::string& e = error; !e.empty()) {
         return "the document " + request.document + " cannot be read: " + e;
+    }
+    // Ghostscript says nothing of the pages a PostScript program shows: they are counted, so
+    // that a page past the end reads the same whatever the document's kind.
+    if (request.page > 1) {
+        const PageCount count = countIn(request, folder, cancel);
+        if (count.pages > 0 && count.pages < request.page) return pastTheEnd(request, count.pages);
     }
     return "the document " + request.document + " has no page " + std::to_string(request.page);
 }
@@ -196,7 +269,7 @@ Render runGhostscript(const ProofRequest& request, const PrivateFolder& folder,
                            ? "Ghostscript failed on " + request.document + ": " +
                                  (firstError(render.output).empty() ? lastLine(render.output)
                                                                     : firstError(render.output))
-                           : noPageReason(request, render.output);
+                           : noPageReason(request, render.output, folder.path(), cancel);
         return render;
     }
     render.raster = readNetpbm(folder.file("page.pnm"), render.error);
@@ -367,6 +440,20 @@ ProofResult renderProof(const ProofRequest& request, const std::atomic<bool>* ca
                    static_cast<cmsUInt32Number>(result.cmyk.width) *
                        static_cast<cmsUInt32Number>(result.cmyk.height));
     return result;
+}
+
+PageCount countPages(const ProofRequest& request, const std::atomic<bool>* cancel) {
+    PageCount count;
+    if (std::string bad = checkDocument(request.document); !bad.empty()) {
+        count.error = bad;
+        return count;
+    }
+    PrivateFolder folder;
+    if (folder.path().empty()) {
+        count.error = "cannot make a private folder to count the pages";
+        return count;
+    }
+    return countIn(request, folder.path(), cancel);
 }
 
 ProofResult renderPlain(const ProofRequest& request, const std::atomic<bool>* cancel) {

@@ -40,6 +40,18 @@ struct ProofResult {
 // profiles and intents; LittleCMS shows that CMYK through the press profile.
 ProofResult renderProof(const ProofRequest& request, const std::atomic<bool>* cancel = nullptr);
 
+// How many pages a document has, asked of Ghostscript as a render is (-dSAFER, a private
+// folder, the request's time limit, `cancel`): a PDF's page tree is read without drawing
+// anything, PostScript is run through to a device that draws nothing. `pages` is 0, with the
+// reason in `error`, when it cannot be told (a damaged or encrypted file, a program that never
+// shows a page, Ghostscript failing). `request.page` and the options play no part.
+struct PageCount {
+    int pages = 0;
+    std::string error;
+    bool cancelled = false;
+};
+PageCount countPages(const ProofRequest& request, const std::atomic<bool>* cancel = nullptr);
+
 // The document as it is, without colour management: Ghostscript's plain device conversions
 // to RGB. Only `screen` (and `error`) are set.
 ProofResult renderPlain(const ProofRequest& request, const std::atomic<bool>* cancel = nullptr);

@@ -1,5 +1,8 @@
 #include "frontend/proof/ProofView.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPixmap>
@@ -33,6 +36,8 @@ ProofView::ProofView(ProofSource source, QWidget* parent)
     _page->setRange(1, 99999);
     _page->setAccessibleName(QStringLiteral("Page"));
     bar->addWidget(_page);
+    _pages = new QLabel(this);
+    bar->addWidget(_pages);
     _show = new QComboBox(this);
     _show->addItems({QStringLiteral("Proof"), QStringLiteral("Document as it is"),
                      QStringLiteral("Cyan plate"), QStringLiteral("Magenta plate"),
@@ -79,9 +84,23 @@ ProofView::ProofView(ProofSource source, QWidget* parent)
                 this, [this, generation, result] { take(generation, result); },
                 Qt::QueuedConnection);
         });
+    // The switcher goes no further than the last page, as the headless proof refuses a page
+    // past the end. Counting may take as long as a render of every page (PostScript shows
+    // its pages only by running), so it runs once, beside the renders, at their priority.
+    _counter = std::thread([this, document = _source.document] {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+        proof::ProofRequest request;
+        request.document = document;
+        const proof::PageCount count = proof::countPages(request, &_stopCounting);
+        if (count.cancelled) return;
+        QMetaObject::invokeMethod(
+            this, [this, count] { takePageCount(count); }, Qt::QueuedConnection);
+    });
 }
 
 ProofView::~ProofView() {
+    _stopCounting = true;
+    _counter.join();
     _renderer.reset();
     if (_store != nullptr) _store->removeObserver(this);
 }
@@ -131,6 +150,15 @@ void ProofView::take(unsigned generation, std::shared_ptr<const proof::ProofResu
     (_askedKind == proof::ProofRenderer::Kind::Plain ? _plain : _proof) = std::move(result);
     showCurrent();
     if (shown) shown();
+}
+
+void ProofView::takePageCount(const proof::PageCount& count) {
+    if (count.pages < 1) return;
+    _pageCount = count.pages;
+    // A page past the end asked for before the count came moves to the last page.
+    _page->setMaximum(count.pages);
+    _pages->setText(count.pages == 1 ? QStringLiteral("of 1 page")
+                                     : QStringLiteral("of %1 pages").arg(count.pages));
 }
 
 void ProofView::showCurrent() {

@@ -8,10 +8,12 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "frontend/proof/ProofSource.h"
 #include "host/OptionStore.h"
@@ -38,6 +40,10 @@ class ProofView : public QWidget, private host::OptionStore::Observer {
     void setProfileFolder(std::optional<std::string> folder);
 
     QSpinBox* pageBox() const { return _page; }
+    // The document's pages, counted once in the background: 0 until they are known, and
+    // where they cannot be told (the render then says what is wrong with the document).
+    int pageCount() const { return _pageCount; }
+    QLabel* pageCountLabel() const { return _pages; }
     QComboBox* showBox() const { return _show; }
     QLabel* picture() const { return _picture; }
     QLabel* status() const { return _status; }
@@ -58,10 +64,13 @@ class ProofView : public QWidget, private host::OptionStore::Observer {
     void refresh();
     void take(unsigned generation, std::shared_ptr<const proof::ProofResult> result);
     void showCurrent();
+    void takePageCount(const proof::PageCount& count);
 
     ProofSource _source;
     host::OptionStore* _store = nullptr;
     QSpinBox* _page;
+    QLabel* _pages;
+    int _pageCount = 0;
     QComboBox* _show;
     QScrollArea* _scroll;
     QLabel* _picture;
@@ -78,6 +87,8 @@ class ProofView : public QWidget, private host::OptionStore::Observer {
     proof::ProofRenderer::Kind _askedKind = proof::ProofRenderer::Kind::Proof;
     // Last, so that it goes first: its thread is stopped before anything it reports to.
     std::unique_ptr<proof::ProofRenderer> _renderer;
+    std::atomic<bool> _stopCounting{false};
+    std::thread _counter;
 };
 
 }  // namespace frontend

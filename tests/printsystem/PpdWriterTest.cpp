@@ -204,6 +204,27 @@ TEST(PpdWriter, TranslationsCarryNoDamagedUtf8) {
     }
 }
 
+// The print system finds options by keyword in any case: two whose keywords differ only in case
+// get keywords of their own, and the file reads back with both.
+TEST(PpdWriter, KeywordsThatDifferOnlyInCaseStayApart) {
+    host::PpdSource source;
+    source.printerName = "Press";
+    for (const char* keyword : {"MediaFinish", "Mediafinish"}) {
+        host::ControlDescription d;
+        d.mainKeyword = keyword;
+        d.kind = host::ControlDescription::Kind::Text;
+        source.controls.push_back(d);
+    }
+    test_support::CupsScheduler tools;
+    const std::string path = tools.folder() + "/case.ppd";
+    std::ofstream(path) << host::ppdText(source);
+    host::PpdReadResult read = host::readPpdFile(path);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_NE(read.ppd.option("MediaFinish"), nullptr);
+    ASSERT_NE(read.ppd.option("Mediafinish"), nullptr);
+    EXPECT_NE(read.ppd.option("MediaFinish")->keyword, read.ppd.option("Mediafinish")->keyword);
+}
+
 TEST(PpdReader, DamagedFilesGiveAClearError) {
     test_support::CupsScheduler tools;
     const std::string good =

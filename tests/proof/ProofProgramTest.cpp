@@ -112,6 +112,7 @@ TEST(ProofProgram, BadInputIsToldAndNoPageIsWritten) {
     w.write("encrypted.pdf", encrypted);
     w.write("zero.pdf", "");
     w.write("blank.ps", "%!PS\n");
+    w.write("two.ps", "%!PS\nshowpage showpage\n");
     auto press = [&](const std::string& name, const std::string& profile) {
         w.write(name,
                 host_test::plist("<dict><key>Name</key><string>P</string><key>ProfileFolder</key>"
@@ -140,6 +141,9 @@ TEST(ProofProgram, BadInputIsToldAndNoPageIsWritten) {
         {{"--proof", "good.pdf", "--page", "3"},
          "",
          "page 3 is past the end of good.pdf (it has 1 page)"},
+        {{"--proof", "two.ps", "--page", "3"},
+         "",
+         "page 3 is past the end of two.ps (it has 2 pages)"},
         {{"--proof", "good.pdf", "--printer", "rgb-press.plist"},
          "",
          "is not a CMYK output profile"},

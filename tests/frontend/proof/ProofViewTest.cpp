@@ -121,11 +121,48 @@ TEST_F(ProofViewTest, ShowsTheDocumentAsItIsAndWhatWentWrong) {
     ASSERT_TRUE(settle(view));
     EXPECT_NE(view.shownImage().pixel(25, 25), qRgb(0, 255, 255)) << "the press's cyan is duller";
 
-    view.pageBox()->setValue(3);
+    const std::string damaged = dir.write("damaged.pdf", "%PDF-1.4\n1 0 obj\n<<");
+    frontend::ProofView broken({damaged, profiles.path(), 36});
+    broken.setOptions(&store);
+    ASSERT_TRUE(settle(broken));
+    EXPECT_TRUE(broken.shownImage().isNull());
+    EXPECT_NE(broken.status()->text().toStdString().find("damaged.pdf cannot be read"),
+              std::string::npos)
+        << broken.status()->text().toStdString();
+    EXPECT_EQ(broken.pageCount(), 0) << "a document with no pages to count leaves them open";
+}
+
+// The page switcher knows the document's pages: it goes no further than the last, and a page
+// past the end asked for before they were counted becomes the last.
+TEST_F(ProofViewTest, ThePageSwitcherEndsAtTheLastPage) {
+    const std::string three = dir.write(
+        "three.pdf",
+        pdf({"1 0 0 0 k 0 0 50 50 re f", "0 1 0 0 k 0 0 50 50 re f", "0 0 0 1 k 0 0 50 50 re f"}));
+    frontend::ProofView view({three, profiles.path(), 36});
+    view.setOptions(&store);
+    view.pageBox()->setValue(5);
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (view.pageCount() == 0 && clock.elapsed() < 20000) QTest::qWait(10);
+    ASSERT_EQ(view.pageCount(), 3);
+    EXPECT_EQ(view.pageCountLabel()->text(), QStringLiteral("of 3 pages"));
     ASSERT_TRUE(settle(view));
-    EXPECT_TRUE(view.shownImage().isNull());
-    EXPECT_NE(view.status()->text().toStdString().find("page 3 is past the end"), std::string::npos)
-        << view.status()->text().toStdString();
+    EXPECT_EQ(view.pageBox()->value(), 3);
+    ASSERT_FALSE(view.shownImage().isNull()) << view.status()->text().toStdString();
+    view.showBox()->setCurrentIndex(frontend::ProofView::PlateK);
+    EXPECT_FALSE(allWhite(view.shownImage())) << "the third page is the black one";
+
+    QTest::keyClick(view.pageBox(), Qt::Key_Up);
+    EXPECT_EQ(view.pageBox()->value(), 3);
+    view.pageBox()->selectAll();
+    QTest::keyClicks(view.pageBox(), "4");
+    QTest::keyClick(view.pageBox(), Qt::Key_Return);
+    EXPECT_EQ(view.pageBox()->value(), 3) << "a page past the end is refused";
+    QTest::keyClick(view.pageBox(), Qt::Key_Down);
+    ASSERT_TRUE(settle(view));
+    EXPECT_EQ(view.status()->text(), QStringLiteral("Page 2: Black plate"));
+    EXPECT_TRUE(allWhite(view.shownImage())) << "the second page has no black";
 }
 
 }  // namespace
