@@ -20,20 +20,13 @@
 #include "host/PrintPanel.h"
 #include "host/PrinterDescription.h"
 #include "hostprogram/CommandLine.h"
-#include "hostprogram/HeldJobs.h"
-#include "hostprogram/PresetOptions.h"
-#include "hostprogram/ProofRun.h"
+#include "hostprogram/PrintingModule.h"
 #include "hostprogram/SamplePress.h"
 #include "hostprogram/ScriptFile.h"
 #include "hostprogram/StandardOutput.h"
 #include "hostprogram/WindowModule.h"
 #include "kit/foundation/InstallLocation.h"
 #include "kit/foundation/NSStringEncoding.h"
-#include "printsystem/CupsJob.h"
-#include "printsystem/JobOptions.h"
-#include "printsystem/PpdReader.h"
-#include "printsystem/PpdWriter.h"
-#include "printsystem/QueuePresets.h"
 #include "sessions/CommandTable.h"
 #include "sessions/OptionWarnings.h"
 #include "sessions/PanelSession.h"
@@ -47,6 +40,15 @@ constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 
 const char* const kProgram = "colorpane-host";
+
+// The print system and the proof, loaded the first time a run reaches them; nullptr, the
+// reason told, when the module cannot be loaded.
+const hostprogram::PrintingModule* printing() {
+    std::string why;
+    const hostprogram::PrintingModule* module = hostprogram::loadPrintingModule(why);
+    if (module == nullptr) std::cerr << kProgram << ": " << why << "\n";
+    return module;
+}
 
 // The program's options. To add one: a row here, and where it is used, read it from the
 // parsed command line (`parsed.value("name")`, or `parsed.has("name")` for a switch).
@@ -162,8 +164,10 @@ std::string readProofArguments(const host::ParsedCommandLine& parsed, Arguments&
     command.document = *parsed.value("proof");
     command.out = *parsed.value("proof-out");
     command.separations = parsed.value("separations");
+    const hostprogram::PrintingModule* module = printing();
+    if (module == nullptr) return "the proof cannot be made";
     if (std::string error =
-            host::readProofCommand(parsed.value("page"), parsed.value("resolution"), command);
+            module->readProofCommand(parsed.value("page"), parsed.value("resolution"), command);
         !error.empty()) {
         return error;
     }
@@ -292,7 +296,9 @@ int main(int argc, char** argv) {
 
     int jobId = args.job;
     if (args.held) {
-        host::HeldJobList held = host::listHeldJobs(args.server, args.queue.value_or(""));
+        const hostprogram::PrintingModule* jobs = printing();
+        if (jobs == nullptr) return kFailed;
+        host::HeldJobList held = jobs->listHeldJobs(args.server, args.queue.value_or(""));
         if (!held.ok()) {
             std::cerr << kProgram << ": " << held.error << "\n";
             return kFailed;
@@ -300,7 +306,7 @@ int main(int argc, char** argv) {
         if (!args.window) {
             std::string text;
             for (const host::HeldJobSummary& job : held.jobs) {
-                text += host::heldJobLine(job) + "\n";
+                text += jobs->heldJobLine(job) + "\n";
             }
             if (std::string why = host::writeStandardOutput(text); !why.empty()) {
                 std::cerr << kProgram << ": standard output: " << why << "\n";
@@ -345,12 +351,15 @@ int main(int argc, char** argv) {
         printer = host::samplePress();
     }
     // Lives as long as the panel: it holds the control descriptions with the PPD's choices.
-    host::DescriptionsFromPpd ppdFiles;
+    std::shared_ptr<void> ppdFiles;
     if (args.ppd) {
         if (!args.printer) {
             printer.name.clear();  // the PPD's model name, unless a description names it
         }
-        if (std::string error = ppdFiles.apply(printer, *args.ppd, args.bundle); !error.empty()) {
+        const hostprogram::PrintingModule* ppdReader = printing();
+        if (ppdReader == nullptr) return kFailed;
+        if (std::string error = ppdReader->applyPpd(ppdFiles, printer, *args.ppd, args.bundle);
+            !error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
             return kBadInput;
         }
@@ -403,9 +412,16 @@ int main(int argc, char** argv) {
     }
     host::QueueOpenResult onQueue;
     host::HeldJob heldJob;
+    // Everything past the panel's own options (a queue, a job, a preset, a PPD, the proof)
+    // goes through the print system.
+    const hostprogram::PrintingModule* printSystem = nullptr;
+    if (jobId != 0 || args.queue || args.lpOptions || args.writePpd || args.proof) {
+        printSystem = printing();
+        if (printSystem == nullptr) return kFailed;
+    }
     if (jobId != 0) {
         host::HeldJobOpenResult onJob =
-            host::openOnHeldJob(args.bundle, printer, startOptions, args.server, jobId);
+            printSystem->openOnHeldJob(args.bundle, printer, startOptions, args.server, jobId);
         heldJob = std::move(onJob.job);
         if (!heldJob.ok()) {
             std::cerr << kProgram << ": " << heldJob.error << "\n";
@@ -413,8 +429,8 @@ int main(int argc, char** argv) {
         }
         onQueue.opened = std::move(onJob.opened);
     } else if (args.queue) {
-        onQueue =
-            host::openOnQueue(args.bundle, printer, startOptions, queueStart, args.ppd.has_value());
+        onQueue = printSystem->openOnQueue(args.bundle, printer, startOptions, queueStart,
+                                           args.ppd.has_value());
     } else {
         onQueue.opened = host::PrintPanel::open(args.bundle, std::move(printer), startOptions);
     }
@@ -478,8 +494,8 @@ int main(int argc, char** argv) {
     // The proof's notes are its answer on standard output, in place of the options.
     int proofStatus = 0;
     if (args.proof) {
-        proofStatus = host::runProofCommand(*args.proof, panel.store().values(),
-                                            panel.printer().profileFolder, output, std::cerr);
+        proofStatus = printSystem->runProofCommand(
+            *args.proof, panel.store().values(), panel.printer().profileFolder, output, std::cerr);
     }
     // A session's end, and the window's Print, hand the options on.
     if ((args.script || args.window) && !args.proof) {
@@ -500,13 +516,13 @@ int main(int argc, char** argv) {
         }
     }
     if (args.lpOptions) {
-        host::LpOptionsResult lp = host::lpOptionsString(panel.store().values());
+        host::LpOptionsResult lp = printSystem->lpOptionsString(panel.store().values());
         if (!lp.ok()) {
             std::cerr << kProgram << ": " << lp.error << "; nothing was printed or saved\n";
             return kFailed;
         }
         for (const auto& [key, value] : panel.store().values()) {
-            if (std::string lost = host::lpLosesValue(key, value); !lost.empty()) {
+            if (std::string lost = printSystem->lpLosesValue(key, value); !lost.empty()) {
                 std::cerr << kProgram << ": warning: " << lost << "\n";
             }
         }
@@ -530,8 +546,8 @@ int main(int argc, char** argv) {
         args.system ? host::PresetScope::System : host::PresetScope::User;
     if (args.savePreset) {
         std::vector<std::string> warnings;
-        std::string error = host::savePanelPreset(panel, args.server, *args.queue, *args.savePreset,
-                                                  scope, warnings);
+        std::string error = printSystem->savePanelPreset(panel, args.server, *args.queue,
+                                                         *args.savePreset, scope, warnings);
         if (!error.empty()) {
             std::cerr << kProgram << ": " << *args.queue << "/" << *args.savePreset << ": " << error
                       << "\n";
@@ -542,7 +558,8 @@ int main(int argc, char** argv) {
         }
     }
     if (args.deletePreset) {
-        std::string error = host::deletePreset(args.server, *args.queue, *args.deletePreset, scope);
+        std::string error =
+            printSystem->deletePreset(args.server, *args.queue, *args.deletePreset, scope);
         if (!error.empty()) {
             std::cerr << kProgram << ": " << *args.queue << "/" << *args.deletePreset << ": "
                       << error << "\n";
@@ -550,13 +567,13 @@ int main(int argc, char** argv) {
         }
     }
     if (args.writePpd) {
-        host::PpdSourceResult source = host::ppdSourceForPanel(panel);
-        std::string error = source.error;
-        if (source.ok() && *args.writePpd == "-") {
-            error = host::writeStandardOutput(host::ppdText(source.source));
+        std::string text;
+        std::string error = printSystem->panelPpdText(panel, text);
+        if (error.empty() && *args.writePpd == "-") {
+            error = host::writeStandardOutput(text);
             if (!error.empty()) error = "standard output: " + error;
-        } else if (source.ok()) {
-            error = host::writePpdFile(*args.writePpd, host::ppdText(source.source));
+        } else if (error.empty()) {
+            error = printSystem->writePpdFile(*args.writePpd, text);
         }
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
@@ -564,7 +581,7 @@ int main(int argc, char** argv) {
         }
     }
     if (jobId != 0 && (args.script || args.window)) {
-        std::string error = host::releaseHeldJob(args.server, jobId, panel.store().values());
+        std::string error = printSystem->releaseHeldJob(args.server, jobId, panel.store().values());
         const std::string name = heldJob.queue + "-" + std::to_string(jobId);
         if (!error.empty()) {
             std::cerr << kProgram << ": " << error << "\n";
@@ -586,7 +603,7 @@ int main(int argc, char** argv) {
         job.warn = [&job](const std::string& loss) {
             std::cerr << kProgram << ": " << job.queue << ": warning: " << loss << "\n";
         };
-        host::PrintJobResult sent = host::submitPrintJob(job);
+        host::PrintJobResult sent = printSystem->submitPrintJob(job);
         if (!sent.ok()) {
             std::cerr << kProgram << ": " << job.queue << ": " << sent.error << "\n";
             return kFailed;

@@ -34,6 +34,7 @@ InstallLocation installedUnder(const fs::path& prefix, InstallLocation::Kind kin
     l.pluginFolder = (lib / "plugins").string();
     l.pluginBundle = (lib / "plugins" / "ColorOptionsPane.plugin").string();
     l.windowModule = (lib / "colorpane-window.so").string();
+    l.printingModule = (lib / "colorpane-printing.so").string();
     l.hostBundle = (data / "colorpane" / "ColorPaneHost.bundle").string();
     l.samples = (data / "colorpane" / "samples" / "libraries").string();
     l.ppdFolder = (data / "ppd" / "colorpane").string();
@@ -49,6 +50,7 @@ InstallLocation buildTree(const fs::path& root) {
     l.pluginFolder = root.string();
     l.pluginBundle = (root / "ColorOptionsPane.plugin").string();
     l.windowModule = (root / "lib" / "colorpane" / "colorpane-window.so").string();
+    l.printingModule = (root / "lib" / "colorpane" / "colorpane-printing.so").string();
     l.hostBundle = (root / "ColorPaneHost.bundle").string();
     l.samples = (root / "samples" / "libraries").string();
     l.ppdFolder = (root / "ppd").string();

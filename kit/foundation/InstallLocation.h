@@ -19,15 +19,16 @@ namespace kit {
 struct InstallLocation {
     enum class Kind { Environment, Installed, BuildTree, Guessed };
     Kind kind = Kind::Guessed;
-    std::string prefix;         // the tree's top (an installed prefix, or the build folder)
-    std::string libraryFolder;  // the shared libraries
-    std::string pluginBundle;   // the colour options pane's bundle
-    std::string pluginFolder;   // where plug-in bundles are installed
-    std::string hostBundle;     // the host framework's strings tables
-    std::string windowModule;   // the print panel's window, loaded when a window is asked for
-    std::string documentation;  // README files
-    std::string samples;        // spot colour libraries to try the tool on
-    std::string ppdFolder;      // the press's PPD, where the print system's driver list looks
+    std::string prefix;          // the tree's top (an installed prefix, or the build folder)
+    std::string libraryFolder;   // the shared libraries
+    std::string pluginBundle;    // the colour options pane's bundle
+    std::string pluginFolder;    // where plug-in bundles are installed
+    std::string hostBundle;      // the host framework's strings tables
+    std::string windowModule;    // the print panel's window, loaded when a window is asked for
+    std::string printingModule;  // the print system and the proof, loaded when a run uses them
+    std::string documentation;   // README files
+    std::string samples;         // spot colour libraries to try the tool on
+    std::string ppdFolder;       // the press's PPD, where the print system's driver list looks
 
     // For messages: how the parts were found ("COLORPANE_PREFIX", "installed", "build tree").
     std::string how() const;

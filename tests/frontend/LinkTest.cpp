@@ -58,6 +58,45 @@ TEST(Linking, TheHeadlessProgramsLoadNoQt) {
     EXPECT_NE(commandOutput("ldd '" + module + "'").find("libQt6Widgets"), std::string::npos);
 }
 
+// A run that only shows or plays the panel loads neither the print system (libcups and what it
+// brings: TLS, Kerberos, the service discovery) nor the proof: what the dynamic loader really
+// opens is watched, dlopen included, and a run that sends options does open the module.
+TEST(Linking, APanelOnlyRunLoadsNoPrintSystem) {
+#ifdef COLORPANE_SANITIZED
+    GTEST_SKIP() << "the sanitizer build links the print system into colorpane-host";
+#endif
+    const std::string host = std::string(COLORPANE_BIN_DIR) + "/colorpane-host";
+    const std::string loader = "LD_DEBUG=files '" + host + "' ";
+    const struct {
+        const char* arguments;
+        bool printing;
+    } runs[] = {
+        {"", false},
+        {"--script /dev/null", false},
+        {"--lp-options", true},
+    };
+    for (const auto& run : runs) {
+        // The loader's report is on standard error; the run's own output is left out.
+        const std::string loaded = commandOutput("{ " + loader + run.arguments + " >/dev/null; }");
+        ASSERT_NE(loaded.find("ColorOptionsPane.so"), std::string::npos) << run.arguments << loaded;
+        EXPECT_EQ(loaded.find("colorpane-printing.so") != std::string::npos, run.printing)
+            << run.arguments << ":\n"
+            << loaded;
+        if (!run.printing) {
+            for (const char* library : {"libcups", "libcolorpane-printsystem", "libcolorpane-proof",
+                                        "libgnutls", "libQt"}) {
+                EXPECT_EQ(loaded.find(library), std::string::npos)
+                    << run.arguments << ": " << library << "\n"
+                    << loaded;
+            }
+        }
+    }
+    EXPECT_NE(commandOutput("ldd '" + std::string(COLORPANE_BIN_DIR) +
+                            "/../lib/colorpane/colorpane-printing.so'")
+                  .find("libcups"),
+              std::string::npos);
+}
+
 // Qt's test library is for the tests: nothing a program loads needs it, the window module (which
 // plays sessions as mouse and key input) included.
 TEST(Linking, NothingAProgramLoadsNeedsQtsTestLibrary) {

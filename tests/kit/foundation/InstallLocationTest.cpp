@@ -57,6 +57,7 @@ TEST(InstallLocation, TheInstalledLayoutAndTheBuildTreesLayout) {
     EXPECT_EQ(installed.pluginBundle,
               "/opt/cp/" + lib + "/colorpane/plugins/ColorOptionsPane.plugin");
     EXPECT_EQ(installed.windowModule, "/opt/cp/" + lib + "/colorpane/colorpane-window.so");
+    EXPECT_EQ(installed.printingModule, "/opt/cp/" + lib + "/colorpane/colorpane-printing.so");
     EXPECT_EQ(installed.hostBundle, "/opt/cp/share/colorpane/ColorPaneHost.bundle");
     EXPECT_EQ(installed.ppdFolder, "/opt/cp/share/ppd/colorpane");
     EXPECT_EQ(installed.documentation, "/opt/cp/share/doc/colorpane");
@@ -68,6 +69,7 @@ TEST(InstallLocation, TheInstalledLayoutAndTheBuildTreesLayout) {
         EXPECT_EQ(fs::path(here.pluginBundle), fs::path(COLORPANE_BUNDLE_DIR));
         EXPECT_TRUE(fs::is_directory(here.hostBundle)) << here.hostBundle;
         EXPECT_TRUE(fs::exists(here.windowModule)) << here.windowModule;
+        EXPECT_TRUE(fs::exists(here.printingModule)) << here.printingModule;
     }
     EXPECT_STRNE(kit::colorPaneVersion(), "");
 }
