@@ -180,8 +180,10 @@ void PaneOptionTab::build() {
     for (auto it = start.begin(); it != start.end();) {
         it = printer.options.count(it->first) != 0 ? std::next(it) : start.erase(it);
     }
+    std::optional<std::string> origin = std::string();
     if (auto it = _kept.find(queue); it != _kept.end()) {
-        start = it->second;
+        start = it->second.options;
+        origin = it->second.preset;
     }
     host::PrintPanel::OpenResult opened =
         host::PrintPanel::open(_settings.bundle, std::move(printer), start);
@@ -189,7 +191,7 @@ void PaneOptionTab::build() {
         return fail(opened.error);
     }
     _panel = std::move(opened.panel);
-    _presets->setPanel(_panel.get(), _settings.server, queue);
+    _presets->setPanel(_panel.get(), _settings.server, queue, origin);
     _ppd = std::move(read.ppd);
     _reasonLabel->hide();
     setEnabled(true);
@@ -212,7 +214,7 @@ std::map<std::string, std::string> PaneOptionTab::options() const {
 
 void PaneOptionTab::keep() {
     if (_panel) {
-        _kept[_queue.toStdString()] = _panel->store().values();
+        _kept[_queue.toStdString()] = Kept{_panel->store().values(), _presets->unchangedFrom()};
     }
 }
 

@@ -43,8 +43,9 @@ struct PaneSettings {
 // (`lpoptions -p QUEUE -o ...`, which `lp` would add to a job), so it shows what the job gets.
 //
 // A printed job keeps the options it was sent with as the printer's (`keep`): the next pane
-// for that printer starts from them. Choosing another printer, or a cancelled dialog
-// (`revert`), drops what was set since.
+// for that printer starts from them, its Presets pop-up showing the preset they came from
+// (Last Used Settings when they were changed after it was chosen). Choosing another printer,
+// or a cancelled dialog (`revert`), drops what was set since.
 class PaneOptionTab : public QWidget {
   public:
     PaneOptionTab(frontend::Screen& screen, PaneSettings settings, QWidget* parent = nullptr);
@@ -89,8 +90,13 @@ class PaneOptionTab : public QWidget {
     std::unique_ptr<host::PrintPanel> _panel;
     std::optional<host::PpdPrinter> _ppd;
     ProofButton* _proof = nullptr;
-    // Per queue: the options of the last printed job.
-    std::map<std::string, std::map<std::string, std::string>> _kept;
+    // Per queue: the options of the last printed job, and the preset that gave them as they
+    // were printed (empty: Default Settings; nothing: none, they were changed since).
+    struct Kept {
+        std::map<std::string, std::string> options;
+        std::optional<std::string> preset;
+    };
+    std::map<std::string, Kept> _kept;
     // A queue's PPD is being fetched; another printer was chosen meanwhile.
     bool _building = false;
     bool _rebuild = false;

@@ -3,6 +3,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStandardItemModel>
+#include <algorithm>
 
 #include "host/HostText.h"
 #include "host/PrintPanel.h"
@@ -15,7 +16,7 @@ namespace {
 QString text(const char* key) { return QString::fromStdString(host::hostText(key)); }
 
 // What an item does: its data.
-enum Role { kDefault = 1, kPreset, kSave, kDelete };
+enum Role { kDefault = 1, kPreset, kSave, kDelete, kLastUsed };
 
 }  // namespace
 
@@ -28,12 +29,28 @@ PresetPopUp::PresetPopUp(QWidget* parent) : QComboBox(parent) {
 }
 
 void PresetPopUp::setPanel(host::PrintPanel* panel, std::optional<std::string> server,
-                           std::string queue, std::string current) {
+                           std::string queue, const std::optional<std::string>& current) {
     _panel = panel;
     _server = std::move(server);
     _queue = std::move(queue);
-    _current = std::move(current);
+    _lastUsed = !current.has_value();
+    _current = current.value_or("");
+    _given.clear();
+    _lastUsedOptions.clear();
+    if (_panel != nullptr) {
+        _given = _panel->store().values();
+        if (_lastUsed) {
+            _lastUsedOptions = _given;
+        }
+    }
     reload();
+}
+
+std::optional<std::string> PresetPopUp::unchangedFrom() const {
+    if (_panel == nullptr || _lastUsed || _panel->store().values() != _given) {
+        return std::nullopt;
+    }
+    return _current;
 }
 
 void PresetPopUp::reload() {
@@ -47,10 +64,24 @@ void PresetPopUp::reload() {
     if (names.ok()) {
         _presets = names.names;
     }
-    addItem(text("Default Settings"), kDefault);
+    // A preset deleted meanwhile no longer names the options: they are the last used.
+    if (!_current.empty() && names.ok() &&
+        std::find(_presets.begin(), _presets.end(), _current) == _presets.end()) {
+        _lastUsedOptions = _given;
+        _lastUsed = true;
+        _current.clear();
+    }
+    // Offered as long as the panel has them, as a preset is.
+    if (!_lastUsedOptions.empty()) {
+        addItem(text("Last Used Settings"), kLastUsed);
+    }
     int chosen = 0;
+    addItem(text("Default Settings"), kDefault);
+    if (!_lastUsed) {
+        chosen = count() - 1;
+    }
     for (const std::string& name : _presets) {
-        if (name == _current) {
+        if (name == _current && !_lastUsed) {
             chosen = count();
         }
         addItem(QString::fromStdString(name), kPreset);
@@ -79,7 +110,12 @@ void PresetPopUp::report(const std::string& why) {
 void PresetPopUp::picked(int index) {
     const int role = itemData(index).toInt();
     std::string why;
-    if (role == kDefault) {
+    if (role == kLastUsed) {
+        host::layOptions(*_panel, _lastUsedOptions);
+        _current.clear();
+        _lastUsed = true;
+        _given = _panel->store().values();
+    } else if (role == kDefault) {
         why = choose({});
     } else if (role == kPreset) {
         why = choose(itemText(index).toStdString());
@@ -113,6 +149,8 @@ std::string PresetPopUp::choose(const std::string& preset) {
     }
     host::layOptions(*_panel, options);
     _current = preset;
+    _lastUsed = false;
+    _given = _panel->store().values();
     return {};
 }
 
@@ -127,6 +165,8 @@ std::string PresetPopUp::saveAs(const std::string& name) {
         return _queue + "/" + name + ": " + why;
     }
     _current = name;
+    _lastUsed = false;
+    _given = _panel->store().values();
     reload();
     std::string told;
     for (const std::string& warning : warnings) {

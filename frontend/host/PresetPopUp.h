@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,12 @@ class PresetPopUp : public QComboBox {
   public:
     explicit PresetPopUp(QWidget* parent = nullptr);
 
-    // The panel and queue it works on; a null panel disables it.
+    // The panel and queue it works on; a null panel disables it. `current` says where the
+    // panel's options came from: a preset, Default Settings (empty), or nothing: options used
+    // before that no preset gives as they are, shown as Last Used Settings (which lays them on
+    // the panel again when chosen).
     void setPanel(host::PrintPanel* panel, std::optional<std::string> server, std::string queue,
-                  std::string current = {});
+                  const std::optional<std::string>& current = std::string());
 
     // What the menu's items do; each answers empty, or the reason it did nothing.
     // preset empty: Default Settings.
@@ -32,8 +36,12 @@ class PresetPopUp : public QComboBox {
     // Deletes the chosen preset; Default Settings are chosen.
     std::string deleteCurrent();
 
-    // The preset chosen; empty: Default Settings.
+    // The preset chosen; empty: Default Settings (or Last Used Settings, when lastUsed()).
     const std::string& current() const { return _current; }
+    bool lastUsed() const { return _lastUsed; }
+    // The preset that gave the panel its options as they are now (empty: Default Settings);
+    // nothing once a value was changed since, or while Last Used Settings show.
+    std::optional<std::string> unchangedFrom() const;
     const std::vector<std::string>& presets() const { return _presets; }
 
     // Told a reason to show; by default a warning box over the pop-up's window.
@@ -48,6 +56,10 @@ class PresetPopUp : public QComboBox {
     std::optional<std::string> _server;
     std::string _queue;
     std::string _current;
+    bool _lastUsed = false;
+    // The panel's options as the item shown gave them, and as they were when it was set.
+    std::map<std::string, std::string> _given;
+    std::map<std::string, std::string> _lastUsedOptions;
     std::vector<std::string> _presets;
 };
 

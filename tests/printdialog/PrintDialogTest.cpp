@@ -661,6 +661,59 @@ TEST_F(PrintDialogPresets, TheTabOffersTheQueuesPresets) {
     EXPECT_FALSE(presets->isEnabled());
 }
 
+// A cancelled dialog brings back the options of the last printed job, and the pop-up says where
+// they came from: Default Settings or the preset as it was chosen, else Last Used Settings.
+TEST_F(PrintDialogPresets, AfterACancelThePopUpShowsWhereTheKeptOptionsCameFrom) {
+    const std::string script = press.scheduler().folder() + "/session";
+    std::ofstream(script) << "set ColorMode Gray\n";
+    std::string out, err;
+    ASSERT_EQ(
+        press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
+                               "press", "--script", script, "--save-preset", "proof"},
+                              &out, &err, {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc"}),
+        0)
+        << err;
+    open();
+    choose(QStringLiteral("press"));
+    printer().setPrinterName("press");
+    frontend::PresetPopUp* presets = dialog->tab().presetPopUp();
+    auto printThenCancel = [&] {
+        ASSERT_TRUE(dialog->print(press.document(), "application/vnd.cups-raw").ok());
+        // What is set after the job went is dropped by the cancel.
+        EXPECT_EQ(presets->choose(""), "");
+        play("set CmykColorCorrection False\n");
+        QTimer::singleShot(0, &dialog->dialog(), [this] { dialog->dialog().reject(); });
+        EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+        ASSERT_NE(dialog->tab().panel(), nullptr);
+    };
+    auto value = [&](const std::string& key) { return dialog->tab().options()[key]; };
+
+    printThenCancel();
+    EXPECT_EQ(presets->currentText().toStdString(), "Default Settings");
+    EXPECT_EQ(value("CmykColorCorrection"), "True");
+
+    ASSERT_EQ(presets->choose("proof"), "");
+    printThenCancel();
+    EXPECT_EQ(presets->currentText().toStdString(), "proof");
+    EXPECT_EQ(presets->current(), "proof");
+    EXPECT_EQ(value("ColorMode"), "Gray");
+
+    // Changed after the preset was chosen: the options are no preset's.
+    play("set CmykSpotColorOverlapPriority True\n");
+    printThenCancel();
+    EXPECT_EQ(presets->currentText().toStdString(), "Last Used Settings");
+    EXPECT_TRUE(presets->lastUsed());
+    EXPECT_EQ(value("ColorMode"), "Gray");
+    EXPECT_EQ(value("CmykSpotColorOverlapPriority"), "True");
+    // Chosen again after another, they come back.
+    EXPECT_EQ(presets->choose(""), "");
+    EXPECT_EQ(value("CmykSpotColorOverlapPriority"), "False");
+    emit presets->activated(presets->findText(QStringLiteral("Last Used Settings")));
+    EXPECT_EQ(value("CmykSpotColorOverlapPriority"), "True");
+    EXPECT_EQ(value("ColorMode"), "Gray");
+    EXPECT_TRUE(presets->lastUsed());
+}
+
 }  // namespace
 
 namespace {
