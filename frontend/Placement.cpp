@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace frontend {
@@ -54,7 +56,64 @@ class StaysOnScreen : public QObject {
     QWidget& _window;
 };
 
+// Makes the window no larger than the available area (its frame reckoned) and moves it inside.
+void fitInside(QWidget& window, QMargins frame) {
+    QScreen* screen = screenOf(&window);
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QSize room = area.size().shrunkBy(frame).expandedTo(window.minimumSize());
+    QSize size = window.size();
+    if (size.height() > room.height()) {
+        size.setWidth(size.width() + window.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    size = size.boundedTo(room);
+    if (size != window.size()) window.resize(size);
+    const QPoint topLeft = insideArea(window.pos(), size.grownBy(frame), area);
+    if (topLeft != window.pos()) window.move(topLeft);
+}
+
+// Fits the window each time it is shown, at its first exposure after the show: by then the
+// window manager has framed it, so the frame is known.
+class FitsOnScreen : public QObject {
+  public:
+    explicit FitsOnScreen(QWidget& window) : QObject(&window), _window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &_window && event->type() == QEvent::Show) {
+            if (QWindow* handle = _window.windowHandle(); handle != nullptr && !_waiting) {
+                handle->installEventFilter(this);
+                _waiting = true;
+            }
+        } else if (_waiting && event->type() == QEvent::Expose && watched != &_window) {
+            watched->removeEventFilter(this);
+            _waiting = false;
+            QTimer::singleShot(0, this, [this] {
+                if (_window.isVisible()) fitInside(_window, frameMargins(_window));
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget& _window;
+    bool _waiting = false;
+};
+
 }  // namespace
+
+void openOnScreen(QWidget& window, const QWidget* beside) {
+    if (!window.testAttribute(Qt::WA_Resized)) window.resize(window.sizeHint());
+    if (beside != nullptr && beside->isVisible()) {
+        const QMargins frame = frameMargins(*beside);
+        const QRect next = beside->frameGeometry();
+        window.move(next.right() + 1 + 8, next.top());
+        fitInside(window, frame);
+    } else {
+        fitInside(window, QMargins());
+        placeOver(window, nullptr);
+    }
+    window.installEventFilter(new FitsOnScreen(window));
+}
 
 void placeOver(QWidget& window, const QWidget* owner) {
     const QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -19,6 +20,17 @@ namespace {
 // The window's frame is the host's, so its texts come from the host's strings tables and follow
 // the session's language as the host's "Job" pane does.
 QString frameText(const char* key) { return QString::fromStdString(host::hostText(key)); }
+// The pane's area, as large as the pane and no larger; smaller, it scrolls.
+class PaneScroller : public QScrollArea {
+  public:
+    explicit PaneScroller(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    }
+    QSize sizeHint() const override { return widget() != nullptr ? widget()->size() : QSize(); }
+};
 }  // namespace
 
 PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
@@ -76,7 +88,11 @@ PrintPanelWindow::PrintPanelWindow(Screen& screen, host::PrintPanel& panel)
         _holders.push_back(holder);
     }
     _area->setFixedSize(width, height);
-    top->addWidget(_area, 0, Qt::AlignHCenter);
+    // On a screen too small for the pane at its scale the pane scrolls, so that the window
+    // fits the screen and Print and Cancel stay within reach.
+    auto* scroller = new PaneScroller(this);
+    scroller->setWidget(_area);
+    top->addWidget(scroller);
     // A window made larger keeps its pane under the rows above it; the room goes below.
     top->addStretch(1);
 

@@ -8,6 +8,7 @@
 #include "frontend/EventLoopDriver.h"
 #include "frontend/FontMeasure.h"
 #include "frontend/PictureTaker.h"
+#include "frontend/Placement.h"
 #include "frontend/QuitSignals.h"
 #include "frontend/Screen.h"
 #include "frontend/host/HostWidgets.h"
@@ -120,9 +121,10 @@ WindowOutcome runPrintPanelWindow(int& argc, char** argv, host::PrintPanel& pane
         end(WindowOutcome::Cancelled);
     });
 
+    openOnScreen(window);
     window.show();
     if (proofView != nullptr) {
-        proofView->move(window.frameGeometry().right() + 8, window.frameGeometry().top());
+        openOnScreen(*proofView, &window);
         proofView->show();
     }
     screen.flush();

@@ -1,0 +1,132 @@
+// The print window on a real display as a person's desktop has it: on the screen whatever its
+// size and scale, and in the desktop's colours, dark included, while a session keeps the pinned
+// light look.
+
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/Desktop.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using desktop_test::Control;
+using desktop_test::Desktop;
+using desktop_test::Program;
+using desktop_test::ShownWindow;
+using desktop_test::waitUntil;
+
+namespace {
+
+const std::string kHost = std::string(COLORPANE_BIN_DIR) + "/colorpane-host";
+
+struct Screen {
+    int width, height, scale;
+    const char* name;
+};
+
+// The program on the desktop, its controls listed in the folder.
+class LookSession {
+  public:
+    LookSession(const Screen& screen) : desktop(screen.width, screen.height), _screen(screen) {}
+
+    void start(std::vector<std::string> argv, std::vector<std::string> environment = {}) {
+        environment.push_back("DISPLAY=" + desktop.display());
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        environment.push_back("COLORPANE_CONTROL_LIST=" + folder.file("controls"));
+        environment.push_back("QT_SCALE_FACTOR=" + std::to_string(_screen.scale));
+        environment.push_back("HOME=" + folder.file("home"));
+        program = std::make_unique<Program>(argv, environment, folder.path());
+    }
+
+    std::vector<Control> controls() const {
+        return desktop_test::readControls(folder.file("controls"));
+    }
+
+    // The window of that title once its controls are listed where the window manager put it.
+    std::optional<ShownWindow> waitForWindow(const std::string& title) {
+        std::optional<ShownWindow> found;
+        bool placed = waitUntil([&] {
+            found = desktop.windowTitled(title);
+            if (!found) return false;
+            for (const Control& c : controls()) {
+                if (c.window == found->id && c.kind == "window")
+                    return std::abs(c.x - found->x) <= 2 && std::abs(c.y - found->y) <= 2 &&
+                           std::abs(c.height - found->height) <= 2;
+            }
+            return false;
+        });
+        return placed ? found : std::nullopt;
+    }
+
+    std::optional<Control> control(unsigned long window, const std::string& name) {
+        for (const Control& c : controls()) {
+            if (c.window == window && c.name == name && c.kind != "window") return c;
+        }
+        return std::nullopt;
+    }
+
+    // The screen's picture, kept with the build's pictures.
+    QImage picture(const std::string& name) {
+        fs::path dir = fs::path(COLORPANE_PICTURES_DIR) / "desktop" / _screen.name;
+        fs::create_directories(dir);
+        const std::string path = (dir / (name + ".png")).string();
+        if (!desktop.picture(path)) return {};
+        return QImage(QString::fromStdString(path));
+    }
+
+    Desktop desktop;
+    std::unique_ptr<Program> program;
+    host_test::TempDir folder;
+
+  private:
+    Screen _screen;
+};
+
+// The print window, a pane taller than a small screen at twice the scale included, opens wholly
+// on the screen with Print and Cancel in reach: the pane scrolls where the screen is too small.
+TEST(PrintWindowOnDesktop, OpensWhollyOnTheScreenAtEveryScale) {
+    for (const Screen& screen :
+         {Screen{1366, 768, 1, "1366x768"}, Screen{1366, 768, 2, "1366x768-scale2"},
+          Screen{1600, 1200, 2, "1600x1200-scale2"}}) {
+        SCOPED_TRACE(screen.name);
+        LookSession s(screen);
+        ASSERT_EQ(s.desktop.problem(), "");
+        s.start({kHost, "--window"});
+        std::optional<ShownWindow> print = s.waitForWindow("Print");
+        ASSERT_TRUE(print) << s.program->err();
+        // Once framed, the window settles inside the screen.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                print = s.desktop.window(print->id);
+                return print && print->outerLeft() >= 0 && print->outerTop() >= 0 &&
+                       print->outerRight() <= screen.width && print->outerBottom() <= screen.height;
+            },
+            5s))
+            << print->outerLeft() << "," << print->outerTop() << " " << print->outerRight() << ","
+            << print->outerBottom();
+        ASSERT_TRUE(s.waitForWindow("Print"));
+        for (const char* name : {"Print", "Cancel"}) {
+            std::optional<Control> button = s.control(print->id, name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_LE(button->y + button->height, screen.height) << name;
+            EXPECT_LE(button->x + button->width, screen.width) << name;
+        }
+        s.picture("Print on the screen");
+        // Print still prints, from where it is now.
+        std::optional<Control> button = s.control(print->id, "Print");
+        s.desktop.click(button->centreX(), button->centreY());
+        ASSERT_EQ(s.program->wait(5s), 0) << s.program->err();
+        EXPECT_NE(s.program->out().find("ColorMode="), std::string::npos) << s.program->out();
+    }
+}
+
+}  // namespace
