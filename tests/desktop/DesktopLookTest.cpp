@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/desktop/Desktop.h"
@@ -127,6 +128,49 @@ TEST(PrintWindowOnDesktop, OpensWhollyOnTheScreenAtEveryScale) {
         ASSERT_EQ(s.program->wait(5s), 0) << s.program->err();
         EXPECT_NE(s.program->out().find("ColorMode="), std::string::npos) << s.program->out();
     }
+}
+
+// A desktop's dark colours, as it hands them to Qt programs: its colour scheme file in the
+// user's configuration folder, read because the session says which desktop it is.
+std::vector<std::string> darkDesktop(const host_test::TempDir& folder) {
+    folder.write("config/kdeglobals",
+                 "[Colors:Window]\nBackgroundNormal=35,38,41\nForegroundNormal=239,240,241\n"
+                 "[Colors:View]\nBackgroundNormal=27,30,32\nForegroundNormal=239,240,241\n"
+                 "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n"
+                 "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=255,255,255\n");
+    return {"XDG_CONFIG_HOME=" + folder.file("config"), "XDG_CURRENT_DESKTOP=KDE",
+            "KDE_SESSION_VERSION=5"};
+}
+
+// The window's own background: a pixel of the window at its left edge, beside the pane.
+QRgb background(const QImage& screen, const ShownWindow& w) {
+    return screen.pixel(w.x + 3, w.y + w.height / 2);
+}
+
+// A person's window takes the desktop's dark colours; a session's keeps the pinned light look
+// on the same desktop.
+TEST(PrintWindowOnDesktop, FollowsADarkDesktopWhereASessionStaysPinned) {
+    LookSession s({1366, 768, 1, "1366x768-dark"});
+    ASSERT_EQ(s.desktop.problem(), "");
+    const std::vector<std::string> dark = darkDesktop(s.folder);
+    s.start({kHost, "--window"}, dark);
+    std::optional<ShownWindow> print = s.waitForWindow("Print");
+    ASSERT_TRUE(print) << s.program->err();
+    std::this_thread::sleep_for(300ms);
+    QImage screen = s.picture("Print in dark colours");
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_LT(qGray(background(screen, *print)), 80) << std::hex << background(screen, *print);
+    s.desktop.key("Escape");
+    ASSERT_EQ(s.program->wait(5s), 0);
+
+    s.folder.write("session", "set ColorMode Gray\n");
+    s.start({kHost, "--window", "--script", s.folder.file("session"), "--pictures",
+             s.folder.file("pictures")},
+            dark);
+    ASSERT_EQ(s.program->wait(20s), 0) << s.program->err();
+    QImage pinned(QString::fromStdString(s.folder.file("pictures/001-PrintPanel.png")));
+    ASSERT_FALSE(pinned.isNull());
+    EXPECT_GT(qGray(pinned.pixel(3, pinned.height() / 2)), 200);
 }
 
 }  // namespace
