@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -496,15 +497,32 @@ std::string deletePreset(const std::optional<std::string>& server, const std::st
     if (dests.find(queue, name) == nullptr) {
         return "the queue \"" + queue + "\" has no preset " + presetText(queue, name);
     }
+    // A preset of the system's file is the administrator's, and the user's file is left as it
+    // is; one the user saved under the same name stands in front of it and is the one removed
+    // (the system's then shows again).
+    auto inFile = [&](const std::string& path) {
+        std::string unread;
+        std::optional<std::vector<std::string>> lines = readLines(path, unread);
+        return lines && std::any_of(lines->begin(), lines->end(), [&](const std::string& line) {
+                   return isPresetLine(line, queue, name);
+               });
+    };
+    const char* home = std::getenv("HOME");
+    const bool users = home != nullptr && inFile(std::string(home) + "/.cups/lpoptions");
+    const bool systems = inFile(systemOptionsFile());
+    if (systems && !users) {
+        return "the preset " + presetText(queue, name) + " is one of the system's (" +
+               systemOptionsFile() + "); an administrator removes it with --system";
+    }
     dests.count = cupsRemoveDest(queue.c_str(), name.c_str(), dests.count, &dests.dests);
     if (cupsSetDests2(c.http(), dests.count, dests.dests) != 0) {
         return "the user's lpoptions file cannot be written: " + c.server.lastError();
     }
     Destinations again;
     again.count = cupsGetDests2(c.http(), &again.dests);
-    if (again.find(queue, name) != nullptr) {
-        return "the preset " + presetText(queue, name) + " is one of the system's (" +
-               systemOptionsFile() + "); an administrator removes it with --system";
+    if (!systems && again.find(queue, name) != nullptr) {
+        return "the preset " + presetText(queue, name) +
+               " is still there after the user's lpoptions file was written";
     }
     return {};
 }

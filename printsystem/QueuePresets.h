@@ -95,7 +95,8 @@ std::string savePreset(const std::optional<std::string>& server, const std::stri
                        const std::string& name, const std::map<std::string, std::string>& stored,
                        PresetScope scope);
 // Removes the preset. Empty on success, else why not (a preset of the system's file is removed
-// only with PresetScope::System).
+// only with PresetScope::System; the user's of the same name, in front of it, with User, after
+// which the system's shows again).
 std::string deletePreset(const std::optional<std::string>& server, const std::string& queue,
                          const std::string& name, PresetScope scope);
 

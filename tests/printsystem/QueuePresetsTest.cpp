@@ -253,6 +253,15 @@ TEST_F(QueuePresets, TheSystemsPresetsAreEveryUsersAndOnlyTheSystemsDeleteRemove
     Ran asUser = host({"--queue", "press", "--delete-preset", "shared"});
     EXPECT_EQ(asUser.status, 1);
     EXPECT_TRUE(host_e2e::contains(asUser.err, "is one of the system's")) << asUser.err;
+    // Saved by the user under the same name (as the pop-up saves): the user's stands in front of
+    // the system's for that user; deleting it brings the system's back.
+    Ran own = host({"--queue", "press", "--script", session("set ColorMode Color\n"),
+                    "--save-preset", "shared"});
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(listed("press/shared")["ColorMode"], "Color");
+    Ran ownGone = host({"--queue", "press", "--delete-preset", "shared"});
+    EXPECT_EQ(ownGone.status, 0) << ownGone.err;
+    EXPECT_EQ(listed("press/shared")["ColorMode"], "Gray");
     Ran asSystem = host({"--queue", "press", "--delete-preset", "shared", "--system"});
     ASSERT_EQ(asSystem.status, 0) << asSystem.err;
     Ran gone = host({"--queue", "press", "--preset", "shared", "--script", session("")});
