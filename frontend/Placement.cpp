@@ -106,7 +106,15 @@ void openOnScreen(QWidget& window, const QWidget* beside) {
     if (beside != nullptr && beside->isVisible()) {
         const QMargins frame = frameMargins(*beside);
         const QRect next = beside->frameGeometry();
-        window.move(next.right() + 1 + 8, next.top());
+        const int left = next.right() + 1 + 8;
+        // Narrower where that lets it stay clear of the window it is beside (and its buttons).
+        if (QScreen* screen = screenOf(beside); screen != nullptr) {
+            const int room =
+                screen->availableGeometry().right() + 1 - left - frame.left() - frame.right();
+            if (room < window.width() && room >= window.minimumSizeHint().width())
+                window.resize(room, window.height());
+        }
+        window.move(left, next.top());
         fitInside(window, frame);
     } else {
         fitInside(window, QMargins());

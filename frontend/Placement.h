@@ -23,10 +23,11 @@ void keepOnScreenWhenResized(QWidget& window);
 // A window that opens on its own (the print panel, the proof beside it) at most as large as the
 // screen's available area and inside it, so that its title bar and its buttons are within
 // reach at every scale factor. Before it shows, it is sized to fit and centred on the area, or
-// with `beside`, put to that shown window's right (moved inside the area where there is no
-// room). Each time it shows, once the window manager's frame is known, it is made smaller where
-// it does not fit with its frame and moved inside; a window whose height was cut is given the
-// width of a vertical scroll bar more, for the scroll bar it now needs.
+// with `beside`, put to that shown window's right, made narrower where that keeps it clear of
+// the other, else moved inside the area over it. Each time it shows, once the window manager's
+// frame is known, it is made smaller where it does not fit with its frame and moved inside; a
+// window whose height was cut is given the width of a vertical scroll bar more, for the scroll bar
+// it now needs.
 void openOnScreen(QWidget& window, const QWidget* beside = nullptr);
 
 }  // namespace frontend

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/desktop/Desktop.h"
+#include "tests/support/PressQueue.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +129,46 @@ TEST(PrintWindowOnDesktop, OpensWhollyOnTheScreenAtEveryScale) {
         ASSERT_EQ(s.program->wait(5s), 0) << s.program->err();
         EXPECT_NE(s.program->out().find("ColorMode="), std::string::npos) << s.program->out();
     }
+}
+
+// The proof's window, taller and wider than a small screen leaves it, opens wholly on the
+// screen, beside the print window.
+TEST(PrintWindowOnDesktop, TheProofsWindowOpensOnTheScreenBesideIt) {
+    cups_test::PressQueue press;
+    ASSERT_TRUE(press.ready()) << press.problem();
+    LookSession s({1366, 768, 1, "1366x768"});
+    ASSERT_EQ(s.desktop.problem(), "");
+    const std::string document = s.folder.write("page.ps",
+                                                "%!PS\n0 0 1 0 setcmykcolor 0 0 300 "
+                                                "300 rectfill showpage\n");
+    s.start({kHost, "--window", "--print", document, "--queue", "press"},
+            {"CUPS_SERVER=" + press.scheduler().server()});
+    std::optional<ShownWindow> print = s.waitForWindow("Print");
+    ASSERT_TRUE(print) << s.program->err();
+    std::optional<ShownWindow> proof;
+    EXPECT_TRUE(waitUntil([&] {
+        proof = s.desktop.windowTitled("Proof: page.ps");
+        return proof && proof->outerLeft() >= 0 && proof->outerTop() >= 0 &&
+               proof->outerRight() <= 1366 && proof->outerBottom() <= 768;
+    })) << (proof ? std::to_string(proof->outerRight()) + "," + std::to_string(proof->outerBottom())
+                  : "no proof window");
+    ASSERT_TRUE(proof);
+    print = s.desktop.window(print->id);
+    // Little room to the print window's right on this screen: the proof is made narrower to
+    // keep clear of the print window's buttons.
+    ASSERT_TRUE(s.waitForWindow("Print"));
+    for (const char* name : {"Print", "Cancel"}) {
+        std::optional<Control> button = s.control(print->id, name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_LT(button->x + button->width, proof->outerLeft()) << name;
+    }
+    std::this_thread::sleep_for(500ms);
+    s.picture("Print with its proof");
+    ASSERT_TRUE(s.waitForWindow("Print"));
+    std::optional<Control> cancel = s.control(print->id, "Cancel");
+    ASSERT_TRUE(cancel);
+    s.desktop.click(cancel->centreX(), cancel->centreY());
+    EXPECT_EQ(s.program->wait(5s), 0) << s.program->err();
 }
 
 // A desktop's dark colours, as it hands them to Qt programs: its colour scheme file in the
