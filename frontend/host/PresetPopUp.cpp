@@ -183,7 +183,11 @@ std::string PresetPopUp::deleteCurrent() {
     if (!why.empty()) {
         return why;
     }
+    // The options stay as the preset gave them, and no preset names them now.
     _current.clear();
+    _lastUsed = true;
+    _lastUsedOptions = _panel->store().values();
+    _given = _lastUsedOptions;
     reload();
     return {};
 }

@@ -33,7 +33,7 @@ class PresetPopUp : public QComboBox {
     std::string choose(const std::string& preset);
     // Saves the panel's options as the preset NAME (the user's lpoptions) and shows it chosen.
     std::string saveAs(const std::string& name);
-    // Deletes the chosen preset; Default Settings are chosen.
+    // Deletes the chosen preset; the options stay, shown as Last Used Settings.
     std::string deleteCurrent();
 
     // The preset chosen; empty: Default Settings (or Last Used Settings, when lastUsed()).

@@ -93,6 +93,9 @@ TEST_F(PresetPopUpTest, SavesChoosesAndDeletesTheQueuesPresets) {
     EXPECT_EQ(presets->deleteCurrent(), "");
     EXPECT_TRUE(presets->presets().empty());
     EXPECT_EQ(presets->current(), "");
+    // The options stay, and say they are no preset's now.
+    EXPECT_EQ(panel->store().value("ColorMode"), "Gray");
+    EXPECT_EQ(presets->currentText().toStdString(), "Last Used Settings");
     EXPECT_NE(presets->deleteCurrent(), "");
 }
 

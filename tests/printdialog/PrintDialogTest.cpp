@@ -712,6 +712,21 @@ TEST_F(PrintDialogPresets, AfterACancelThePopUpShowsWhereTheKeptOptionsCameFrom)
     EXPECT_EQ(value("CmykSpotColorOverlapPriority"), "True");
     EXPECT_EQ(value("ColorMode"), "Gray");
     EXPECT_TRUE(presets->lastUsed());
+
+    // The preset the job went with, deleted meanwhile, names the options no more.
+    ASSERT_EQ(presets->choose("proof"), "");
+    ASSERT_TRUE(dialog->print(press.document(), "application/vnd.cups-raw").ok());
+    ASSERT_EQ(
+        press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
+                               "press", "--delete-preset", "proof"},
+                              &out, &err, {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc"}),
+        0)
+        << err;
+    QTimer::singleShot(0, &dialog->dialog(), [this] { dialog->dialog().reject(); });
+    dialog->exec();
+    EXPECT_EQ(presets->currentText().toStdString(), "Last Used Settings");
+    EXPECT_TRUE(presets->presets().empty());
+    EXPECT_EQ(value("ColorMode"), "Gray");
 }
 
 }  // namespace
