@@ -371,4 +371,20 @@ std::vector<Control> readControls(const std::string& path) {
     return controls;
 }
 
+std::optional<ShownWindow> waitForPlacedWindow(Desktop& desktop, const std::string& list,
+                                               const std::string& title, bool sameHeight) {
+    std::optional<ShownWindow> found;
+    const bool placed = waitUntil([&] {
+        found = desktop.windowTitled(title);
+        if (!found) return false;
+        for (const Control& c : readControls(list)) {
+            if (c.window == found->id && c.kind == "window")
+                return std::abs(c.x - found->x) <= 2 && std::abs(c.y - found->y) <= 2 &&
+                       (!sameHeight || std::abs(c.height - found->height) <= 2);
+        }
+        return false;
+    });
+    return placed ? found : std::nullopt;
+}
+
 }  // namespace desktop_test

@@ -109,6 +109,12 @@ bool waitUntil(const std::function<bool()>& ready,
 // The controls the program's control list holds now (empty while it has none).
 std::vector<Control> readControls(const std::string& path);
 
+// The shown window of that title, once the program's control list (at `list`) has it where the
+// window manager put it, within the rounding of a scaled position (and at its height too, with
+// `sameHeight`); until then a click could miss its controls. Nothing when that does not come.
+std::optional<ShownWindow> waitForPlacedWindow(Desktop& desktop, const std::string& list,
+                                               const std::string& title, bool sameHeight = false);
+
 // Writes the pixels (0xRRGGBB, row by row) as a PNG.
 bool writePng(const std::string& path, int width, int height, const std::vector<unsigned>& pixels);
 

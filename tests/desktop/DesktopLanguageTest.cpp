@@ -59,20 +59,9 @@ std::optional<Control> find(const std::string& list, unsigned long window, const
     return found;
 }
 
-// The window of that title, once its controls are listed where the window manager put it.
 std::optional<ShownWindow> waitForWindow(Desktop& desktop, const std::string& list,
                                          const std::string& title) {
-    std::optional<ShownWindow> found;
-    const bool placed = waitUntil([&] {
-        found = desktop.windowTitled(title);
-        if (!found) return false;
-        for (const Control& c : desktop_test::readControls(list)) {
-            if (c.window == found->id && c.kind == "window")
-                return std::abs(c.x - found->x) <= 2 && std::abs(c.y - found->y) <= 2;
-        }
-        return false;
-    });
-    return placed ? found : std::nullopt;
+    return desktop_test::waitForPlacedWindow(desktop, list, title);
 }
 
 TEST(JapaneseOnDesktop, TheProfileDialogIsAModalDialogOfThePrintWindowAndItsPickIsPrinted) {

@@ -55,18 +55,7 @@ class LookSession {
 
     // The window of that title once its controls are listed where the window manager put it.
     std::optional<ShownWindow> waitForWindow(const std::string& title) {
-        std::optional<ShownWindow> found;
-        bool placed = waitUntil([&] {
-            found = desktop.windowTitled(title);
-            if (!found) return false;
-            for (const Control& c : controls()) {
-                if (c.window == found->id && c.kind == "window")
-                    return std::abs(c.x - found->x) <= 2 && std::abs(c.y - found->y) <= 2 &&
-                           std::abs(c.height - found->height) <= 2;
-            }
-            return false;
-        });
-        return placed ? found : std::nullopt;
+        return desktop_test::waitForPlacedWindow(desktop, folder.file("controls"), title, true);
     }
 
     std::optional<Control> control(unsigned long window, const std::string& name) {

@@ -63,19 +63,7 @@ class DesktopSession {
     // The shown window of that title, once the program lists its controls where the window
     // manager has put the window (until then a click could miss them).
     std::optional<ShownWindow> waitForWindow(const std::string& title) {
-        std::optional<ShownWindow> found;
-        bool placed = waitUntil([&] {
-            found = desktop.windowTitled(title);
-            if (!found) return false;
-            for (const Control& c : controls()) {
-                if (c.window == found->id && c.kind == "window")
-                    // Within the rounding of a scaled position.
-                    return std::abs(c.x - found->x) <= 2 && std::abs(c.y - found->y) <= 2;
-            }
-            return false;
-        });
-        if (!placed) return std::nullopt;
-        return found;
+        return desktop_test::waitForPlacedWindow(desktop, _controls, title);
     }
 
     bool waitGone(const std::string& title) {

@@ -64,17 +64,7 @@ class HeldJobsOnDesktop : public ::testing::Test {
 
     // The window of that title, once the program lists it where the window manager put it.
     std::optional<ShownWindow> waitForWindow(const std::string& title) {
-        std::optional<ShownWindow> found;
-        bool placed = waitUntil([&] {
-            found = desktop.windowTitled(title);
-            if (!found) return false;
-            for (const Control& c : controls()) {
-                if (c.window == found->id && c.kind == "window")
-                    return std::abs(c.x - found->x) <= 2 && std::abs(c.y - found->y) <= 2;
-            }
-            return false;
-        });
-        return placed ? found : std::nullopt;
+        return desktop_test::waitForPlacedWindow(desktop, folder.file("controls"), title);
     }
 
     // The smallest control of the window whose kind is `kind` (any, when empty) and whose name
