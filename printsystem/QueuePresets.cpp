@@ -42,6 +42,8 @@ struct Destinations {
         return cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), count,
                            dests);
     }
+    // The queue's instances (its presets), in the order the files give them.
+    std::vector<std::string> instancesOf(const std::string& queue) const;
 };
 
 // The connection and how messages name its server.
@@ -209,6 +211,16 @@ std::map<std::string, std::string> ppdDefaults(const PpdPrinter& ppd, const Pres
     return out;
 }
 
+std::vector<std::string> Destinations::instancesOf(const std::string& queue) const {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        if (dests[i].instance != nullptr && sameName(dests[i].name, queue)) {
+            names.emplace_back(dests[i].instance);
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string systemOptionsFile() {
@@ -236,10 +248,8 @@ DestinationOptionsResult destinationOptions(const std::optional<std::string>& se
     const cups_dest_t* dest = all.find(queue, instance);
     if (dest == nullptr) {
         std::string names;
-        for (int i = 0; i < all.count; ++i) {
-            if (all.dests[i].instance != nullptr && sameName(all.dests[i].name, queue)) {
-                names += (names.empty() ? "" : ", ") + std::string(all.dests[i].instance);
-            }
+        for (const std::string& name : all.instancesOf(queue)) {
+            names.append(names.empty() ? "" : ", ").append(name);
         }
         result.error = "the queue \"" + queue + "\" has no preset " + presetText(queue, instance) +
                        (names.empty() ? " (it has none)" : " (its presets: " + names + ")");
@@ -262,12 +272,7 @@ PresetNamesResult presetNames(const std::optional<std::string>& server, const st
         result.error = noQueue(c, queue);
         return result;
     }
-    for (int i = 0; i < all.count; ++i) {
-        const cups_dest_t& d = all.dests[i];
-        if (d.instance != nullptr && sameName(d.name, queue)) {
-            result.names.push_back(d.instance);
-        }
-    }
+    result.names = all.instancesOf(queue);
     return result;
 }
 

@@ -189,12 +189,18 @@ TEST_F(QueuePresets, APresetIsSavedListedPrintedExactlyAndDeleted) {
     Ran again = host({"--queue", "press", "--preset", "proof", "--script", session("")});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(host_e2e::options(again.out), options);
+    // A preset the queue does not have is refused with the ones it has.
+    Ran other = host({"--queue", "press", "--preset", "prof", "--script", session("")});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_TRUE(host_e2e::contains(other.err, "has no preset \"press/prof\" (its presets: proof)"))
+        << other.err;
 
     Ran deleted = host({"--queue", "press", "--delete-preset", "proof"});
     ASSERT_EQ(deleted.status, 0) << deleted.err;
     Ran gone = host({"--queue", "press", "--preset", "proof", "--script", session("")});
     EXPECT_EQ(gone.status, 1);
-    EXPECT_TRUE(host_e2e::contains(gone.err, "has no preset \"press/proof\"")) << gone.err;
+    EXPECT_TRUE(host_e2e::contains(gone.err, "has no preset \"press/proof\" (it has none)"))
+        << gone.err;
     EXPECT_EQ(gone.out, "");
 }
 
