@@ -15,10 +15,8 @@
 #include <cups/ppd.h>
 
 #include "bench/FloorReport.h"
-#include "host/PrintPanel.h"
-#include "hostprogram/SamplePress.h"
+#include "bench/ManyOptionsPpd.h"
 #include "printsystem/PpdReader.h"
-#include "printsystem/PpdWriter.h"
 
 namespace {
 
@@ -27,20 +25,7 @@ constexpr int kExtraOptions = 30000;
 // The press's PPD as the host writes it, with the extra options in a group of their own.
 const std::string& bigPpd() {
     static const std::string path = [] {
-        host::PrintPanel::OpenResult opened =
-            host::PrintPanel::open(COLORPANE_BUNDLE_DIR, host::samplePress());
-        std::string text = host::ppdText(host::ppdSourceForPanel(*opened.panel).source);
-        std::string extra = "*OpenGroup: Extra/Extra\n";
-        for (int i = 0; i < kExtraOptions; ++i) {
-            const std::string k = "Extra" + std::to_string(i);
-            extra.append("*OpenUI *").append(k).append("/Extra option ").append(std::to_string(i));
-            extra.append(": PickOne\n*Default").append(k).append(": A\n*").append(k);
-            extra.append(" A/A: \"\"\n*").append(k).append(" B/B: \"\"\n*").append(k);
-            extra.append(" C/C: \"\"\n*CloseUI: *").append(k).append("\n");
-        }
-        extra += "*CloseGroup: Extra\n";
-        const std::string end = "*% End of the colour options";
-        text.insert(text.find(end), extra);
+        const std::string text = bench_support::pressPpdWithOptions(kExtraOptions, 3);
         char pattern[] = "/tmp/bench-ppd-XXXXXX";
         const int fd = ::mkstemp(pattern);
         ::close(fd);

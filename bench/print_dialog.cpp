@@ -16,9 +16,7 @@
 #include <string>
 
 #include "bench/FloorReport.h"
-#include "host/PrintPanel.h"
-#include "hostprogram/SamplePress.h"
-#include "printsystem/PpdWriter.h"
+#include "bench/ManyOptionsPpd.h"
 #include "tests/support/CupsScheduler.h"
 
 namespace {
@@ -37,20 +35,7 @@ struct Press {
         if (!problem.empty()) {
             return;
         }
-        host::PrintPanel::OpenResult opened =
-            host::PrintPanel::open(COLORPANE_BUNDLE_DIR, host::samplePress());
-        std::string text = host::ppdText(host::ppdSourceForPanel(*opened.panel).source);
-        std::string extra = "*OpenGroup: Extra/Extra\n";
-        for (int i = 0; i < kExtraOptions; ++i) {
-            const std::string k = "Extra" + std::to_string(i);
-            extra.append("*OpenUI *").append(k).append("/Extra option ").append(std::to_string(i));
-            extra.append(": PickOne\n*Default").append(k).append(": A\n*").append(k);
-            extra.append(" A/A: \"\"\n*").append(k).append(" B/B: \"\"\n*CloseUI: *").append(k);
-            extra.append("\n");
-        }
-        extra += "*CloseGroup: Extra\n";
-        const std::string end = "*% End of the colour options";
-        text.insert(text.find(end), extra);
+        const std::string text = bench_support::pressPpdWithOptions(kExtraOptions, 2);
         const std::string ppd = scheduler.folder() + "/press.ppd";
         std::ofstream(ppd) << text;
         problem = scheduler.addQueue("press", ppd);
