@@ -340,6 +340,18 @@ bool reportUnloaded(const std::vector<LibraryFileResult>& results,
     return anyLoaded;
 }
 
+// The exit status of a command whose command line is wrong or asks for help, after saying so;
+// nothing when the command is to run.
+std::optional<int> wrongOrHelp(const host::ParsedCommandLine& parsed) {
+    if (!parsed.ok()) {
+        return usageError(parsed.error);
+    }
+    if (parsed.has("help")) {
+        return emit(kUsage);
+    }
+    return std::nullopt;
+}
+
 int runLibrary(int argc, char** argv) {
     static const std::vector<host::ProgramOption> options = {
         {"json", nullptr, "JSON output"},
@@ -347,11 +359,8 @@ int runLibrary(int argc, char** argv) {
         {"help", nullptr, "this help", 'h'},
     };
     const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
-    if (!parsed.ok()) {
-        return usageError(parsed.error);
-    }
-    if (parsed.has("help")) {
-        return emit(kUsage);
+    if (std::optional<int> status = wrongOrHelp(parsed)) {
+        return *status;
     }
     if (std::string why = chooseNameEncoding(parsed); !why.empty()) {
         return usageError(why);
@@ -415,11 +424,8 @@ int runOptionString(int argc, char** argv) {
         {"help", nullptr, "this help", 'h'},
     };
     const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
-    if (!parsed.ok()) {
-        return usageError(parsed.error);
-    }
-    if (parsed.has("help")) {
-        return emit(kUsage);
+    if (std::optional<int> status = wrongOrHelp(parsed)) {
+        return *status;
     }
     if (std::string why = chooseNameEncoding(parsed); !why.empty()) {
         return usageError(why);
@@ -548,11 +554,8 @@ int runJobOptions(int argc, char** argv) {
         {"help", nullptr, "this help", 'h'},
     };
     const host::ParsedCommandLine parsed = host::parseCommandLine(argc, argv, options);
-    if (!parsed.ok()) {
-        return usageError(parsed.error);
-    }
-    if (parsed.has("help")) {
-        return emit(kUsage);
+    if (std::optional<int> status = wrongOrHelp(parsed)) {
+        return *status;
     }
     const std::optional<std::string> text = parsed.value("options");
     if (text ? !parsed.operands.empty() : parsed.operands.size() != 1) {
