@@ -14,6 +14,7 @@
 
 #include "kit/foundation/PropertyList.h"
 #include "tests/desktop/Desktop.h"
+#include "tests/support/JobTicket.h"
 #include "tests/support/PressQueue.h"
 #include "tests/support/TempDir.h"
 
@@ -108,28 +109,13 @@ class HeldJobsOnDesktop : public ::testing::Test {
     }
 
     kit::NSDictionary attributes(int job) {
-        std::string error;
-        auto read = press.scheduler().jobAttributes("press", job, error);
-        EXPECT_TRUE(read) << error;
-        return read ? *read : kit::NSDictionary();
+        return test_support::jobAttributesOf(press.scheduler(), job);
     }
     static std::string text(const kit::NSDictionary& d, const std::string& key) {
-        auto it = d.find(key);
-        return it != d.end() && it->second.isString() ? *it->second.string() : "(none)";
+        return test_support::attributeText(d, key);
     }
-    static bool isHeld(const kit::NSDictionary& d) {
-        auto it = d.find("job-state");
-        return it != d.end() && it->second.integer() != nullptr && *it->second.integer() == 4;
-    }
-    // What the job prints with: its options (in capitals) and when it may print.
-    kit::NSDictionary ticket(int job) {
-        kit::NSDictionary out;
-        for (const auto& [key, value] : attributes(job)) {
-            if ((key[0] >= 'A' && key[0] <= 'Z') || key == "job-state" || key == "job-hold-until")
-                out[key] = value;
-        }
-        return out;
-    }
+    static bool isHeld(const kit::NSDictionary& d) { return test_support::isHeld(d); }
+    kit::NSDictionary ticket(int job) { return test_support::jobTicket(attributes(job)); }
 
     std::vector<std::string> environment() {
         return {"HOME=" + folder.file("home"), "CUPS_SERVERROOT=" + folder.file("client")};

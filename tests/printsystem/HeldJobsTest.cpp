@@ -11,6 +11,7 @@
 #include "printsystem/HeldJobs.h"
 #include "tests/hostprogram/HostProgram.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/JobTicket.h"
 
 namespace {
 
@@ -74,30 +75,12 @@ class HeldJobs : public ::testing::Test {
         std::size_t at = lp.out.find("press-");
         return at == std::string::npos ? 0 : std::stoi(lp.out.substr(at + 6));
     }
-    kit::NSDictionary attributes(int job) {
-        std::string error;
-        auto read = scheduler.jobAttributes("press", job, error);
-        EXPECT_TRUE(read) << error;
-        return read ? *read : kit::NSDictionary();
-    }
+    kit::NSDictionary attributes(int job) { return test_support::jobAttributesOf(scheduler, job); }
     static std::string text(const kit::NSDictionary& d, const std::string& key) {
-        auto it = d.find(key);
-        return it != d.end() && it->second.isString() ? *it->second.string() : "(none)";
+        return test_support::attributeText(d, key);
     }
-    static bool isHeld(const kit::NSDictionary& d) {
-        auto it = d.find("job-state");
-        return it != d.end() && it->second.integer() != nullptr && *it->second.integer() == 4;
-    }
-    // What the job prints with: the options in capitals, and when it may print.
-    kit::NSDictionary ticket(int job) {
-        kit::NSDictionary out;
-        for (const auto& [key, value] : attributes(job)) {
-            if ((key[0] >= 'A' && key[0] <= 'Z') || key == "job-state" || key == "job-hold-until") {
-                out[key] = value;
-            }
-        }
-        return out;
-    }
+    static bool isHeld(const kit::NSDictionary& d) { return test_support::isHeld(d); }
+    kit::NSDictionary ticket(int job) { return test_support::jobTicket(attributes(job)); }
 
     test_support::CupsScheduler scheduler;
     std::string home;
