@@ -122,14 +122,13 @@ void PPSPUIControl::apply(host::ControlDescription&& description, bool hasDescri
     clearParts();
 
     using Kind = host::ControlDescription::Kind;
-    std::string title = localized(_description.titleKey);
+    const std::string title = localized(_description.titleKey);
     if (_description.kind != Kind::CheckBox && !title.empty()) {
         auto label = std::make_unique<kit::NSTextField>();
         label->setEditable(false);
         label->setSelectable(false);
         label->setBezeled(false);
-        // The label is the title's only reader.
-        label->setObjectValue(kit::ObjectValue(std::move(title)));
+        label->setObjectValue(kit::ObjectValue(title));
         _label = static_cast<kit::NSTextField*>(addSubview(std::move(label)));
     }
     switch (_description.kind) {
