@@ -182,23 +182,18 @@ const NSBundle::Table* NSBundle::table(const std::string& language,
     if (it != byLanguage.end()) return &it->second;
     // A damaged or unreadable table counts as missing: its keys fall through to the next
     // localisation.
-    Table entries;
-    if (auto read = stringsTableWithContentsOfFile(_resourcePath + "/" + language + ".lproj/" +
-                                                   tableName + ".strings")) {
-        entries.reserve(read->size());
-        for (auto& [key, value] : *read) entries.emplace(key, std::move(value));
-    }
-    return &byLanguage.emplace(language, std::move(entries)).first->second;
+    return &byLanguage
+                .emplace(language, Table::withContentsOfFile(_resourcePath + "/" + language +
+                                                             ".lproj/" + tableName + ".strings"))
+                .first->second;
 }
 
 std::string NSBundle::localizedStringForKey(const std::string& key, const std::string& value,
                                             const std::string& tableName) const {
     static const std::string kLocalizable = "Localizable";
     const std::string& name = tableName.empty() ? kLocalizable : tableName;
-    for (const Table* t : tablesToSearch(name)) {
-        auto it = t->find(key);
-        if (it != t->end()) return it->second;
-    }
+    for (const Table* t : tablesToSearch(name))
+        if (const auto text = t->find(key)) return std::string(*text);
     return value.empty() ? key : value;
 }
 

@@ -231,6 +231,34 @@ TEST_F(BundleFixture, DevelopmentRegionComesFromInfoPlist) {
     EXPECT_EQ(damaged->localizedStringForKey("OK", "", ""), "fine");
 }
 
+// A bundle's table is decoded where it lies: strings with escapes, one after another, must not
+// spoil each other or their neighbours; of a key given twice the last value stays; every one of
+// many keys is found, and a key that is not there is not.
+TEST_F(BundleFixture, TableReadForLookupsKeepsEveryEntry) {
+    std::string text =
+        "\"a\" = \"\\U65E5\\n\\\"x\\\"\"; \"b\\tc\" = \"plain\"; 'q' = '\\UD83D\\UDE00\\101';\n"
+        "\"dup\" = \"first\"; \"self\"; \"dup\" = \"last\"; \"\" = \"empty key\";\n";
+    for (int i = 0; i < 300; ++i)
+        text += "\"KEY_" + std::to_string(i) + "\" = \"value " + std::to_string(i) + "\";\n";
+    _dir.write("B.plugin/Contents/Resources/en.lproj/Many.strings", text);
+    prefer({});
+    const auto lookup = [&](const std::string& key) {
+        return _bundle->localizedStringForKey(key, "(none)", "Many");
+    };
+    EXPECT_EQ(lookup("a"), "\xE6\x97\xA5\n\"x\"");
+    EXPECT_EQ(lookup("b\tc"), "plain");
+    EXPECT_EQ(lookup("q"),
+              "\xF0\x9F\x98\x80"
+              "A");
+    EXPECT_EQ(lookup("dup"), "last");
+    EXPECT_EQ(lookup("self"), "self");
+    EXPECT_EQ(lookup(""), "empty key");
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(lookup("KEY_" + std::to_string(i)), "value " + std::to_string(i));
+    EXPECT_EQ(lookup("KEY_300"), "(none)");
+    EXPECT_EQ(lookup("KEY_"), "(none)");
+}
+
 // A table that is damaged, a folder, a FIFO (never to be waited on) or unreadable counts as
 // missing: its keys fall through to the next localisation.
 TEST_F(BundleFixture, DamagedOrUnreadableTableFallsThrough) {
