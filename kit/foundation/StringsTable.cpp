@@ -244,10 +244,14 @@ std::optional<std::map<std::string, std::string>> stringsTableWithContentsOfFile
 namespace detail {
 
 StringsLookupTable StringsLookupTable::withContentsOfFile(const std::string& path) {
-    StringsLookupTable table;
     auto bytes = contentsOfRegularFile(path, kMaxTableSize);
-    if (!bytes || !makeUtf8Text(*bytes)) return table;
-    table._text = std::move(*bytes);
+    return bytes ? withBytes(std::move(*bytes)) : StringsLookupTable();
+}
+
+StringsLookupTable StringsLookupTable::withBytes(std::string bytes) {
+    StringsLookupTable table;
+    if (bytes.size() > kMaxTableSize || !makeUtf8Text(bytes)) return table;
+    table._text = std::move(bytes);
     const char* base = table._text.data();
     auto& entries = table._entries;
     // About one entry per line of a table as people write them; a guess, not a limit.
@@ -278,6 +282,12 @@ void StringsLookupTable::index() {
     // Of a key written more than once the last value stays: its entry takes the slot.
     for (std::size_t e = 0; e < _entries.size(); ++e)
         _slots[slotOf(key(_entries[e]))] = static_cast<std::uint32_t>(e + 1);
+}
+
+std::size_t StringsLookupTable::size() const {
+    std::size_t keys = 0;
+    for (const std::uint32_t e : _slots) keys += e != 0;
+    return keys;
 }
 
 std::optional<std::string_view> StringsLookupTable::find(std::string_view key) const {
