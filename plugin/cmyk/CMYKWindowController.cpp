@@ -86,12 +86,13 @@ void CMYKWindowController::initializeUI(const kit::NSDictionary* descriptions) {
     };
     if (descriptions != nullptr) {
         // Only the dialog's own four are kept of the pane's descriptions.
-        _uiDict.emplace();
+        kit::NSDictionary own;
         for (const auto& [keyword, control] : controls) {
             if (auto it = descriptions->find(keyword); it != descriptions->end()) {
-                _uiDict->emplace(it->first, it->second);
+                own.emplace(it->first, it->second);
             }
         }
+        _uiDict = ControlDescriptions::held(std::move(own));
     } else {
         _uiDict = readControlDescriptions(_pluginCallbackObject, _plugInBundle);
     }
@@ -99,13 +100,7 @@ void CMYKWindowController::initializeUI(const kit::NSDictionary* descriptions) {
         if (control == nullptr) {
             continue;
         }
-        const kit::PropertyList* description = nullptr;
-        if (_uiDict) {
-            if (auto it = _uiDict->find(keyword); it != _uiDict->end()) {
-                description = &it->second;
-            }
-        }
-        control->setControlDictionary(description, _plugInBundle);
+        control->setControlDictionary(_uiDict.find(keyword), _plugInBundle);
         control->updateControl();
     }
     // A control the nib lacks has no place in the list: the host would have nothing to build.

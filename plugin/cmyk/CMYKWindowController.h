@@ -10,6 +10,7 @@
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/PropertyList.h"
+#include "plugin/framework/ControlDescriptionsFile.h"
 #include "plugin/framework/PanePlugInCallbackProtocol.h"
 #include "plugin/framework/PanePlugInInterface.h"
 
@@ -88,8 +89,8 @@ class CMYKWindowController : public kit::NSWindowController {
     kit::NSBundle* _plugInBundle = nullptr;
     PanePlugInCallbackProtocol* _pluginCallbackObject = nullptr;
     // The control descriptions handed to the four controls, kept while the controls may still
-    // look at them.
-    std::optional<kit::NSDictionary> _uiDict;
+    // look at them (the bundle's own are the bundle's).
+    ControlDescriptions _uiDict;
 };
 
 }  // namespace ComNORVESTAX4MORAV1ProductionPress_Plugin

@@ -211,7 +211,7 @@ ColorOptionsPaneController::~ColorOptionsPaneController() {
     _textUserAdjustWindow.reset();
     _textDensityAdjustWindow.reset();
     _kw_CMYKPlateSubstUITable.reset();
-    _uiDict.reset();
+    _uiDict = {};
 }
 
 const kit::NibConnections& ColorOptionsPaneController::nibConnections() const {
@@ -306,13 +306,7 @@ void ColorOptionsPaneController::awakeFromNib() {
         if (control == nullptr) {
             continue;
         }
-        const kit::PropertyList* description = nullptr;
-        if (_uiDict) {
-            if (auto it = _uiDict->find(binding.mainKeyword); it != _uiDict->end()) {
-                description = &it->second;
-            }
-        }
-        control->setControlDictionary(description, _plugInBundle);
+        control->setControlDictionary(_uiDict.find(binding.mainKeyword), _plugInBundle);
         control->updateControl();
     }
 
@@ -329,7 +323,7 @@ void ColorOptionsPaneController::awakeFromNib() {
     if (!_cmykWindowController) {
         _cmykWindowController = std::make_unique<CMYKWindowController>();
         _cmykWindowController->initWithBundle(_plugInBundle, _pluginCallbackObject,
-                                              _uiDict ? &*_uiDict : nullptr);
+                                              _uiDict.dictionary());
     }
     for (const auto& [keyword, control] : _cmykWindowController->getListPPSPUI()) {
         (*_ppspuiList)[keyword] = control;

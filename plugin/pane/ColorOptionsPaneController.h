@@ -12,6 +12,7 @@
 #include "kit/foundation/NSNotificationCenter.h"
 #include "kit/foundation/NSObject.h"
 #include "kit/foundation/PropertyList.h"
+#include "plugin/framework/ControlDescriptionsFile.h"
 #include "plugin/framework/PanePlugInCallbackProtocol.h"
 #include "plugin/framework/PanePlugInInterface.h"
 
@@ -199,8 +200,8 @@ class ColorOptionsPaneController : public PanePlugInInterface, public kit::NibOw
     PanePlugInCallbackProtocol* _pluginCallbackObject = nullptr;
     // The control list handed to the host; nothing before the first panelView.
     std::unique_ptr<PPSPUIList> _ppspuiList;
-    // The control descriptions; nothing when the description file is missing or damaged.
-    std::optional<kit::NSDictionary> _uiDict;
+    // The control descriptions; none when the description file is missing or damaged.
+    ControlDescriptions _uiDict;
 
   private:
     // The objects of the nib "Panel" (the root view and everything in it). The nib, not the
