@@ -20,13 +20,33 @@ constexpr int kMostDecimals = 6;
 // Controls nest a few levels at most; deeper nesting is a damaged file, not a layout.
 constexpr int kDeepestNesting = 8;
 
+// The keys a description may hold, by their place in kKnownKeys.
+enum Key : std::size_t {
+    kMainKeyword,
+    kType,
+    kTitle,
+    kItems,
+    kDefault,
+    kOnValue,
+    kOffValue,
+    kMinimum,
+    kMaximum,
+    kIncrement,
+    kDecimals,
+    kEditable,
+    kButtonTitle,
+    kToolTip,
+    kEnabled,
+    kHidden,
+    kChildren,
+    kKnownKeyCount
+};
+
 // Views, so that telling a key apart takes a length test rather than a walk through it.
-constexpr std::string_view kKnownKeys[] = {
+constexpr std::string_view kKnownKeys[kKnownKeyCount] = {
     "MainKeyword", "Type",    "Title",   "Items",     "Default",  "OnValue",
     "OffValue",    "Minimum", "Maximum", "Increment", "Decimals", "Editable",
     "ButtonTitle", "ToolTip", "Enabled", "Hidden",    "Children"};
-
-constexpr std::size_t kKnownKeyCount = std::size(kKnownKeys);
 
 std::size_t knownKeyIndex(std::string_view key) {
     std::size_t i = 0;
@@ -35,8 +55,8 @@ std::size_t knownKeyIndex(std::string_view key) {
 }
 
 // Walks the description once: each known key's value is kept by its place among the known
-// keys, so that the many look-ups after it neither build a key string nor search the map, and
-// every other key is reported as unknown, in the map's order.
+// keys, so that the many look-ups after it neither build a key string nor search anything,
+// and every other key is reported as unknown, in the map's order.
 class Reader {
   public:
     Reader(const kit::NSDictionary& d, ControlDescription& out) : _out(out) {
@@ -49,44 +69,41 @@ class Reader {
         }
     }
 
-    const kit::PropertyList* find(std::string_view key) const {
-        const std::size_t i = knownKeyIndex(key);
-        return i == kKnownKeyCount ? nullptr : _values[i];
-    }
+    const kit::PropertyList* find(Key key) const { return _values[key]; }
 
     void problem(const std::string& text) { _out.problems.push_back(text); }
 
-    void string(std::string_view key, std::string& out) {
+    void string(Key key, std::string& out) {
         if (const kit::PropertyList* v = find(key)) {
             if (const std::string* s = v->string()) {
                 out = *s;
             } else {
-                problem(std::string(key) + " is not a string");
+                problem(name(key) + " is not a string");
             }
         }
     }
 
-    void optionalString(std::string_view key, std::optional<std::string>& out) {
+    void optionalString(Key key, std::optional<std::string>& out) {
         if (const kit::PropertyList* v = find(key)) {
             if (const std::string* s = v->string()) {
                 out = *s;
             } else {
-                problem(std::string(key) + " is not a string");
+                problem(name(key) + " is not a string");
             }
         }
     }
 
-    void boolean(std::string_view key, std::optional<bool>& out) {
+    void boolean(Key key, std::optional<bool>& out) {
         if (const kit::PropertyList* v = find(key)) {
             if (const bool* b = v->boolean()) {
                 out = *b;
             } else {
-                problem(std::string(key) + " is not a boolean");
+                problem(name(key) + " is not a boolean");
             }
         }
     }
 
-    void number(std::string_view key, double& out) {
+    void number(Key key, double& out) {
         if (const kit::PropertyList* v = find(key)) {
             double n;
             if (const std::int64_t* i = v->integer()) {
@@ -94,24 +111,24 @@ class Reader {
             } else if (const double* r = v->real()) {
                 n = *r;
             } else {
-                problem(std::string(key) + " is not a number");
+                problem(name(key) + " is not a number");
                 return;
             }
             if (!std::isfinite(n) || std::fabs(n) > kLargestSliderMagnitude) {
-                problem(std::string(key) + " is out of range");
+                problem(name(key) + " is out of range");
                 return;
             }
             out = n;
         }
     }
 
-    void integer(std::string_view key, int& out, int lowest, int highest) {
+    void integer(Key key, int& out, int lowest, int highest) {
         if (const kit::PropertyList* v = find(key)) {
             const std::int64_t* i = v->integer();
             if (i == nullptr) {
-                problem(std::string(key) + " is not an integer");
+                problem(name(key) + " is not an integer");
             } else if (*i < lowest || *i > highest) {
-                problem(std::string(key) + " is out of range");
+                problem(name(key) + " is out of range");
             } else {
                 out = static_cast<int>(*i);
             }
@@ -119,6 +136,8 @@ class Reader {
     }
 
   private:
+    static std::string name(Key key) { return std::string(kKnownKeys[key]); }
+
     ControlDescription& _out;
     const kit::PropertyList* _values[kKnownKeyCount] = {};
 };
@@ -154,10 +173,10 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
     }
     Reader r(*d, out);
 
-    r.string("MainKeyword", out.mainKeyword);
-    r.string("Title", out.titleKey);
+    r.string(kMainKeyword, out.mainKeyword);
+    r.string(kTitle, out.titleKey);
 
-    if (const kit::PropertyList* items = r.find("Items")) {
+    if (const kit::PropertyList* items = r.find(kItems)) {
         if (const kit::NSArray* array = items->array()) {
             out.items.reserve(array->size());
             for (std::size_t i = 0; i < array->size(); ++i) {
@@ -185,8 +204,8 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         }
     }
 
-    out.kind = r.find("Items") != nullptr ? Kind::PopUp : Kind::Text;
-    if (const kit::PropertyList* type = r.find("Type")) {
+    out.kind = r.find(kItems) != nullptr ? Kind::PopUp : Kind::Text;
+    if (const kit::PropertyList* type = r.find(kType)) {
         const std::string* name = type->string();
         const Kind kinds[] = {Kind::PopUp, Kind::CheckBox, Kind::Slider, Kind::Text, Kind::Group};
         bool found = false;
@@ -194,6 +213,7 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
             if (name != nullptr && *name == kindName(k)) {
                 out.kind = k;
                 found = true;
+                break;
             }
         }
         if (!found) {
@@ -201,13 +221,13 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         }
     }
 
-    r.optionalString("Default", out.defaultValue);
-    r.string("OnValue", out.onValue);
-    r.string("OffValue", out.offValue);
-    r.number("Minimum", out.minimum);
-    r.number("Maximum", out.maximum);
-    r.number("Increment", out.increment);
-    r.integer("Decimals", out.decimals, 0, kMostDecimals);
+    r.optionalString(kDefault, out.defaultValue);
+    r.string(kOnValue, out.onValue);
+    r.string(kOffValue, out.offValue);
+    r.number(kMinimum, out.minimum);
+    r.number(kMaximum, out.maximum);
+    r.number(kIncrement, out.increment);
+    r.integer(kDecimals, out.decimals, 0, kMostDecimals);
     if (out.maximum < out.minimum) {
         r.problem("Maximum is below Minimum");
         out.maximum = out.minimum;
@@ -217,14 +237,14 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         out.increment = 1;
     }
     std::optional<bool> editable;
-    r.boolean("Editable", editable);
+    r.boolean(kEditable, editable);
     out.editable = editable.value_or(false);
-    r.optionalString("ButtonTitle", out.buttonTitleKey);
-    r.optionalString("ToolTip", out.toolTipKey);
-    r.boolean("Enabled", out.enabled);
-    r.boolean("Hidden", out.hidden);
+    r.optionalString(kButtonTitle, out.buttonTitleKey);
+    r.optionalString(kToolTip, out.toolTipKey);
+    r.boolean(kEnabled, out.enabled);
+    r.boolean(kHidden, out.hidden);
 
-    if (const kit::PropertyList* children = r.find("Children")) {
+    if (const kit::PropertyList* children = r.find(kChildren)) {
         if (depth >= kDeepestNesting) {
             r.problem("Children nested too deep");
         } else if (const kit::NSArray* array = children->array()) {

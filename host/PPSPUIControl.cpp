@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "host/SliderControl.h"
@@ -108,7 +107,7 @@ void PPSPUIControl::setControlDictionary(const kit::PropertyList* description,
     }
 }
 
-void PPSPUIControl::apply(host::ControlDescription description, bool hasDescription,
+void PPSPUIControl::apply(host::ControlDescription&& description, bool hasDescription,
                           bool laidOutByParent) {
     _description = std::move(description);
     _hasDescription = hasDescription;
@@ -469,31 +468,40 @@ void PPSPUIControl::setPopupButtonArray(const std::vector<PopupEntry>& entries) 
 
 void PPSPUIControl::fillPopUp(const std::vector<LabelAndKey>& entries) {
     // The pop-up lists each title once, at its last addition; the key of a title is that of
-    // its last entry, so what is shown and what is written always agree.
-    _popUp->removeAllItems();
-    // The titles in the order given (an entry without a label shows its key), added in one
-    // go, and the key of each title's last entry found by a table: a pop-up of many choices
-    // fills in time that grows with their number, not with its square.
+    // its last entry, so what is shown and what is written always agree. An entry without a
+    // label shows its key.
+    std::vector<const std::string*> titleOf;
+    titleOf.reserve(entries.size());
+    for (const auto& [label, key] : entries) titleOf.push_back(label->empty() ? key : label);
+    // The entries' places sorted by title put each title's last entry at the end of its run:
+    // a pop-up of many choices fills in time that grows with their number, not with its
+    // square, and the pop-up is handed each title once, in the order it lists them.
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&titleOf](std::size_t a, std::size_t b) {
+        const int c = titleOf[a]->compare(*titleOf[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<bool> last(entries.size(), false);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + 1 == order.size() || *titleOf[order[k + 1]] != *titleOf[order[k]])
+            last[order[k]] = true;
+    }
     std::vector<std::string> titles;
     titles.reserve(entries.size());
-    std::unordered_map<std::string_view, const std::string*> keyOf;
-    keyOf.reserve(entries.size());
-    for (const auto& [label, key] : entries) {
-        const std::string* title = label->empty() ? key : label;
-        titles.push_back(*title);
-        keyOf[*title] = key;
-    }
-    _popUp->addItemsWithTitles(titles);
     _entries.clear();
-    _entries.reserve(static_cast<std::size_t>(_popUp->numberOfItems()));
-    for (const kit::NSPopUpButton::Item& item : _popUp->items()) {
-        auto last = keyOf.find(item.title);
+    _entries.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!last[i]) continue;
+        titles.push_back(*titleOf[i]);
         // Built in place: a braced list would copy both texts once more on their way in.
         PopupEntry& entry = _entries.emplace_back();
         entry.reserve(2);
-        entry.push_back(item.title);
-        entry.push_back(last != keyOf.end() ? *last->second : std::string());
+        entry.push_back(*titleOf[i]);
+        entry.push_back(*entries[i].second);
     }
+    _popUp->removeAllItems();
+    _popUp->addItemsWithTitles(titles);
     showValue();
 }
 

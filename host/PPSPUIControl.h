@@ -110,7 +110,8 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
   private:
     // A child control is laid out by its parent once all its siblings are made
     // (`laidOutByParent`), not once by itself and again by the parent.
-    void apply(host::ControlDescription description, bool hasDescription,
+    // The description is taken over, not copied: the control is its only keeper.
+    void apply(host::ControlDescription&& description, bool hasDescription,
                bool laidOutByParent = false);
     void clearParts();
     // An entry of the pop-up as given: its label and its key, held by the caller.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "kit/foundation/Exception.h"
 
@@ -45,51 +47,65 @@ void NSPopUpButton::addItemWithTitle(const std::string& title) {
 }
 
 void NSPopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
-    // The same as adding the titles one by one, in one pass: each title is looked up in a table
-    // rather than in the list, and an item taken out is only marked, so many titles cost no
-    // more than the copying of them.
-    struct Entry {
-        Item item;
-        bool alive = true;
+    // The same as adding the titles one by one, worked out at once: the items whose title is
+    // not added again keep their order, and the titles follow, each at its last addition. The
+    // titles' places sorted by text put each text's last place at the end of its run, so many
+    // titles cost n log n and one list, not a look-up table or a walk through the items each.
+    std::vector<std::pair<std::string_view, std::size_t>> sorted;
+    sorted.reserve(titles.size());
+    for (std::size_t i = 0; i < titles.size(); ++i) sorted.emplace_back(titles[i], i);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<bool> last(titles.size(), false);
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        if (k + 1 == sorted.size() || sorted[k + 1].first != sorted[k].first)
+            last[sorted[k].second] = true;
+    }
+    // The last place of a text among the titles, or kNone.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    auto lastPlace = [&sorted](std::string_view text) {
+        auto it = std::upper_bound(
+            sorted.begin(), sorted.end(), text,
+            [](std::string_view t, const std::pair<std::string_view, std::size_t>& e) {
+                return t < e.first;
+            });
+        return it == sorted.begin() || std::prev(it)->first != text ? kNone : std::prev(it)->second;
     };
-    std::vector<Entry> entries;
-    entries.reserve(_items.size() + titles.size());
-    std::unordered_map<std::string_view, std::size_t> where;
-    where.reserve(_items.size() + titles.size());
-    for (Item& item : _items) {
-        entries.push_back(Entry{std::move(item), true});
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        where[entries[i].item.title] = i;
-    }
-    std::ptrdiff_t selected = _selected;
-    std::size_t firstAlive = 0;
-    for (const std::string& title : titles) {
-        bool wasSelected = false;
-        if (auto it = where.find(title); it != where.end()) {
-            wasSelected = static_cast<std::ptrdiff_t>(it->second) == selected;
-            entries[it->second].alive = false;
-            where.erase(it);
+
+    // The item that ends selected: the selected one, followed when its title is added again.
+    // With none selected, the first addition selects the first item then listed (an item of
+    // the list whose title is not that addition's, else the addition itself).
+    std::size_t selectedItem = kNone;   // among the items now listed
+    std::size_t selectedTitle = kNone;  // else among the titles
+    if (_selected != NSNotFoundIndex) {
+        selectedItem = static_cast<std::size_t>(_selected);
+    } else if (!titles.empty()) {
+        for (std::size_t i = 0; i < _items.size() && selectedItem == kNone; ++i) {
+            if (_items[i].title != titles.front()) selectedItem = i;
         }
-        entries.push_back(Entry{Item{title, 0, true}, true});
-        where[entries.back().item.title] = entries.size() - 1;
-        // The selection follows a re-added title; an empty list selects its first item.
-        if (wasSelected) {
-            selected = static_cast<std::ptrdiff_t>(entries.size() - 1);
-        } else if (selected == NSNotFoundIndex) {
-            while (!entries[firstAlive].alive) ++firstAlive;
-            selected = static_cast<std::ptrdiff_t>(firstAlive);
+        if (selectedItem == kNone) selectedTitle = lastPlace(titles.front());
+    }
+    if (selectedItem != kNone) {
+        if (const std::size_t again = lastPlace(_items[selectedItem].title); again != kNone) {
+            selectedItem = kNone;
+            selectedTitle = again;
         }
     }
-    where.clear();
-    _items.clear();
-    _items.reserve(entries.size());
-    _selected = NSNotFoundIndex;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].alive) continue;
-        if (static_cast<std::ptrdiff_t>(i) == selected) _selected = numberOfItems();
-        _items.push_back(std::move(entries[i].item));
+
+    std::vector<Item> items;
+    items.reserve(_items.size() + titles.size());
+    NSInteger selected = NSNotFoundIndex;
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        if (lastPlace(_items[i].title) != kNone) continue;
+        if (i == selectedItem) selected = static_cast<NSInteger>(items.size());
+        items.push_back(std::move(_items[i]));
     }
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (!last[i]) continue;
+        if (i == selectedTitle) selected = static_cast<NSInteger>(items.size());
+        items.push_back(Item{titles[i], 0, true});
+    }
+    _items = std::move(items);
+    _selected = selected;
     syncTitle();
 }
 

@@ -44,6 +44,8 @@ TEST(PopUpButton, TitlesAddedAtOnceAreListedAsIfAddedOneByOne) {
         {{"A", "B", "C"}, 1, {"B", "D"}},
         {{"A", "B", "C"}, 0, {"D", "A", "A"}},
         {{"A", "B"}, NSNotFoundIndex, {"A", "C"}},
+        {{"A"}, NSNotFoundIndex, {"A", "B"}},
+        {{"A", "B", "C"}, 2, {"C", "A", "C"}},
         {{"A", "B"}, 1, {}},
         {{}, NSNotFoundIndex, {"", "", "x"}},
     };
