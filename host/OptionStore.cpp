@@ -33,11 +33,16 @@ std::optional<std::string> OptionStore::value(const std::string& key) const {
 }
 
 void OptionStore::setValue(const std::string& key, const std::string& value) {
-    auto it = _values.find(key);
-    if (it != _values.end() && it->second == value) {
-        return;
+    // One search: the entry, or where a new one goes.
+    auto it = _values.lower_bound(key);
+    if (it != _values.end() && it->first == key) {
+        if (it->second == value) {
+            return;
+        }
+        it->second = value;
+    } else {
+        _values.emplace_hint(it, key, value);
     }
-    _values[key] = value;
     tell(key);
 }
 
@@ -48,6 +53,12 @@ void OptionStore::removeValue(const std::string& key) {
 }
 
 void OptionStore::setValues(const std::map<std::string, std::string>& values) {
+    // An empty store that nobody observes takes the map whole: nothing to compare, nobody to
+    // tell.
+    if (_values.empty() && _observers.empty()) {
+        _values = values;
+        return;
+    }
     for (const auto& [key, value] : values) {
         setValue(key, value);
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <set>
 
 #include "host/HostText.h"
 #include "host/PPSPUIControl.h"
@@ -119,9 +118,14 @@ PrintPanel::~PrintPanel() {
 }
 
 void PrintPanel::buildHostPanes() {
-    std::set<std::string> shown;
+    // Which of the rule options the pane shows, each control's keyword read once.
+    const std::vector<std::string>& ruleKeys = ruleOptionKeys();
+    std::vector<bool> shown(ruleKeys.size(), false);
     for (PPSPUIControl* control : controls()) {
-        shown.insert(control->mainKeyword());
+        const std::string keyword = control->mainKeyword();
+        for (std::size_t i = 0; i < ruleKeys.size(); ++i) {
+            if (ruleKeys[i] == keyword) shown[i] = true;
+        }
     }
     HostPane job;
     // Named in the session's language; its identifier stays "Job" for scripts.
@@ -130,10 +134,11 @@ void PrintPanel::buildHostPanes() {
     job.view->setIdentifier("Job");
     PPSPUIControl::StoreScope scope(_store.get());
     double top = 400;
-    for (const std::string& keyword : ruleOptionKeys()) {
-        if (shown.count(keyword) != 0) {
+    for (std::size_t i = 0; i < ruleKeys.size(); ++i) {
+        if (shown[i]) {
             continue;
         }
+        const std::string& keyword = ruleKeys[i];
         auto control = std::make_unique<PPSPUIControl>(kit::NSMakeRect(0, top - 24, 508, 24));
         PropertyList description = hostDescription(keyword);
         control->setControlDictionary(&description, hostBundle());

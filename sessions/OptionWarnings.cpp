@@ -20,6 +20,9 @@ bool isKnownOption(PrintPanel& panel, const std::string& key) {
 
 std::vector<std::string> optionWarnings(const PrintPanel& panel,
                                         const std::map<std::string, std::string>& values) {
+    if (values.empty()) {
+        return {};  // nothing to look for among the controls
+    }
     std::vector<PPSPUIControl*> controls = panel.controls();
     std::vector<std::string> out;
     for (const auto& [key, value] : values) {

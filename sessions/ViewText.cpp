@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
 
 #include "host/PPSPUIControl.h"
 #include "host/PrintPanel.h"
@@ -21,6 +21,7 @@
 #include "kit/appkit/NSTextField.h"
 #include "kit/appkit/NSWindow.h"
 #include "kit/appkit/RecordingGraphicsContext.h"
+#include "kit/foundation/NSString.h"
 
 namespace host {
 
@@ -31,20 +32,31 @@ using ComNORVESTAX4MORAV1ProductionPress_Plugin::PPSPUIControl;
 // A table of a few hundred spot colours would drown the rest; the selection is always shown.
 constexpr kit::NSInteger kMostTableRows = 40;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// The text is written straight onto its end: each piece appended once, no line made apart.
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
 
-std::string flags(const kit::NSView& view, bool enabled) {
-    std::string out;
+void appendFlags(std::string& out, const kit::NSView& view, bool enabled) {
     if (!enabled) {
         out += " (disabled)";
     }
     if (view.isHidden()) {
         out += " (hidden)";
     }
-    return out;
 }
 
-std::string stateText(kit::NSInteger state) {
+// The view's identifier, " @name", where it has one.
+void appendName(std::string& out, const kit::NSView& view) {
+    if (!view.identifier().empty()) {
+        out += " @";
+        out += view.identifier();
+    }
+}
+
+const char* stateText(kit::NSInteger state) {
     switch (state) {
         case kit::NSControlStateValueOff: return "off";
         case kit::NSControlStateValueMixed: return "mixed";
@@ -52,17 +64,16 @@ std::string stateText(kit::NSInteger state) {
     }
 }
 
-std::string joined(const std::vector<std::string>& items) {
-    std::string out;
+void appendJoined(std::string& out, const std::vector<std::string>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
-        out += (i ? " | " : "") + items[i];
+        if (i != 0) out += " | ";
+        out += items[i];
     }
-    return out;
 }
 
 // A swatch as the screen shows it: its sRGB form, "#RRGGBB". Device CMYK colours are colour
 // managed by the kit, so a session can be checked for what a person would see.
-std::string hexColor(const kit::NSColor& color) {
+void appendHexColor(std::string& out, const kit::NSColor& color) {
     const kit::NSColor shown = color.colorUsingColorSpace(kit::NSColorSpace::sRGBColorSpace());
     const auto byte = [](kit::CGFloat v) {
         return static_cast<unsigned>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255));
@@ -70,13 +81,17 @@ std::string hexColor(const kit::NSColor& color) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(shown.redComponent()),
                   byte(shown.greenComponent()), byte(shown.blueComponent()));
-    return text;
+    out += text;
 }
 
 // A swatch goes before the text it belongs to, which is shown as it is.
-std::string withSwatch(const std::optional<kit::NSColor>& swatch, const std::string& text) {
-    if (!swatch) return text;
-    return text.empty() ? hexColor(*swatch) : hexColor(*swatch) + " " + text;
+void appendWithSwatch(std::string& out, const std::optional<kit::NSColor>& swatch,
+                      const std::string& text) {
+    if (swatch) {
+        appendHexColor(out, *swatch);
+        if (!text.empty()) out += ' ';
+    }
+    out += text;
 }
 
 // The solid colour that a table cell paints for a row (its background, or a swatch image
@@ -113,58 +128,81 @@ std::optional<kit::NSColor> swatchOfCell(kit::NSTableView& table, kit::NSInteger
 }
 
 // A combo box item shows a swatch where its first run draws a background (a library item).
-std::string comboItemText(const kit::ObjectValue& item) {
+void appendComboItem(std::string& out, const kit::ObjectValue& item) {
     std::optional<kit::NSColor> swatch;
     if (const kit::NSAttributedString* text = item.attributedString()) {
         if (!text->runs().empty()) swatch = text->runs().front().attributes().backgroundColor;
     }
-    return withSwatch(swatch, item.stringValue());
+    appendWithSwatch(out, swatch, item.stringValue());
 }
 
 class ViewTextWriter {
   public:
-    explicit ViewTextWriter(std::ostringstream& out) : _out(out) {}
-
-    void line(int indent, const std::string& text) {
-        _out << std::string(static_cast<std::size_t>(indent) * 2, ' ') << text << "\n";
-    }
+    explicit ViewTextWriter(std::string& out) : _out(out) {}
 
     void control(const PPSPUIControl& c, int indent) {
-        std::string title = c.shownTitle();
-        std::string text =
-            (title.empty() ? std::string() : title + " ") + "[" + c.mainKeyword() + "]";
-        std::optional<std::string> value = c.getStringValue();
-        text += value ? " = " + quoted(*value) : " = (no value)";
+        std::string& out = startLine(indent);
+        const std::string title = c.shownTitle();
+        if (!title.empty()) {
+            out += title;
+            out += ' ';
+        }
+        out += '[';
+        out += c.mainKeyword();
+        out += ']';
+        if (std::optional<std::string> value = c.getStringValue()) {
+            out += " = ";
+            appendQuoted(out, *value);
+        } else {
+            out += " = (no value)";
+        }
         // What the control shows, where that is not simply the value.
         if (c.popUpButton() != nullptr) {
-            text += ", shows " + quoted(c.displayedValue()) + "  {" +
-                    joined(c.popUpButton()->itemTitles()) + "}";
+            out += ", shows ";
+            appendQuoted(out, c.displayedValue());
+            out += "  {";
+            appendJoined(out, c.popUpButton()->itemTitles());
+            out += '}';
         } else if (c.checkBox() != nullptr || c.slider() != nullptr) {
-            text += ", shows " + c.displayedValue();
+            out += ", shows ";
+            out += c.displayedValue();
         }
         if (c.button() != nullptr) {
-            text += "  [button " + quoted(c.button()->title()) + "]";
+            out += "  [button ";
+            appendQuoted(out, c.button()->title());
+            out += ']';
         }
-        line(indent, text + flags(c, c.isEnabled()));
+        appendFlags(out, c, c.isEnabled());
+        out += '\n';
         for (PPSPUIControl* child : c.children()) {
             control(*child, indent + 1);
         }
     }
 
     void table(kit::NSTableView& t, int indent) {
-        kit::NSInteger rows = t.numberOfRows();
-        std::string text = "table" + name(t);
-        text += ": " + std::to_string(rows) + " rows";
-        kit::NSInteger selected = t.selectedRow();
+        const kit::NSInteger rows = t.numberOfRows();
+        std::string& out = startLine(indent);
+        out += "table";
+        appendName(out, t);
+        out += ": ";
+        kit::appendInt(out, rows);
+        out += " rows";
+        const kit::NSInteger selected = t.selectedRow();
         if (selected >= 0) {
-            text += ", row " + std::to_string(selected + 1) + " selected";
+            out += ", row ";
+            kit::appendInt(out, selected + 1);
+            out += " selected";
         }
-        line(indent, text + flags(t, t.isEnabled()));
-        std::vector<std::string> headers;
-        for (kit::NSTableColumn* column : t.tableColumns()) {
-            headers.push_back(column->title().empty() ? column->identifier() : column->title());
+        appendFlags(out, t, t.isEnabled());
+        out += '\n';
+        const std::vector<kit::NSTableColumn*> columns = t.tableColumns();
+        startLine(indent + 1) += "columns: ";
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c != 0) out += " | ";
+            const std::string title = columns[c]->title();
+            out += title.empty() ? columns[c]->identifier() : title;
         }
-        line(indent + 1, "columns: " + joined(headers));
+        out += '\n';
         if (rows == 0) {
             // A selection dialog opens with the list it was given, often none: the user fetches
             // the current list with the dialog's update button, which a reader should learn.
@@ -174,8 +212,9 @@ class ViewTextWriter {
             }
             if (const auto* update =
                     dynamic_cast<const kit::NSButton*>(root->viewWithIdentifier("update"))) {
-                line(indent + 1, "(no rows until " + quoted(update->title()) +
-                                     " is pressed: it fetches the list)");
+                startLine(indent + 1) += "(no rows until ";
+                appendQuoted(out, update->title());
+                out += " is pressed: it fetches the list)\n";
             }
         }
         kit::NSTableViewDataSource* source = t.dataSource();
@@ -186,19 +225,21 @@ class ViewTextWriter {
             if (row >= kMostTableRows && row != selected) {
                 continue;
             }
-            std::vector<std::string> cells;
-            const std::vector<kit::NSTableColumn*> columns = t.tableColumns();
+            startLine(indent + 1) += row == selected ? "> " : "  ";
+            kit::appendInt(out, row + 1);
+            out += ": ";
             for (std::size_t c = 0; c < columns.size(); ++c) {
+                if (c != 0) out += " | ";
                 const kit::ObjectValue value = source->tableView(&t, columns[c], row);
-                cells.push_back(
-                    withSwatch(swatchOfCell(t, static_cast<kit::NSInteger>(c), row, value),
-                               value.stringValue()));
+                appendWithSwatch(out, swatchOfCell(t, static_cast<kit::NSInteger>(c), row, value),
+                                 value.stringValue());
             }
-            line(indent + 1, std::string(row == selected ? "> " : "  ") + std::to_string(row + 1) +
-                                 ": " + joined(cells));
+            out += '\n';
         }
         if (rows > kMostTableRows) {
-            line(indent + 1, "(" + std::to_string(rows - kMostTableRows) + " more rows)");
+            startLine(indent + 1) += '(';
+            kit::appendInt(out, rows - kMostTableRows);
+            out += " more rows)\n";
         }
     }
 
@@ -207,14 +248,23 @@ class ViewTextWriter {
             control(*c, indent);
             return;
         }
+        std::string& out = _out;
         if (const auto* tabs = dynamic_cast<const kit::NSTabView*>(&v)) {
-            std::vector<kit::NSTabViewItem*> items = tabs->tabViewItems();
+            const std::vector<kit::NSTabViewItem*> items = tabs->tabViewItems();
             for (std::size_t i = 0; i < items.size(); ++i) {
-                bool shown = static_cast<kit::NSInteger>(i) == tabs->indexOfSelectedTabViewItem();
-                std::string id =
-                    items[i]->identifier().empty() ? std::string() : " @" + items[i]->identifier();
-                line(indent, "page " + std::to_string(i + 1) + " " + quoted(items[i]->label()) +
-                                 id + (shown ? " (shown)" : "") + flags(v, true));
+                const bool shown =
+                    static_cast<kit::NSInteger>(i) == tabs->indexOfSelectedTabViewItem();
+                startLine(indent) += "page ";
+                kit::appendInt(out, static_cast<long long>(i) + 1);
+                out += ' ';
+                appendQuoted(out, items[i]->label());
+                if (!items[i]->identifier().empty()) {
+                    out += " @";
+                    out += items[i]->identifier();
+                }
+                if (shown) out += " (shown)";
+                appendFlags(out, v, true);
+                out += '\n';
                 if (items[i]->view() != nullptr) {
                     children(*items[i]->view(), indent + 1);
                 }
@@ -226,59 +276,98 @@ class ViewTextWriter {
             return;
         }
         if (const auto* p = dynamic_cast<const kit::NSPopUpButton*>(&v)) {
-            line(indent, "pop-up" + name(v) + ": " + p->titleOfSelectedItem().value_or("(none)") +
-                             "  {" + joined(p->itemTitles()) + "}" + flags(v, p->isEnabled()));
+            startLine(indent) += "pop-up";
+            appendName(out, v);
+            out += ": ";
+            if (std::optional<std::string> title = p->titleOfSelectedItem()) {
+                out += *title;
+            } else {
+                out += "(none)";
+            }
+            out += "  {";
+            appendJoined(out, p->itemTitles());
+            out += '}';
+            appendFlags(out, v, p->isEnabled());
+            out += '\n';
             return;
         }
         if (const auto* b = dynamic_cast<const kit::NSButton*>(&v)) {
-            std::string text = "button " + quoted(b->title()) + name(v);
+            startLine(indent) += "button ";
+            appendQuoted(out, b->title());
+            appendName(out, v);
             switch (b->buttonType()) {
                 case kit::NSButtonTypeSwitch:
                 case kit::NSButtonTypeRadio:
                 case kit::NSButtonTypePushOnPushOff:
                 case kit::NSButtonTypeToggle:
-                case kit::NSButtonTypeOnOff: text += ": " + stateText(b->state()); break;
+                case kit::NSButtonTypeOnOff:
+                    out += ": ";
+                    out += stateText(b->state());
+                    break;
                 default: break;
             }
-            line(indent, text + flags(v, b->isEnabled()));
+            appendFlags(out, v, b->isEnabled());
+            out += '\n';
             return;
         }
         if (const auto* combo = dynamic_cast<const kit::NSComboBox*>(&v)) {
-            std::vector<std::string> items;
+            startLine(indent) += "combo box";
+            appendName(out, v);
+            out += ": ";
+            appendQuoted(out, combo->stringValue());
+            out += "  {";
+            bool first = true;
             for (const kit::ObjectValue& item : combo->objectValues()) {
-                items.push_back(comboItemText(item));
+                if (!first) out += " | ";
+                first = false;
+                appendComboItem(out, item);
             }
-            line(indent, "combo box" + name(v) + ": " + quoted(combo->stringValue()) + "  {" +
-                             joined(items) + "}" + flags(v, combo->isEnabled()));
+            out += '}';
+            appendFlags(out, v, combo->isEnabled());
+            out += '\n';
             return;
         }
         if (const auto* f = dynamic_cast<const kit::NSTextField*>(&v)) {
+            const std::string text = f->stringValue();
             if (f->isEditable()) {
-                line(indent, "field" + name(v) + ": " + quoted(f->stringValue()) +
-                                 flags(v, f->isEnabled()));
+                startLine(indent) += "field";
+                appendName(out, v);
+                out += ": ";
+                appendQuoted(out, text);
+                appendFlags(out, v, f->isEnabled());
+                out += '\n';
             } else if (f->drawsBackground() && f->backgroundColor()) {
                 // A field that shows a colour (the editor's source and destination colours).
-                const std::string text = f->stringValue();
-                line(indent, "swatch" + name(v) + ": " + hexColor(*f->backgroundColor()) +
-                                 (text.empty() ? std::string() : " " + quoted(text)) +
-                                 flags(v, true));
-            } else if (!f->stringValue().empty()) {
-                line(indent, "text " + quoted(f->stringValue()) + flags(v, true));
+                startLine(indent) += "swatch";
+                appendName(out, v);
+                out += ": ";
+                appendHexColor(out, *f->backgroundColor());
+                if (!text.empty()) {
+                    out += ' ';
+                    appendQuoted(out, text);
+                }
+                appendFlags(out, v, true);
+                out += '\n';
+            } else if (!text.empty()) {
+                startLine(indent) += "text ";
+                appendQuoted(out, text);
+                appendFlags(out, v, true);
+                out += '\n';
             }
             return;
         }
         if (const auto* s = dynamic_cast<const kit::NSStepper*>(&v)) {
-            line(indent, "stepper" + name(v) + ": " + s->objectValue().stringValue() +
-                             flags(v, s->isEnabled()));
+            valueLine("stepper", *s, s->objectValue(), s->isEnabled(), indent);
             return;
         }
         if (const auto* s = dynamic_cast<const SliderControl*>(&v)) {
-            line(indent, "slider" + name(v) + ": " + s->objectValue().stringValue() +
-                             flags(v, s->isEnabled()));
+            valueLine("slider", *s, s->objectValue(), s->isEnabled(), indent);
             return;
         }
         if (v.isHidden()) {
-            line(indent, "group" + name(v) + " (hidden)");
+            startLine(indent) += "group";
+            appendName(out, v);
+            out += " (hidden)\n";
             children(v, indent + 1);
             return;
         }
@@ -292,48 +381,69 @@ class ViewTextWriter {
     }
 
   private:
-    static std::string name(const kit::NSView& v) {
-        return v.identifier().empty() ? std::string() : " @" + v.identifier();
+    // The output, a new line's indentation written.
+    std::string& startLine(int indent) {
+        _out.append(static_cast<std::size_t>(indent) * 2, ' ');
+        return _out;
     }
 
-    std::ostringstream& _out;
+    // A control shown by its value alone ("stepper @name: 0.004").
+    void valueLine(const char* kind, const kit::NSView& v, const kit::ObjectValue& value,
+                   bool enabled, int indent) {
+        std::string& out = startLine(indent);
+        out += kind;
+        appendName(out, v);
+        out += ": ";
+        out += value.stringValue();
+        appendFlags(out, v, enabled);
+        out += '\n';
+    }
+
+    std::string& _out;
 };
 
 }  // namespace
 
 std::string describeView(const kit::NSView* view, int indent) {
-    std::ostringstream out;
+    std::string out;
     if (view != nullptr) {
         ViewTextWriter(out).view(*view, indent);
     }
-    return out.str();
+    return out;
 }
 
 std::string describeWindow(const kit::NSWindow& window) {
-    std::ostringstream out;
-    out << "window " << quoted(window.title());
+    std::string out = "window ";
+    appendQuoted(out, window.title());
     if (!window.identifier().empty()) {
-        out << " [" << window.identifier() << "]";
+        out += " [";
+        out += window.identifier();
+        out += ']';
     }
-    out << "\n";
+    out += '\n';
     if (window.contentView() != nullptr) {
         ViewTextWriter(out).view(*window.contentView(), 1);
     }
-    return out.str();
+    return out;
 }
 
 std::string describePanel(const PrintPanel& panel) {
-    std::ostringstream out;
-    out << "printer " << quoted(panel.printer().name) << "\n";
+    std::string out = "printer ";
+    appendQuoted(out, panel.printer().name);
+    out += '\n';
     for (const HostPane& pane : panel.hostPanes()) {
-        out << "pane " << quoted(pane.name) << " (host)\n";
+        out += "pane ";
+        appendQuoted(out, pane.name);
+        out += " (host)\n";
         ViewTextWriter(out).view(*pane.view, 1);
     }
-    out << "pane " << quoted(panel.paneName()) << " (plug-in)\n";
+    out += "pane ";
+    appendQuoted(out, panel.paneName());
+    out += " (plug-in)\n";
     if (panel.paneView() != nullptr) {
         ViewTextWriter(out).view(*panel.paneView(), 1);
     }
-    return out.str();
+    return out;
 }
 
 }  // namespace host
