@@ -1,7 +1,11 @@
 #include "kit/foundation/NSBundle.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "kit/foundation/NSUserDefaults.h"
 
@@ -57,22 +61,35 @@ std::string NSBundle::developmentLocalization() const { return _developmentLocal
 
 namespace {
 
+constexpr std::string_view kLproj = ".lproj";
+
 // The names of the regular files in a folder (symbolic links followed, as a lookup by path
-// would); every .lproj folder among them when lprojs is given.
-void listFolder(const fs::path& folder, std::set<std::string, std::less<>>& files,
-                std::vector<fs::path>* lprojs) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        std::error_code statEc;
-        const fs::file_status st = fs::status(p, statEc);
-        if (statEc) continue;
-        if (fs::is_regular_file(st))
-            files.insert(p.filename().string());
-        else if (lprojs && fs::is_directory(st) && p.extension() == ".lproj")
-            lprojs->push_back(p);
+// would); the names of its .lproj folders when lprojs is given. The listing tells most entries'
+// types itself: only a symbolic link, or an entry of a file system that does not tell, is asked
+// after with stat.
+void listFolder(const std::string& folder, std::set<std::string, std::less<>>& files,
+                std::vector<std::string>* lprojs) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::string path = folder + "/";
+    const std::size_t base = path.size();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            path.resize(base);
+            path += name;
+            struct stat st;
+            if (::stat(path.c_str(), &st) != 0) continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (type == DT_REG)
+            files.emplace(name);
+        else if (lprojs && type == DT_DIR && name.size() > kLproj.size() && name.ends_with(kLproj))
+            lprojs->emplace_back(name.substr(0, name.size() - kLproj.size()));
     }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -80,9 +97,11 @@ void listFolder(const fs::path& folder, std::set<std::string, std::less<>>& file
 const NSBundle::Contents& NSBundle::contents() const {
     if (_contents) return *_contents;
     Contents c;
-    std::vector<fs::path> lprojs;
+    std::vector<std::string> lprojs;
     listFolder(_resourcePath, c.resources, &lprojs);
-    for (const auto& p : lprojs) listFolder(p, c.lprojs[p.stem().string()], nullptr);
+    for (const auto& language : lprojs)
+        listFolder(_resourcePath + "/" + language + std::string(kLproj), c.lprojs[language],
+                   nullptr);
     return _contents.emplace(std::move(c));
 }
 
@@ -182,23 +201,18 @@ const NSBundle::Table* NSBundle::table(const std::string& language,
     if (it != byLanguage.end()) return &it->second;
     // A damaged or unreadable table counts as missing: its keys fall through to the next
     // localisation.
-    Table entries;
-    if (auto read = stringsTableWithContentsOfFile(_resourcePath + "/" + language + ".lproj/" +
-                                                   tableName + ".strings")) {
-        entries.reserve(read->size());
-        for (auto& [key, value] : *read) entries.emplace(key, std::move(value));
-    }
-    return &byLanguage.emplace(language, std::move(entries)).first->second;
+    return &byLanguage
+                .emplace(language, Table::withContentsOfFile(_resourcePath + "/" + language +
+                                                             ".lproj/" + tableName + ".strings"))
+                .first->second;
 }
 
 std::string NSBundle::localizedStringForKey(const std::string& key, const std::string& value,
                                             const std::string& tableName) const {
     static const std::string kLocalizable = "Localizable";
     const std::string& name = tableName.empty() ? kLocalizable : tableName;
-    for (const Table* t : tablesToSearch(name)) {
-        auto it = t->find(key);
-        if (it != t->end()) return it->second;
-    }
+    for (const Table* t : tablesToSearch(name))
+        if (const auto text = t->find(key)) return std::string(*text);
     return value.empty() ? key : value;
 }
 

@@ -1,17 +1,52 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "kit/foundation/NSObject.h"
 #include "kit/foundation/PropertyList.h"
 
 namespace kit {
+
+namespace detail {
+
+// A strings table as a bundle looks its keys up, since a pane asks for a hundred of them: the
+// file's text, decoded once where it lies, and an open-addressed index of its entries, so that
+// a table costs a few blocks however many entries it has and a lookup is one hash probe.
+class StringsLookupTable {
+  public:
+    // The table of a file; empty when the file is missing, no regular file, unreadable,
+    // oversized or damaged (as stringsTableWithContentsOfFile would give nothing).
+    static StringsLookupTable withContentsOfFile(const std::string& path);
+    // The table of a file's bytes; empty when they are damaged.
+    static StringsLookupTable withBytes(std::string bytes);
+    // The value of a key; of a key written more than once, the last.
+    std::optional<std::string_view> find(std::string_view key) const;
+    // The number of keys.
+    std::size_t size() const;
+
+  private:
+    struct Entry {  // offsets into _text
+        std::uint32_t key, keyLength, value, valueLength;
+    };
+    std::string_view key(const Entry& e) const { return {_text.data() + e.key, e.keyLength}; }
+    // The slot of a key: the one that holds it, else the empty one where it would go.
+    std::size_t slotOf(std::string_view key) const;
+    void index();
+
+    std::string _text;
+    std::vector<Entry> _entries;  // in the file's order
+    // Entry numbers + 1 (0: an empty slot); a power of two of them, or none for no entries.
+    std::vector<std::uint32_t> _slots;
+};
+
+}  // namespace detail
 
 // A bundle in the platform's layout:
 //   <path>/Contents/Info.plist
@@ -51,8 +86,7 @@ class NSBundle : public NSObject {
 
   private:
     explicit NSBundle(std::string path);
-    // A strings table as it is looked up: by hash, since a pane asks for a hundred keys.
-    using Table = std::unordered_map<std::string, std::string>;
+    using Table = detail::StringsLookupTable;
     const Table* table(const std::string& language, const std::string& table) const;
 
     // What the bundle holds, learnt once on first use: a bundle's files are its own while it is

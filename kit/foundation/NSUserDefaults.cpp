@@ -73,6 +73,8 @@ constexpr std::size_t kLocaleVariableCount = std::size(kLocaleVariables);
 
 // Their values as getenv gives them (the first entry of a name), found in one pass over the
 // environment instead of one per name: the languages are asked for at every localised lookup.
+// All four names begin with "L", and their second letters tell "LANG..." from "LC_...", so
+// nearly every entry is passed over on its first byte and few are compared whole.
 void readLocaleVariables(const char* (&values)[kLocaleVariableCount]) {
     for (auto& v : values) v = nullptr;
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
@@ -80,7 +82,8 @@ void readLocaleVariables(const char* (&values)[kLocaleVariableCount]) {
         if (entry[0] != 'L') continue;
         for (std::size_t i = 0; i < kLocaleVariableCount; ++i) {
             const std::string_view name = kLocaleVariables[i];
-            if (values[i] == nullptr && std::strncmp(entry, name.data(), name.size()) == 0 &&
+            if (values[i] == nullptr && entry[1] == name[1] &&
+                std::strncmp(entry + 2, name.data() + 2, name.size() - 2) == 0 &&
                 entry[name.size()] == '=')
                 values[i] = entry + name.size() + 1;
         }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,25 @@ inline std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     return utf8::is_valid(p, p + len) ? len : 0;
 }
 
-// Whether the whole text is UTF-8 by the strict rule.
-inline bool isValidUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
+// Whether the whole text is UTF-8 by the strict rule. Most text is mostly ASCII: runs of it are
+// passed over eight bytes at a time, and only the other bytes are read as sequences.
+inline bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (s.size() - i >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, s.data() + i, 8);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::size_t len = utf8SequenceLength(s, i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
 
 // ---- The lenient rule -----------------------------------------------------------------------
 

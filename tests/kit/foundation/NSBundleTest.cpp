@@ -141,6 +141,34 @@ TEST_F(BundleFixture, LayoutAndResources) {
     EXPECT_FALSE(NSBundle::bundleWithPath(_dir.path("Nowhere.plugin")));
 }
 
+// The listing follows symbolic links as a lookup by path would: a link to a file is a resource,
+// a link to a folder named .lproj a localisation; a dangling link, a link to a folder and a
+// folder named only ".lproj" are neither.
+TEST_F(BundleFixture, ListedResourcesFollowSymbolicLinks) {
+    namespace fs = std::filesystem;
+    const std::string res = _bundle->resourcePath();
+    _dir.write("Elsewhere/Shared.txt", "shared");
+    _dir.write("Elsewhere/fr/Localizable.strings", "\"OK\" = \"Bien\";");
+    _dir.write("B.plugin/Contents/Resources/.lproj/Hidden.txt", "hidden");
+    fs::create_symlink(_dir.path("Elsewhere/Shared.txt"), res + "/Linked.txt");
+    fs::create_symlink(_dir.path("Elsewhere/Shared.txt"), res + "/de.lproj/Linked.txt");
+    fs::create_symlink(_dir.path("Elsewhere/fr"), res + "/fr.lproj");
+    fs::create_symlink(_dir.path("Elsewhere"), res + "/Folder.txt");
+    fs::create_symlink(_dir.path("Nowhere.txt"), res + "/Dangling.txt");
+    auto bundle = NSBundle::bundleWithPath(_dir.path("B.plugin"));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"de", "en", "fr", "ja"}));
+    prefer({"fr", "de"});
+    EXPECT_EQ(bundle->pathForResource("Linked", "txt").value_or("-"), res + "/Linked.txt");
+    EXPECT_FALSE(bundle->pathForResource("Folder", "txt"));
+    EXPECT_FALSE(bundle->pathForResource("Dangling", "txt"));
+    EXPECT_FALSE(bundle->pathForResource("Hidden", "txt"));
+    EXPECT_EQ(bundle->localizedStringForKey("OK", "", ""), "Bien");
+    fs::remove(res + "/Linked.txt");
+    auto again = NSBundle::bundleWithPath(_dir.path("B.plugin"));
+    EXPECT_EQ(again->pathForResource("Linked", "txt").value_or("-"), res + "/de.lproj/Linked.txt");
+}
+
 // Resource lookups follow the preferred languages as they change, with the same fallbacks as the
 // texts, and reach into sub-folders of Resources and of a localisation.
 TEST_F(BundleFixture, ResourcesFollowThePreferredLanguages) {
@@ -229,6 +257,34 @@ TEST_F(BundleFixture, DevelopmentRegionComesFromInfoPlist) {
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->developmentLocalization(), "en");
     EXPECT_EQ(damaged->localizedStringForKey("OK", "", ""), "fine");
+}
+
+// A bundle's table is decoded where it lies: strings with escapes, one after another, must not
+// spoil each other or their neighbours; of a key given twice the last value stays; every one of
+// many keys is found, and a key that is not there is not.
+TEST_F(BundleFixture, TableReadForLookupsKeepsEveryEntry) {
+    std::string text =
+        "\"a\" = \"\\U65E5\\n\\\"x\\\"\"; \"b\\tc\" = \"plain\"; 'q' = '\\UD83D\\UDE00\\101';\n"
+        "\"dup\" = \"first\"; \"self\"; \"dup\" = \"last\"; \"\" = \"empty key\";\n";
+    for (int i = 0; i < 300; ++i)
+        text += "\"KEY_" + std::to_string(i) + "\" = \"value " + std::to_string(i) + "\";\n";
+    _dir.write("B.plugin/Contents/Resources/en.lproj/Many.strings", text);
+    prefer({});
+    const auto lookup = [&](const std::string& key) {
+        return _bundle->localizedStringForKey(key, "(none)", "Many");
+    };
+    EXPECT_EQ(lookup("a"), "\xE6\x97\xA5\n\"x\"");
+    EXPECT_EQ(lookup("b\tc"), "plain");
+    EXPECT_EQ(lookup("q"),
+              "\xF0\x9F\x98\x80"
+              "A");
+    EXPECT_EQ(lookup("dup"), "last");
+    EXPECT_EQ(lookup("self"), "self");
+    EXPECT_EQ(lookup(""), "empty key");
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(lookup("KEY_" + std::to_string(i)), "value " + std::to_string(i));
+    EXPECT_EQ(lookup("KEY_300"), "(none)");
+    EXPECT_EQ(lookup("KEY_"), "(none)");
 }
 
 // A table that is damaged, a folder, a FIFO (never to be waited on) or unreadable counts as
