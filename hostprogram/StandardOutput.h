@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -28,9 +27,10 @@ inline std::string standardOutputClosed() {
 
 // Writes all of the text; empty on success, else the system's reason.
 inline std::string writeStandardOutput(std::string_view text) {
-    // Anything the streams still hold goes first, so the order stays as written.
-    std::cout.flush();
-    if (std::fflush(stdout) != 0 || !std::cout) {
+    // Anything C's stdout still holds goes first, so the order stays as written; the standard
+    // streams write through it (they are synchronised with it), so it holds what they were
+    // given too, and its error flag tells of an earlier write of theirs that failed.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         return std::strerror(errno != 0 ? errno : EIO);
     }
     std::size_t done = 0;

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include "hostprogram/PrintingModule.h"
 #include "hostprogram/SamplePress.h"
 #include "hostprogram/ScriptFile.h"
+#include "hostprogram/StandardError.h"
 #include "hostprogram/StandardOutput.h"
 #include "hostprogram/WindowModule.h"
 #include "kit/foundation/InstallLocation.h"
@@ -46,7 +46,7 @@ const char* const kProgram = "colorpane-host";
 const hostprogram::PrintingModule* printing() {
     std::string why;
     const hostprogram::PrintingModule* module = hostprogram::loadPrintingModule(why);
-    if (module == nullptr) std::cerr << kProgram << ": " << why << "\n";
+    if (module == nullptr) host::standardError() << kProgram << ": " << why << "\n";
     return module;
 }
 
@@ -221,8 +221,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         parsed.error = "--system belongs to --save-preset or --delete-preset";
     }
     if (!parsed.ok()) {
-        std::cerr << kProgram << ": " << parsed.error << "\n"
-                  << "Try '" << kProgram << " --help' for more information.\n";
+        host::standardError() << kProgram << ": " << parsed.error << "\n"
+                              << "Try '" << kProgram << " --help' for more information.\n";
         return std::nullopt;
     }
     Arguments a;
@@ -244,7 +244,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.held = parsed.has("held");
     a.job = jobId;
     if (a.held && parsed.has("script")) {
-        std::cerr << kProgram << ": a session plays on one job: --job ID --script FILE\n";
+        host::standardError() << kProgram
+                              << ": a session plays on one job: --job ID --script FILE\n";
         return std::nullopt;
     }
     a.writePpd = parsed.value("write-ppd");
@@ -253,11 +254,11 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     a.window = parsed.has("window");
     a.pictures = parsed.value("pictures");
     if (a.pictures && !a.window) {
-        std::cerr << kProgram << ": --pictures needs --window\n";
+        host::standardError() << kProgram << ": --pictures needs --window\n";
         return std::nullopt;
     }
     if (std::string error = readProofArguments(parsed, a); !error.empty()) {
-        std::cerr << kProgram << ": " << error << "\n";
+        host::standardError() << kProgram << ": " << error << "\n";
         return std::nullopt;
     }
     return a;
@@ -277,7 +278,7 @@ int main(int argc, char** argv) {
     }
     const Arguments& args = *parsed;
     if (std::string why = host::standardOutputClosed(); !why.empty()) {
-        std::cerr << kProgram << ": standard output is closed (" << why << ")\n";
+        host::standardError() << kProgram << ": standard output is closed (" << why << ")\n";
         return kFailed;
     }
     if (args.help || args.version) {
@@ -288,7 +289,7 @@ int main(int argc, char** argv) {
             usage(text);
         }
         if (std::string why = host::writeStandardOutput(text.str()); !why.empty()) {
-            std::cerr << kProgram << ": standard output: " << why << "\n";
+            host::standardError() << kProgram << ": standard output: " << why << "\n";
             return kFailed;
         }
         return 0;
@@ -300,7 +301,7 @@ int main(int argc, char** argv) {
         if (jobs == nullptr) return kFailed;
         host::HeldJobList held = jobs->listHeldJobs(args.server, args.queue.value_or(""));
         if (!held.ok()) {
-            std::cerr << kProgram << ": " << held.error << "\n";
+            host::standardError() << kProgram << ": " << held.error << "\n";
             return kFailed;
         }
         if (!args.window) {
@@ -309,7 +310,7 @@ int main(int argc, char** argv) {
                 text += jobs->heldJobLine(job) + "\n";
             }
             if (std::string why = host::writeStandardOutput(text); !why.empty()) {
-                std::cerr << kProgram << ": standard output: " << why << "\n";
+                host::standardError() << kProgram << ": standard output: " << why << "\n";
                 return kFailed;
             }
             return 0;
@@ -318,16 +319,18 @@ int main(int argc, char** argv) {
         std::string why;
         const hostprogram::WindowModule* chooser = hostprogram::loadWindowModule(why);
         if (chooser == nullptr) {
-            std::cerr << kProgram << ": --window: " << why << "\n";
+            host::standardError() << kProgram << ": --window: " << why << "\n";
             return kFailed;
         }
         if (!chooser->startApplication(argc, argv, false)) {
-            std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+            host::standardError() << kProgram
+                                  << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
             return kBadInput;
         }
         std::optional<int> chosen = chooser->chooseHeldJob(held.jobs);
         if (!chosen) {
-            std::cerr << kProgram << ": no job was opened; the held jobs stay as they were\n";
+            host::standardError() << kProgram
+                                  << ": no job was opened; the held jobs stay as they were\n";
             return 0;
         }
         jobId = *chosen;
@@ -335,7 +338,7 @@ int main(int argc, char** argv) {
 
     // The editor reads the libraries' names in the encoding this default names.
     if (std::string why = kit::defaultCStringEncodingProblem(); !why.empty()) {
-        std::cerr << kProgram << ": " << why << "\n";
+        host::standardError() << kProgram << ": " << why << "\n";
         return kBadInput;
     }
 
@@ -343,7 +346,7 @@ int main(int argc, char** argv) {
     if (args.printer) {
         host::PrinterReadResult read = host::PrinterDescription::readFile(*args.printer);
         if (!read.ok()) {
-            std::cerr << kProgram << ": " << read.error << "\n";
+            host::standardError() << kProgram << ": " << read.error << "\n";
             return kBadInput;
         }
         printer = std::move(read.printer);
@@ -360,7 +363,7 @@ int main(int argc, char** argv) {
         if (ppdReader == nullptr) return kFailed;
         if (std::string error = ppdReader->applyPpd(ppdFiles, printer, *args.ppd, args.bundle);
             !error.empty()) {
-            std::cerr << kProgram << ": " << error << "\n";
+            host::standardError() << kProgram << ": " << error << "\n";
             return kBadInput;
         }
     }
@@ -371,7 +374,7 @@ int main(int argc, char** argv) {
     if (args.options) {
         host::OptionStore::ReadResult read = host::OptionStore::readFile(*args.options);
         if (!read.ok()) {
-            std::cerr << kProgram << ": " << read.error << "\n";
+            host::standardError() << kProgram << ": " << read.error << "\n";
             return kBadInput;
         }
         startOptions = std::move(read.values);
@@ -383,14 +386,14 @@ int main(int argc, char** argv) {
     if (args.script) {
         std::string text;
         if (std::string why = host::readScript(*args.script, text); !why.empty()) {
-            std::cerr << kProgram << ": " << *args.script << ": cannot read the script (" << why
-                      << ")\n";
+            host::standardError() << kProgram << ": " << *args.script
+                                  << ": cannot read the script (" << why << ")\n";
             return kBadInput;
         }
         try {
             lines = host::parseScript(text);
         } catch (const host::ScriptError& e) {
-            std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
+            host::standardError() << kProgram << ": " << *args.script << " " << e.what() << "\n";
             return kFailed;
         }
     }
@@ -402,12 +405,13 @@ int main(int argc, char** argv) {
         std::string why;
         window = hostprogram::loadWindowModule(why);
         if (window == nullptr) {
-            std::cerr << kProgram << ": --window: " << why << "\n";
+            host::standardError() << kProgram << ": --window: " << why << "\n";
             return kFailed;
         }
     }
     if (window != nullptr && !window->startApplication(argc, argv, args.script.has_value())) {
-        std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+        host::standardError() << kProgram
+                              << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
         return kBadInput;
     }
     host::QueueOpenResult onQueue;
@@ -424,7 +428,7 @@ int main(int argc, char** argv) {
             printSystem->openOnHeldJob(args.bundle, printer, startOptions, args.server, jobId);
         heldJob = std::move(onJob.job);
         if (!heldJob.ok()) {
-            std::cerr << kProgram << ": " << heldJob.error << "\n";
+            host::standardError() << kProgram << ": " << heldJob.error << "\n";
             return kFailed;
         }
         onQueue.opened = std::move(onJob.opened);
@@ -438,16 +442,16 @@ int main(int argc, char** argv) {
     if (!opened.panel) {
         // The queue's own answer (no such queue or preset, no server) is no fault of the input.
         const bool queueFailed = onQueue.queueFailed;
-        std::cerr << kProgram << ": " << (queueFailed ? *args.queue + ": " : "") << opened.error
-                  << "\n";
+        host::standardError() << kProgram << ": " << (queueFailed ? *args.queue + ": " : "")
+                              << opened.error << "\n";
         return queueFailed ? kFailed : kBadInput;
     }
     host::PrintPanel& panel = *opened.panel;
     // Saved options from another printer or an older pane may name what this one lacks: the
     // values are kept, and the user is told.
     for (const std::string& warning : host::optionWarnings(panel, startOptions)) {
-        std::cerr << kProgram << ": warning: " << args.options.value_or("") << ": " << warning
-                  << "\n";
+        host::standardError() << kProgram << ": warning: " << args.options.value_or("") << ": "
+                              << warning << "\n";
     }
 
     std::string output;
@@ -463,28 +467,32 @@ int main(int argc, char** argv) {
             windowOptions.proof = frontend::ProofSource{*args.print, panel.printer().profileFolder};
         frontend::WindowOutcome outcome;
         try {
-            outcome = window->run(argc, argv, panel, std::move(windowOptions), std::cerr);
+            outcome =
+                window->run(argc, argv, panel, std::move(windowOptions), host::standardError());
         } catch (const host::ScriptError& e) {
-            std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
-            std::cerr << kProgram << ": the session stopped; " << nothingDone(args) << "\n";
+            host::standardError() << kProgram << ": " << *args.script << " " << e.what() << "\n";
+            host::standardError() << kProgram << ": the session stopped; " << nothingDone(args)
+                                  << "\n";
             return kFailed;
         }
         if (outcome == frontend::WindowOutcome::NoDisplay) {
-            std::cerr << kProgram << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
+            host::standardError() << kProgram
+                                  << ": --window needs a display (or QT_QPA_PLATFORM=offscreen)\n";
             return kBadInput;
         }
         if (outcome == frontend::WindowOutcome::Cancelled) {
-            std::cerr << kProgram << ": cancelled; nothing was printed or saved"
-                      << (jobId != 0 ? "; the job stays held as it was" : "") << "\n";
+            host::standardError() << kProgram << ": cancelled; nothing was printed or saved"
+                                  << (jobId != 0 ? "; the job stays held as it was" : "") << "\n";
             return 0;
         }
     } else if (args.script) {
         try {
-            host::PanelSession session(panel, std::move(lines), std::cerr);
+            host::PanelSession session(panel, std::move(lines), host::standardError());
             session.run();
         } catch (const host::ScriptError& e) {
-            std::cerr << kProgram << ": " << *args.script << " " << e.what() << "\n";
-            std::cerr << kProgram << ": the session stopped; " << nothingDone(args) << "\n";
+            host::standardError() << kProgram << ": " << *args.script << " " << e.what() << "\n";
+            host::standardError() << kProgram << ": the session stopped; " << nothingDone(args)
+                                  << "\n";
             return kFailed;
         }
     } else if (!args.lpOptions && !args.print && !args.writePpd && !args.proof &&
@@ -494,8 +502,9 @@ int main(int argc, char** argv) {
     // The proof's notes are its answer on standard output, in place of the options.
     int proofStatus = 0;
     if (args.proof) {
-        proofStatus = printSystem->runProofCommand(
-            *args.proof, panel.store().values(), panel.printer().profileFolder, output, std::cerr);
+        proofStatus = printSystem->runProofCommand(*args.proof, panel.store().values(),
+                                                   panel.printer().profileFolder, output,
+                                                   host::standardError());
     }
     // A session's end, and the window's Print, hand the options on.
     if ((args.script || args.window) && !args.proof) {
@@ -505,10 +514,11 @@ int main(int argc, char** argv) {
                 // option of its own: such a value has no KEY=VALUE form.
                 if (value.find_first_of("\n\r") != std::string::npos ||
                     key.find_first_of("\n\r=") != std::string::npos) {
-                    std::cerr << kProgram << ": the option \"" << key
-                              << "\" holds a line break (or its keyword an \"=\") and cannot be "
-                                 "written as a KEY=VALUE line; "
-                              << nothingDone(args) << "\n";
+                    host::standardError()
+                        << kProgram << ": the option \"" << key
+                        << "\" holds a line break (or its keyword an \"=\") and cannot be "
+                           "written as a KEY=VALUE line; "
+                        << nothingDone(args) << "\n";
                     return kFailed;
                 }
                 output.append(key).append("=").append(value).append("\n");
@@ -518,27 +528,28 @@ int main(int argc, char** argv) {
     if (args.lpOptions) {
         host::LpOptionsResult lp = printSystem->lpOptionsString(panel.store().values());
         if (!lp.ok()) {
-            std::cerr << kProgram << ": " << lp.error << "; nothing was printed or saved\n";
+            host::standardError() << kProgram << ": " << lp.error
+                                  << "; nothing was printed or saved\n";
             return kFailed;
         }
         for (const auto& [key, value] : panel.store().values()) {
             if (std::string lost = printSystem->lpLosesValue(key, value); !lost.empty()) {
-                std::cerr << kProgram << ": warning: " << lost << "\n";
+                host::standardError() << kProgram << ": warning: " << lost << "\n";
             }
         }
         output += lp.text + "\n";
     }
     // Cut output must not pass for an answer: the program fails, and saves nothing.
     if (std::string why = host::writeStandardOutput(output); !why.empty()) {
-        std::cerr << kProgram << ": standard output: " << why
-                  << (args.save ? "; nothing was saved" : "") << "\n";
+        host::standardError() << kProgram << ": standard output: " << why
+                              << (args.save ? "; nothing was saved" : "") << "\n";
         return kFailed;
     }
 
     if (args.save) {
         std::string error = panel.store().saveToFile(*args.save);
         if (!error.empty()) {
-            std::cerr << kProgram << ": " << error << "\n";
+            host::standardError() << kProgram << ": " << error << "\n";
             return kFailed;
         }
     }
@@ -549,20 +560,20 @@ int main(int argc, char** argv) {
         std::string error = printSystem->savePanelPreset(panel, args.server, *args.queue,
                                                          *args.savePreset, scope, warnings);
         if (!error.empty()) {
-            std::cerr << kProgram << ": " << *args.queue << "/" << *args.savePreset << ": " << error
-                      << "\n";
+            host::standardError() << kProgram << ": " << *args.queue << "/" << *args.savePreset
+                                  << ": " << error << "\n";
             return kFailed;
         }
         for (const std::string& warning : warnings) {
-            std::cerr << kProgram << ": warning: " << warning << "\n";
+            host::standardError() << kProgram << ": warning: " << warning << "\n";
         }
     }
     if (args.deletePreset) {
         std::string error =
             printSystem->deletePreset(args.server, *args.queue, *args.deletePreset, scope);
         if (!error.empty()) {
-            std::cerr << kProgram << ": " << *args.queue << "/" << *args.deletePreset << ": "
-                      << error << "\n";
+            host::standardError() << kProgram << ": " << *args.queue << "/" << *args.deletePreset
+                                  << ": " << error << "\n";
             return kFailed;
         }
     }
@@ -576,7 +587,7 @@ int main(int argc, char** argv) {
             error = printSystem->writePpdFile(*args.writePpd, text);
         }
         if (!error.empty()) {
-            std::cerr << kProgram << ": " << error << "\n";
+            host::standardError() << kProgram << ": " << error << "\n";
             return kFailed;
         }
     }
@@ -584,12 +595,12 @@ int main(int argc, char** argv) {
         std::string error = printSystem->releaseHeldJob(args.server, jobId, panel.store().values());
         const std::string name = heldJob.queue + "-" + std::to_string(jobId);
         if (!error.empty()) {
-            std::cerr << kProgram << ": " << error << "\n";
+            host::standardError() << kProgram << ": " << error << "\n";
             return kFailed;
         }
         if (std::string why = host::writeStandardOutput(name + "\n"); !why.empty()) {
-            std::cerr << kProgram << ": standard output: " << why << " (the job " << name
-                      << " was released)\n";
+            host::standardError() << kProgram << ": standard output: " << why << " (the job "
+                                  << name << " was released)\n";
             return kFailed;
         }
     }
@@ -601,18 +612,18 @@ int main(int argc, char** argv) {
         job.format = args.format.value_or("");
         job.options = panel.store().values();
         job.warn = [&job](const std::string& loss) {
-            std::cerr << kProgram << ": " << job.queue << ": warning: " << loss << "\n";
+            host::standardError() << kProgram << ": " << job.queue << ": warning: " << loss << "\n";
         };
         host::PrintJobResult sent = printSystem->submitPrintJob(job);
         if (!sent.ok()) {
-            std::cerr << kProgram << ": " << job.queue << ": " << sent.error << "\n";
+            host::standardError() << kProgram << ": " << job.queue << ": " << sent.error << "\n";
             return kFailed;
         }
         // The job as the print system's commands name it (lpstat, cancel).
         std::string id = job.queue + "-" + std::to_string(sent.jobId) + "\n";
         if (std::string why = host::writeStandardOutput(id); !why.empty()) {
-            std::cerr << kProgram << ": standard output: " << why << " (the job " << id
-                      << " was sent)\n";
+            host::standardError() << kProgram << ": standard output: " << why << " (the job " << id
+                                  << " was sent)\n";
             return kFailed;
         }
     }
