@@ -256,6 +256,9 @@ void registerKitProperties(NibClassRegistry& r) {
 }  // namespace
 
 NibClassRegistry::NibClassRegistry() {
+    // Room for the kit's own and a host's few, made once rather than grown step by step.
+    _classes.reserve(32);
+    _properties.reserve(64);
     registerClass<NSView>("NSView");
     registerClass<NSControl>("NSControl");
     registerClass<NSButton>("NSButton");

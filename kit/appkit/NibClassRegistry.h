@@ -41,10 +41,12 @@ class NibClassRegistry {
     // Sorted.
     std::vector<std::string> classNames() const;
 
-    // A property for objects of class T (and its subclasses): the setter reads the text and
-    // answers false when it is no valid value.
-    template <class T>
-    void registerProperty(const std::string& name, std::function<bool(T&, const std::string&)> f) {
+    // A property for objects of class T (and its subclasses): the setter f(T&, const
+    // std::string&) reads the text and answers false when it is no valid value. The setter is
+    // kept as it is given, not in a function object of its own: most are small enough to be
+    // held in place, and a nib sets a property through one call rather than two.
+    template <class T, class F>
+    void registerProperty(const std::string& name, F f) {
         registerProperty(name, PropertySetter([f](NSObject& o, const std::string& v) {
                              T* t = kindCast<T>(&o);
                              if (t == nullptr) return PropertyResult::NotApplicable;

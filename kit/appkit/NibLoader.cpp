@@ -86,8 +86,15 @@ Attribute attributeOf(std::string_view name) {
 
 class NibLoaderImpl {
   public:
+    // The caller's text, which outlives the load.
     NibLoaderImpl(const std::string& text, std::string fileName, NSObject* owner)
         : _text(text), _fileName(std::move(fileName)), _owner(owner) {}
+    // A text of the loader's own (a file's), let go as soon as the objects are made.
+    NibLoaderImpl(std::string&& text, std::string fileName, NSObject* owner)
+        : _ownText(std::move(text)),
+          _text(_ownText),
+          _fileName(std::move(fileName)),
+          _owner(owner) {}
 
     NibLoadResult run() {
         NibLoadResult result;
@@ -96,6 +103,15 @@ class NibLoaderImpl {
         } catch (const LoadFailure& failure) {
             return NibLoadResult::failure(failure.message);
         }
+        // The document, the file's text and the tables of names are gone before the objects
+        // awake: what an awakeFromNib does (loading a dialog's nib of its own) then reuses
+        // their room instead of growing the heap beside them.
+        _ownText = std::string();
+        _ids = {};
+        _ownerOutlets = {};
+        _actions = {};
+        _references = {};
+        awaken();
         return result;
     }
 
@@ -224,6 +240,9 @@ class NibLoaderImpl {
                 w->setIdentifier(nibNameOfFile(_fileName));
             }
         }
+    }
+
+    void awaken() {
         for (NSObject* object : _created) {
             if (auto* a = kindCast<NibAwaking>(object)) a->awakeFromNib();
         }
@@ -569,6 +588,7 @@ class NibLoaderImpl {
         }
     }
 
+    std::string _ownText;
     const std::string& _text;
     std::string _fileName;
     NSObject* _owner;
@@ -597,11 +617,11 @@ NibLoadResult loadNibFile(const std::string& path, NSObject* owner) {
     std::string fileName =
         path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string why;
-    const std::optional<std::string> text = detail::contentsOfRegularFile(path, kMaxNibSize, &why);
+    std::optional<std::string> text = detail::contentsOfRegularFile(path, kMaxNibSize, &why);
     if (!text)
         return NibLoadResult::failure(fileName + ": the nib cannot be read (" + path + ": " + why +
                                       ")");
-    return loadNibText(*text, fileName, owner);
+    return NibLoaderImpl(std::move(*text), std::move(fileName), owner).run();
 }
 
 NibLoadResult loadNibNamed(const NSBundle& bundle, const std::string& name, NSObject* owner) {

@@ -4,6 +4,10 @@
 #include <map>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kit/foundation/FileContents.h"
 #include "kit/foundation/NSBundle.h"
 #include "kit/foundation/Utf8.h"
@@ -103,22 +107,31 @@ class Parser {
         return true;
     }
 
-    // The characters of an unquoted word, and those that end a run of a quoted string's plain
-    // text (both quotes and the backslash), by a table made at compile time: one of them is
-    // asked of nearly every byte.
-    static constexpr std::uint8_t kBare = 1, kStop = 2;
-    static constexpr std::array<std::uint8_t, 256> kClasses = [] {
-        std::array<std::uint8_t, 256> t{};
-        for (int c = 0; c < 256; ++c) {
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                c == '_' || c == '$' || c == '+' || c == '/' || c == ':' || c == '.' || c == '-')
-                t[static_cast<std::size_t>(c)] = kBare;
-            if (c == '"' || c == '\'' || c == '\\') t[static_cast<std::size_t>(c)] = kStop;
-        }
+    // The characters of an unquoted word, by a table made at compile time.
+    static constexpr std::array<bool, 256> kBare = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '$' || c == '+' || c == '/' || c == ':' || c == '.' || c == '-';
         return t;
     }();
-    static bool is(char c, std::uint8_t what) {
-        return (kClasses[static_cast<unsigned char>(c)] & what) != 0;
+    static bool isBare(char c) { return kBare[static_cast<unsigned char>(c)]; }
+
+    // The first byte from i on that is the quote q or a backslash, else _n. Sixteen bytes are
+    // compared at once while sixteen remain: most strings end within one or two such steps.
+    std::size_t plainEnd(std::size_t i, char q) const {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8(q), backslash = _mm_set1_epi8('\\');
+        for (; _n - i >= 16; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(_text + i));
+            if (const int stop = _mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash))))
+                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stop)));
+        }
+#endif
+        while (i < _n && _text[i] != q && _text[i] != '\\') ++i;
+        return i;
     }
 
     static int hexDigit(char c) {
@@ -132,14 +145,14 @@ class Parser {
         const char q = peek();
         if (q != '"' && q != '\'') {
             const std::size_t start = _i;
-            while (_i < _n && is(_text[_i], kBare)) ++_i;
+            while (_i < _n && isBare(_text[_i])) ++_i;
             if (_i == start) return false;
             out = std::string_view(_text + start, _i - start);
             return true;
         }
         const std::size_t start = ++_i;
         // Most strings hold no escape: their text is the string.
-        while (_i < _n && (!is(_text[_i], kStop) || (_text[_i] != q && _text[_i] != '\\'))) ++_i;
+        _i = plainEnd(_i, q);
         if (_i >= _n) return false;  // the string never ends
         if (_text[_i] == q) {
             out = std::string_view(_text + start, _i - start);
