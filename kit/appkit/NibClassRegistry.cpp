@@ -123,6 +123,18 @@ void color(NibClassRegistry& r, const std::string& name, void (T::*set)(const NS
 }
 
 void registerKitProperties(NibClassRegistry& r) {
+    // Windows, first: a window is no view, so its setters of the names views have too (frame,
+    // identifier, title) are never the ones that apply to a view, and, tried last, they are not
+    // tried in vain at every view of a nib.
+    text<NSWindow>(r, "title", &NSWindow::setTitle);
+    text<NSWindow>(r, "identifier", &NSWindow::setIdentifier);
+    r.registerProperty<NSWindow>("frame", [](NSWindow& w, const std::string& s) {
+        NSRect f;
+        if (!NSRectFromString(s, f) || f.size.width < 0 || f.size.height < 0) return false;
+        w.setFrame(f, false);
+        return true;
+    });
+
     // Views.
     r.registerProperty<NSView>("frame", [](NSView& v, const std::string& s) {
         NSRect f;
@@ -156,6 +168,17 @@ void registerKitProperties(NibClassRegistry& r) {
         c.setAlignment(static_cast<NSTextAlignment>(*n));
         return true;
     });
+
+    // Boxes, image views, scroll views: registered before the buttons, so that a button's title
+    // and image, which nibs set far more often, are tried first.
+    text<NSBox>(r, "title", &NSBox::setTitle);
+    color<NSBox>(r, "fillColor", &NSBox::setFillColor);
+    r.registerProperty<NSImageView>("image", [](NSImageView& v, const std::string& s) {
+        v.setImage(NSImage::imageNamed(s, v.frame().size));
+        return true;
+    });
+    flag<NSScrollView>(r, "hasVerticalScroller", &NSScrollView::setHasVerticalScroller);
+    flag<NSScrollView>(r, "hasHorizontalScroller", &NSScrollView::setHasHorizontalScroller);
 
     // Buttons.
     text<NSButton>(r, "title", &NSButton::setTitle);
@@ -222,16 +245,6 @@ void registerKitProperties(NibClassRegistry& r) {
     flag<NSStepper>(r, "valueWraps", &NSStepper::setValueWraps);
     flag<NSStepper>(r, "autorepeat", &NSStepper::setAutorepeat);
 
-    // Boxes, image views, scroll views.
-    text<NSBox>(r, "title", &NSBox::setTitle);
-    color<NSBox>(r, "fillColor", &NSBox::setFillColor);
-    r.registerProperty<NSImageView>("image", [](NSImageView& v, const std::string& s) {
-        v.setImage(NSImage::imageNamed(s, v.frame().size));
-        return true;
-    });
-    flag<NSScrollView>(r, "hasVerticalScroller", &NSScrollView::setHasVerticalScroller);
-    flag<NSScrollView>(r, "hasHorizontalScroller", &NSScrollView::setHasHorizontalScroller);
-
     // Tables.
     r.registerProperty<NSTableView>("rowHeight", [](NSTableView& t, const std::string& s) {
         auto d = parseNumber(s);
@@ -241,16 +254,6 @@ void registerKitProperties(NibClassRegistry& r) {
     });
     flag<NSTableView>(r, "allowsMultipleSelection", &NSTableView::setAllowsMultipleSelection);
     flag<NSTableView>(r, "allowsEmptySelection", &NSTableView::setAllowsEmptySelection);
-
-    // Windows.
-    text<NSWindow>(r, "title", &NSWindow::setTitle);
-    text<NSWindow>(r, "identifier", &NSWindow::setIdentifier);
-    r.registerProperty<NSWindow>("frame", [](NSWindow& w, const std::string& s) {
-        NSRect f;
-        if (!NSRectFromString(s, f) || f.size.width < 0 || f.size.height < 0) return false;
-        w.setFrame(f, false);
-        return true;
-    });
 }
 
 }  // namespace
