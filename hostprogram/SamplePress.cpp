@@ -39,22 +39,25 @@ class RowWriter {
     explicit RowWriter(std::size_t cells) { _row.reserve(cells); }
 
     void text(std::string_view text) { _row.emplace_back(text); }
+    void number(long long number) {
+        char digits[24];
+        _row.emplace_back(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    }
     // A text followed by a number ("DIC 101").
     void textAndNumber(std::string_view text, long long number) {
         char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
         std::string& cell = _row.emplace_back();
         cell.reserve(text.size() + static_cast<std::size_t>(end - digits));
         cell.append(text).append(digits, end);
     }
-    void number(long long number) { textAndNumber({}, number); }
     // A number of whole tenths with its one decimal ("-3.6").
     void tenths(int tenths) {
         char digits[24];
         char* end = digits;
         if (tenths < 0) *end++ = '-';
         const int whole = std::abs(tenths);
-        end = std::to_chars(end, digits + sizeof digits, whole / 10).ptr;
+        end = std::to_chars(end, digits + sizeof digits - 2, whole / 10).ptr;
         *end++ = '.';
         *end++ = static_cast<char>('0' + whole % 10);
         _row.emplace_back(digits, end);

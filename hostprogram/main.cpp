@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/SanitizerSuppressions.h"
@@ -264,6 +266,15 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return a;
 }
 
+// Whether a keyword (or a value) can be written in a KEY=VALUE line: a line break would end
+// the line inside it, and an "=" in a keyword would move where the value starts. One look at
+// each character.
+bool fitsKeyValueLine(std::string_view text, bool keyword) {
+    return std::none_of(text.begin(), text.end(), [keyword](char c) {
+        return c == '\n' || c == '\r' || (keyword && c == '=');
+    });
+}
+
 // What a failed session leaves undone: the save, and the job it would have sent.
 std::string nothingDone(const Arguments& args) {
     return args.print ? "nothing was sent or saved" : "nothing was saved";
@@ -510,10 +521,7 @@ int main(int argc, char** argv) {
     if ((args.script || args.window) && !args.proof) {
         if (!args.lpOptions) {
             for (const auto& [key, value] : panel.store().values()) {
-                // A line break would end the line inside the value and make the rest read as an
-                // option of its own: such a value has no KEY=VALUE form.
-                if (value.find_first_of("\n\r") != std::string::npos ||
-                    key.find_first_of("\n\r=") != std::string::npos) {
+                if (!fitsKeyValueLine(value, false) || !fitsKeyValueLine(key, true)) {
                     host::standardError()
                         << kProgram << ": the option \"" << key
                         << "\" holds a line break (or its keyword an \"=\") and cannot be "

@@ -24,7 +24,7 @@ class StringsLookupTable {
     // The table of a file; empty when the file is missing, no regular file, unreadable,
     // oversized or damaged (as stringsTableWithContentsOfFile would give nothing).
     static StringsLookupTable withContentsOfFile(const std::string& path);
-    // The table of a file's bytes; empty when they are damaged.
+    // The table of a file's bytes; empty when they are damaged or more than a table holds.
     static StringsLookupTable withBytes(std::string bytes);
     // The value of a key; of a key written more than once, the last.
     std::optional<std::string_view> find(std::string_view key) const;

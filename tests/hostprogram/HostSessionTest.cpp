@@ -462,6 +462,25 @@ TEST(HostProgram, AValueWithALineBreakIsNoKeyValueLine) {
     EXPECT_FALSE(std::filesystem::exists(w.path("saved.plist")));
 }
 
+TEST(HostProgram, ACarriageReturnOrAKeywordsEqualsSignIsNoKeyValueLine) {
+    struct Case {
+        const char* key;
+        const char* value;
+    } cases[] = {{"Comment", "a&#13;RipMode=Appe"}, {"Ink=Limit", "x"}};
+    for (const Case& c : cases) {
+        Workspace w;
+        w.write("o.plist",
+                std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>") + c.key +
+                    "</key><string>" + c.value + "</string></dict></plist>");
+        w.write("s", "show\n");
+        ProgramRun r = w.run({"--options", "o.plist", "--script", "s"});
+        EXPECT_EQ(r.status, 1) << c.key;
+        EXPECT_EQ(r.out, "") << c.key;
+        EXPECT_TRUE(contains(r.err, std::string("the option \"") + c.key + "\" holds a line break"))
+            << r.err;
+    }
+}
+
 TEST(HostProgram, ScriptsThatCannotBeReadAreErrors) {
     Workspace w;
     std::filesystem::create_directory(w.path("folder"));
