@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/appkit/KindCast.h"
 #include "kit/appkit/NibOwner.h"
 #include "kit/appkit/Selector.h"
 #include "kit/foundation/NSObject.h"
-#include "kit/foundation/TransparentStringHash.h"
 
 namespace kit {
 
@@ -33,8 +33,8 @@ class NibConnections {
 
     // An outlet field `T* Owner::*` (T derives from NSObject).
     template <class Owner, class T>
-    NibConnections& outlet(const std::string& name, T* Owner::*field) {
-        return outlet(name, OutletSetter([field](NSObject& owner, NSObject* value) {
+    NibConnections& outlet(std::string name, T* Owner::*field) {
+        return outlet(std::move(name), OutletSetter([field](NSObject& owner, NSObject* value) {
                           Owner* o = kindCast<Owner>(&owner);
                           if (o == nullptr) return false;
                           T* v = nullptr;
@@ -46,7 +46,7 @@ class NibConnections {
                           return true;
                       }));
     }
-    NibConnections& outlet(const std::string& name, OutletSetter setter);
+    NibConnections& outlet(std::string name, OutletSetter setter);
 
     // An action method `void Owner::method(NSObject* sender)`.
     template <class Owner>
@@ -66,8 +66,37 @@ class NibConnections {
     std::vector<std::string> actionNames() const;
 
   private:
-    StringKeyedTable<OutletSetter> _outlets;
-    StringKeyedTable<Selector> _actions;
+    // Entries by name. A table is made once, with a few dozen entries, and then only looked
+    // up: the entries are kept in the order given, and an index of their names, in order,
+    // each name's last entry only, is made at the first look-up. Far cheaper to build than a
+    // hash table's nodes, and as quick to ask of so few names.
+    template <class Value>
+    class Entries {
+      public:
+        void add(std::string name, Value value) {
+            _list.emplace_back(std::move(name), std::move(value));
+            _index.clear();
+        }
+        void addAll(const Entries& other) {
+            if (&other == this) return;  // its entries are there already
+            _list.insert(_list.end(), other._list.begin(), other._list.end());
+            _index.clear();
+        }
+        const Value* find(std::string_view name) const;
+        std::vector<std::string> names() const;
+
+      private:
+        using IndexEntry = std::pair<std::string_view, std::size_t>;
+        const std::vector<IndexEntry>& index() const;
+
+        std::vector<std::pair<std::string, Value>> _list;
+        // Names into _list, remade after every change (the kit is used from the main thread
+        // only).
+        mutable std::vector<IndexEntry> _index;
+    };
+
+    Entries<OutletSetter> _outlets;
+    Entries<Selector> _actions;
 };
 
 }  // namespace kit

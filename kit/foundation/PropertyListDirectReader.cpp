@@ -646,11 +646,9 @@ class DirectXmlReader {
         for (const std::uint32_t i : order) {
             const ReaderScratch::Member& m = members[i];
             if (m.value == ReaderScratch::Member::kText) {
-                sorted
-                    .emplace_back(std::piecewise_construct, std::forward_as_tuple(keys[i]),
-                                  std::tuple<>())
-                    .second.value()
-                    .emplace<std::string>(m.text);
+                // Made as a string from the start: no empty value to give way to it first.
+                sorted.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys[i]),
+                                    std::forward_as_tuple(std::string(m.text)));
             } else {
                 sorted.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys[i]),
                                     std::forward_as_tuple(std::move(values[m.value])));

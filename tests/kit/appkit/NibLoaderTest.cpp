@@ -243,6 +243,41 @@ TEST_F(NibLoaderTest, AWindowControllerLoadsItsWindowFromTheBundle) {
     fs::remove_all(dir);
 }
 
+// A table's names: the last entry given of a name is the one connected, whether it came in
+// through an include or was added after one, and a table asked, then added to, answers anew.
+TEST(NibConnectionsTable, TheLastEntryOfANameCountsAndNamesAreListedInOrder) {
+    NSButton first;
+    NSButton second;
+    NSButton third;
+    auto setTo = [](std::string* out, const char* what) {
+        return NibConnections::OutletSetter([out, what](NSObject&, NSObject*) {
+            *out = what;
+            return true;
+        });
+    };
+    std::string set;
+    NibConnections base;
+    base.outlet("b", setTo(&set, "base b")).outlet("a", setTo(&set, "base a"));
+    NibConnections table;
+    table.outlet("b", setTo(&set, "own b")).include(base).outlet("a", setTo(&set, "own a"));
+    table.outlet("ccc", setTo(&set, "ccc"));
+    for (const auto& [name, expected] :
+         {std::pair{"a", "own a"}, {"b", "base b"}, {"ccc", "ccc"}}) {
+        const NibConnections::OutletSetter* setter = table.findOutlet(name);
+        ASSERT_NE(setter, nullptr) << name;
+        (*setter)(first, &second);
+        EXPECT_EQ(set, expected);
+    }
+    EXPECT_EQ(table.findOutlet("c"), nullptr);
+    EXPECT_EQ(table.findOutlet(""), nullptr);
+    EXPECT_EQ(table.outletNames(), (std::vector<std::string>{"a", "b", "ccc"}));
+
+    table.outlet("b", setTo(&set, "late b"));
+    (*table.findOutlet("b"))(first, &third);
+    EXPECT_EQ(set, "late b");
+    EXPECT_EQ(table.outletNames(), (std::vector<std::string>{"a", "b", "ccc"}));
+}
+
 // Frames and numbers in the forms a nib writes them, whole numbers and others alike.
 TEST(NibValues, FramesAndNumbersReadExactlyOrNotAtAll) {
     struct Case {
