@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/appkit/KindCast.h"
+#include "kit/appkit/NameIndex.h"
 #include "kit/appkit/NibOwner.h"
 #include "kit/appkit/Selector.h"
 #include "kit/foundation/NSObject.h"
@@ -66,10 +67,8 @@ class NibConnections {
     std::vector<std::string> actionNames() const;
 
   private:
-    // Entries by name. A table is made once, with a few dozen entries, and then only looked
-    // up: the entries are kept in the order given, and an index of their names, in order,
-    // each name's last entry only, is made at the first look-up. Far cheaper to build than a
-    // hash table's nodes, and as quick to ask of so few names.
+    // Entries by name, kept in the order given; the index of their names is made at the first
+    // look-up after a change.
     template <class Value>
     class Entries {
       public:
@@ -82,17 +81,22 @@ class NibConnections {
             _list.insert(_list.end(), other._list.begin(), other._list.end());
             _index.clear();
         }
-        const Value* find(std::string_view name) const;
-        std::vector<std::string> names() const;
+        // The last entry given of the name.
+        const Value* find(std::string_view name) const {
+            const auto found = index().find(name);
+            return found.empty() ? nullptr : &_list[found.back().second].second;
+        }
+        std::vector<std::string> names() const { return index().names(); }
 
       private:
-        using IndexEntry = std::pair<std::string_view, std::size_t>;
-        const std::vector<IndexEntry>& index() const;
+        const NameIndex& index() const {
+            // The kit is used from the main thread only.
+            if (_index.empty() && !_list.empty()) _index.build(_list);
+            return _index;
+        }
 
         std::vector<std::pair<std::string, Value>> _list;
-        // Names into _list, remade after every change (the kit is used from the main thread
-        // only).
-        mutable std::vector<IndexEntry> _index;
+        mutable NameIndex _index;
     };
 
     Entries<OutletSetter> _outlets;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,6 +277,14 @@ TEST(NibConnectionsTable, TheLastEntryOfANameCountsAndNamesAreListedInOrder) {
     (*table.findOutlet("b"))(first, &third);
     EXPECT_EQ(set, "late b");
     EXPECT_EQ(table.outletNames(), (std::vector<std::string>{"a", "b", "ccc"}));
+
+    // A copy of a table already asked answers on its own once the table is gone.
+    auto kept = std::make_unique<NibConnections>(table);
+    table = NibConnections();
+    ASSERT_NE(kept->findOutlet("ccc"), nullptr);
+    (*kept->findOutlet("ccc"))(first, &second);
+    EXPECT_EQ(set, "ccc");
+    EXPECT_EQ(table.findOutlet("ccc"), nullptr);
 }
 
 // Frames and numbers in the forms a nib writes them, whole numbers and others alike.
