@@ -470,38 +470,42 @@ void PPSPUIControl::fillPopUp(const std::vector<LabelAndKey>& entries) {
     // The pop-up lists each title once, at its last addition; the key of a title is that of
     // its last entry, so what is shown and what is written always agree. An entry without a
     // label shows its key.
-    std::vector<const std::string*> titleOf;
-    titleOf.reserve(entries.size());
-    for (const auto& [label, key] : entries) titleOf.push_back(label->empty() ? key : label);
+    auto titleOf = [&entries](std::size_t i) -> const std::string& {
+        const auto& [label, key] = entries[i];
+        return label->empty() ? *key : *label;
+    };
     // The entries' places sorted by title put each title's last entry at the end of its run:
     // a pop-up of many choices fills in time that grows with their number, not with its
-    // square, and the pop-up is handed each title once, in the order it lists them.
-    std::vector<std::size_t> order(entries.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&titleOf](std::size_t a, std::size_t b) {
-        const int c = titleOf[a]->compare(*titleOf[b]);
+    // square. The last places, put back in order, are the entries the pop-up shows, in the
+    // order it lists them.
+    std::vector<std::size_t> shown(entries.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = i;
+    std::sort(shown.begin(), shown.end(), [&titleOf](std::size_t a, std::size_t b) {
+        const int c = titleOf(a).compare(titleOf(b));
         return c != 0 ? c < 0 : a < b;
     });
-    std::vector<bool> last(entries.size(), false);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + 1 == order.size() || *titleOf[order[k + 1]] != *titleOf[order[k]])
-            last[order[k]] = true;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        if (k + 1 == shown.size() || titleOf(shown[k + 1]) != titleOf(shown[k]))
+            shown[kept++] = shown[k];
     }
+    shown.resize(kept);
+    std::sort(shown.begin(), shown.end());
+
     std::vector<std::string> titles;
-    titles.reserve(entries.size());
+    titles.reserve(shown.size());
     _entries.clear();
-    _entries.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!last[i]) continue;
-        titles.push_back(*titleOf[i]);
+    _entries.reserve(shown.size());
+    for (const std::size_t i : shown) {
+        titles.push_back(titleOf(i));
         // Built in place: a braced list would copy both texts once more on their way in.
         PopupEntry& entry = _entries.emplace_back();
         entry.reserve(2);
-        entry.push_back(*titleOf[i]);
+        entry.push_back(titleOf(i));
         entry.push_back(*entries[i].second);
     }
     _popUp->removeAllItems();
-    _popUp->addItemsWithTitles(titles);
+    _popUp->addItemsWithTitles(std::move(titles));
     showValue();
 }
 

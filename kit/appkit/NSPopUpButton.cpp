@@ -46,7 +46,7 @@ void NSPopUpButton::addItemWithTitle(const std::string& title) {
     syncTitle();
 }
 
-void NSPopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
+void NSPopUpButton::addItemsWithTitles(std::vector<std::string> titles) {
     // The same as adding the titles one by one, worked out at once: the items whose title is
     // not added again keep their order, and the titles follow, each at its last addition. The
     // titles' places sorted by text put each text's last place at the end of its run, so many
@@ -102,7 +102,8 @@ void NSPopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
     for (std::size_t i = 0; i < titles.size(); ++i) {
         if (!last[i]) continue;
         if (i == selectedTitle) selected = static_cast<NSInteger>(items.size());
-        items.push_back(Item{titles[i], 0, true});
+        // The look-ups are done: the views into the titles are not read again.
+        items.push_back(Item{std::move(titles[i]), 0, true});
     }
     _items = std::move(items);
     _selected = selected;

@@ -24,7 +24,8 @@ class NSPopUpButton : public NSButton {
     explicit NSPopUpButton(NSRect frame = NSZeroRect);
 
     void addItemWithTitle(const std::string& title);
-    void addItemsWithTitles(const std::vector<std::string>& titles);
+    // The titles are the button's: a caller that has no more use for them hands them over.
+    void addItemsWithTitles(std::vector<std::string> titles);
     void insertItemWithTitle(const std::string& title, NSInteger index);  // NSRangeException
     void removeItemWithTitle(const std::string& title);                   // no such item: nothing
     void removeItemAtIndex(NSInteger index);                              // NSRangeException
