@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <locale>
 #include <ostream>
 #include <streambuf>
 
@@ -44,8 +45,15 @@ class StandardErrorBuffer : public std::streambuf {
 }  // namespace detail
 
 inline std::ostream& standardError() {
+    // Numbers in messages are written as the standard streams write them (they are made before
+    // main, in the "C" locale), whatever the process's global locale is by the time this is.
+    struct ClassicStream : std::ostream {
+        explicit ClassicStream(std::streambuf* buffer) : std::ostream(buffer) {
+            imbue(std::locale::classic());
+        }
+    };
     static detail::StandardErrorBuffer buffer;
-    static std::ostream stream(&buffer);
+    static ClassicStream stream(&buffer);
     return stream;
 }
 
