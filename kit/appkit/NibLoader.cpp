@@ -294,7 +294,7 @@ class NibLoaderImpl {
 
     void setProperty(const pugi::xml_node& node, NSObject& object, const Property& p) {
         const std::string_view name(p.name, p.nameSize);
-        const std::string value = pugi::xml_attribute(p.attribute).value();
+        const std::string_view value = pugi::xml_attribute(p.attribute).value();
         NibClassRegistry::PropertyResult r;
         try {
             r = NibClassRegistry::shared().setProperty(object, name, value);
@@ -305,7 +305,8 @@ class NibLoaderImpl {
             fail(node, "unknown property \"" + std::string(name) + "\"");
         }
         if (r == NibClassRegistry::PropertyResult::BadValue) {
-            fail(node, "bad value \"" + value + "\" for property \"" + std::string(name) + "\"");
+            fail(node, "bad value \"" + std::string(value) + "\" for property \"" +
+                           std::string(name) + "\"");
         }
     }
 
