@@ -235,8 +235,11 @@ class NibLoaderImpl {
                 OwnerOutlet{node, name, resolve(node, node.attribute("to").value())});
         }
         connect(result);
-        for (NSObject* object : _created) {
-            if (auto* w = kindCast<NSWindow>(object); w != nullptr && w->identifier().empty()) {
+        // A window is no view and so is never placed inside another object: only the top-level
+        // objects need to be asked.
+        for (const std::unique_ptr<NSObject>& object : result._objects) {
+            if (auto* w = kindCast<NSWindow>(object.get());
+                w != nullptr && w->identifier().empty()) {
                 w->setIdentifier(nibNameOfFile(_fileName));
             }
         }
