@@ -39,7 +39,7 @@ std::string NSStringFromRect(const NSRect& r) {
            numberText(r.size.width) + ", " + numberText(r.size.height) + "}}";
 }
 
-bool NSRectFromString(const std::string& text, NSRect& out) {
+bool NSRectFromString(std::string_view text, NSRect& out) {
     // Four numbers between separators, read in place: every frame of a nib passes here.
     auto separates = [](char c) {
         return c == ' ' || c == ',' || c == '{' || c == '}' || c == '\t' || c == '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "kit/appkit/AppKitTypes.h"
 
@@ -52,6 +53,6 @@ bool NSContainsRect(const NSRect& a, const NSRect& b);
 std::string NSStringFromRect(const NSRect& r);
 // Reads the nib form "x y width height" (also with commas or braces); false when it is no
 // rectangle.
-bool NSRectFromString(const std::string& text, NSRect& out);
+bool NSRectFromString(std::string_view text, NSRect& out);
 
 }  // namespace kit

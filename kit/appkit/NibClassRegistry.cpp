@@ -13,20 +13,22 @@ namespace kit {
 
 namespace detail {
 
-std::optional<bool> parseFlag(const std::string& text) {
+namespace {
+// The readers of a nib's values, on the text in place.
+std::optional<bool> flagOf(std::string_view text) {
     if (text == "YES" || text == "true" || text == "1") return true;
     if (text == "NO" || text == "false" || text == "0") return false;
     return std::nullopt;
 }
 
-std::optional<long> parseInteger(const std::string& text) {
+std::optional<long> integerOf(std::string_view text) {
     auto v = parseNumber(text);
     if (!v || *v != std::trunc(*v) || std::fabs(*v) > 9.0e15) return std::nullopt;
     return static_cast<long>(*v);
 }
 
-std::optional<NSColor> parseColor(const std::string& text) {
-    std::istringstream in(text);
+std::optional<NSColor> colorOf(std::string_view text) {
+    std::istringstream in{std::string(text)};
     std::string space;
     in >> space;
     std::vector<double> c;
@@ -54,17 +56,22 @@ std::optional<NSColor> parseColor(const std::string& text) {
     if (space == "textColor") return NSColor::textColor();
     return std::nullopt;
 }
+}  // namespace
+
+std::optional<bool> parseFlag(const std::string& text) { return flagOf(text); }
+std::optional<long> parseInteger(const std::string& text) { return integerOf(text); }
+std::optional<NSColor> parseColor(const std::string& text) { return colorOf(text); }
 
 }  // namespace detail
 
 namespace {
 
-using detail::parseColor;
-using detail::parseFlag;
-using detail::parseInteger;
+using detail::colorOf;
+using detail::flagOf;
+using detail::integerOf;
 using detail::parseNumber;
 
-std::optional<NSButtonType> parseButtonType(const std::string& text) {
+std::optional<NSButtonType> parseButtonType(std::string_view text) {
     static const std::pair<const char*, NSButtonType> names[] = {
         {"momentaryLight", NSButtonTypeMomentaryLight},
         {"pushOnPushOff", NSButtonTypePushOnPushOff},
@@ -78,7 +85,7 @@ std::optional<NSButtonType> parseButtonType(const std::string& text) {
     for (const auto& [name, type] : names) {
         if (text == name) return type;
     }
-    auto n = parseInteger(text);
+    auto n = integerOf(text);
     if (n && *n >= 0 && *n <= 7) return static_cast<NSButtonType>(*n);
     return std::nullopt;
 }
@@ -86,16 +93,16 @@ std::optional<NSButtonType> parseButtonType(const std::string& text) {
 // Small adapters so that the table below reads as a list of properties.
 template <class T>
 void text(NibClassRegistry& r, const std::string& name, void (T::*set)(const std::string&)) {
-    r.registerProperty<T>(name, [set](T& o, const std::string& v) {
-        (o.*set)(v);
+    r.registerProperty<T>(name, [set](T& o, std::string_view v) {
+        (o.*set)(std::string(v));
         return true;
     });
 }
 
 template <class T>
 void flag(NibClassRegistry& r, const std::string& name, void (T::*set)(bool)) {
-    r.registerProperty<T>(name, [set](T& o, const std::string& v) {
-        auto b = parseFlag(v);
+    r.registerProperty<T>(name, [set](T& o, std::string_view v) {
+        auto b = flagOf(v);
         if (!b) return false;
         (o.*set)(*b);
         return true;
@@ -104,7 +111,7 @@ void flag(NibClassRegistry& r, const std::string& name, void (T::*set)(bool)) {
 
 template <class T>
 void number(NibClassRegistry& r, const std::string& name, void (T::*set)(double)) {
-    r.registerProperty<T>(name, [set](T& o, const std::string& v) {
+    r.registerProperty<T>(name, [set](T& o, std::string_view v) {
         auto d = parseNumber(v);
         if (!d) return false;
         (o.*set)(*d);
@@ -114,8 +121,8 @@ void number(NibClassRegistry& r, const std::string& name, void (T::*set)(double)
 
 template <class T>
 void color(NibClassRegistry& r, const std::string& name, void (T::*set)(const NSColor&)) {
-    r.registerProperty<T>(name, [set](T& o, const std::string& v) {
-        auto c = parseColor(v);
+    r.registerProperty<T>(name, [set](T& o, std::string_view v) {
+        auto c = colorOf(v);
         if (!c) return false;
         (o.*set)(*c);
         return true;
@@ -128,7 +135,7 @@ void registerKitProperties(NibClassRegistry& r) {
     // tried in vain at every view of a nib.
     text<NSWindow>(r, "title", &NSWindow::setTitle);
     text<NSWindow>(r, "identifier", &NSWindow::setIdentifier);
-    r.registerProperty<NSWindow>("frame", [](NSWindow& w, const std::string& s) {
+    r.registerProperty<NSWindow>("frame", [](NSWindow& w, std::string_view s) {
         NSRect f;
         if (!NSRectFromString(s, f) || f.size.width < 0 || f.size.height < 0) return false;
         w.setFrame(f, false);
@@ -136,14 +143,14 @@ void registerKitProperties(NibClassRegistry& r) {
     });
 
     // Views.
-    r.registerProperty<NSView>("frame", [](NSView& v, const std::string& s) {
+    r.registerProperty<NSView>("frame", [](NSView& v, std::string_view s) {
         NSRect f;
         if (!NSRectFromString(s, f)) return false;
         v.setFrame(f);
         return true;
     });
-    r.registerProperty<NSView>("tag", [](NSView& v, const std::string& s) {
-        auto n = parseInteger(s);
+    r.registerProperty<NSView>("tag", [](NSView& v, std::string_view s) {
+        auto n = integerOf(s);
         if (!n) return false;
         v.setTag(*n);
         return true;
@@ -156,14 +163,14 @@ void registerKitProperties(NibClassRegistry& r) {
     flag<NSControl>(r, "enabled", &NSControl::setEnabled);
     text<NSControl>(r, "stringValue", &NSControl::setStringValue);
     number<NSControl>(r, "doubleValue", &NSControl::setDoubleValue);
-    r.registerProperty<NSControl>("fontSize", [](NSControl& c, const std::string& s) {
+    r.registerProperty<NSControl>("fontSize", [](NSControl& c, std::string_view s) {
         auto d = parseNumber(s);
         if (!d || *d <= 0) return false;
         c.setFont(NSFont::systemFontOfSize(*d));
         return true;
     });
-    r.registerProperty<NSControl>("alignment", [](NSControl& c, const std::string& s) {
-        auto n = parseInteger(s);
+    r.registerProperty<NSControl>("alignment", [](NSControl& c, std::string_view s) {
+        auto n = integerOf(s);
         if (!n || *n < 0 || *n > 4) return false;
         c.setAlignment(static_cast<NSTextAlignment>(*n));
         return true;
@@ -173,8 +180,8 @@ void registerKitProperties(NibClassRegistry& r) {
     // and image, which nibs set far more often, are tried first.
     text<NSBox>(r, "title", &NSBox::setTitle);
     color<NSBox>(r, "fillColor", &NSBox::setFillColor);
-    r.registerProperty<NSImageView>("image", [](NSImageView& v, const std::string& s) {
-        v.setImage(NSImage::imageNamed(s, v.frame().size));
+    r.registerProperty<NSImageView>("image", [](NSImageView& v, std::string_view s) {
+        v.setImage(NSImage::imageNamed(std::string(s), v.frame().size));
         return true;
     });
     flag<NSScrollView>(r, "hasVerticalScroller", &NSScrollView::setHasVerticalScroller);
@@ -184,20 +191,20 @@ void registerKitProperties(NibClassRegistry& r) {
     text<NSButton>(r, "title", &NSButton::setTitle);
     text<NSButton>(r, "alternateTitle", &NSButton::setAlternateTitle);
     text<NSButton>(r, "keyEquivalent", &NSButton::setKeyEquivalent);
-    r.registerProperty<NSButton>("state", [](NSButton& b, const std::string& s) {
-        auto n = parseInteger(s);
+    r.registerProperty<NSButton>("state", [](NSButton& b, std::string_view s) {
+        auto n = integerOf(s);
         if (!n) return false;
         b.setState(*n);
         return true;
     });
-    r.registerProperty<NSButton>("buttonType", [](NSButton& b, const std::string& s) {
+    r.registerProperty<NSButton>("buttonType", [](NSButton& b, std::string_view s) {
         auto t = parseButtonType(s);
         if (!t) return false;
         b.setButtonType(*t);
         return true;
     });
-    r.registerProperty<NSButton>("image", [](NSButton& b, const std::string& s) {
-        b.setImage(NSImage::imageNamed(s, b.frame().size));
+    r.registerProperty<NSButton>("image", [](NSButton& b, std::string_view s) {
+        b.setImage(NSImage::imageNamed(std::string(s), b.frame().size));
         return true;
     });
 
@@ -211,28 +218,28 @@ void registerKitProperties(NibClassRegistry& r) {
     color<NSTextField>(r, "backgroundColor", &NSTextField::setBackgroundColor);
     color<NSTextField>(r, "textColor", &NSTextField::setTextColor);
     text<NSTextField>(r, "placeholderString", &NSTextField::setPlaceholderString);
-    r.registerProperty<NSComboBox>("numberOfVisibleItems", [](NSComboBox& c, const std::string& s) {
-        auto n = parseInteger(s);
+    r.registerProperty<NSComboBox>("numberOfVisibleItems", [](NSComboBox& c, std::string_view s) {
+        auto n = integerOf(s);
         if (!n || *n < 1) return false;
         c.setNumberOfVisibleItems(*n);
         return true;
     });
 
     // Pop-up buttons and tab views: the selection is applied after the items.
-    r.registerProperty<NSPopUpButton>("selectedIndex", [](NSPopUpButton& p, const std::string& s) {
-        auto n = parseInteger(s);
+    r.registerProperty<NSPopUpButton>("selectedIndex", [](NSPopUpButton& p, std::string_view s) {
+        auto n = integerOf(s);
         if (!n || *n < -1 || *n >= p.numberOfItems()) return false;
         p.selectItemAtIndex(*n);
         return true;
     });
-    r.registerProperty<NSTabView>("selectedIndex", [](NSTabView& t, const std::string& s) {
-        auto n = parseInteger(s);
+    r.registerProperty<NSTabView>("selectedIndex", [](NSTabView& t, std::string_view s) {
+        auto n = integerOf(s);
         if (!n || *n < 0 || *n >= t.numberOfTabViewItems()) return false;
         t.selectTabViewItemAtIndex(*n);
         return true;
     });
-    r.registerProperty<NSTabView>("tabViewType", [](NSTabView& t, const std::string& s) {
-        auto n = parseInteger(s);
+    r.registerProperty<NSTabView>("tabViewType", [](NSTabView& t, std::string_view s) {
+        auto n = integerOf(s);
         if (!n || *n < 0 || *n > 6) return false;
         t.setTabViewType(static_cast<NSTabViewType>(*n));
         return true;
@@ -246,7 +253,7 @@ void registerKitProperties(NibClassRegistry& r) {
     flag<NSStepper>(r, "autorepeat", &NSStepper::setAutorepeat);
 
     // Tables.
-    r.registerProperty<NSTableView>("rowHeight", [](NSTableView& t, const std::string& s) {
+    r.registerProperty<NSTableView>("rowHeight", [](NSTableView& t, std::string_view s) {
         auto d = parseNumber(s);
         if (!d || *d <= 0) return false;
         t.setRowHeight(*d);
@@ -310,7 +317,7 @@ void NibClassRegistry::registerProperty(const std::string& name, PropertySetter 
 
 NibClassRegistry::PropertyResult NibClassRegistry::setProperty(NSObject& object,
                                                                std::string_view name,
-                                                               const std::string& value) const {
+                                                               std::string_view value) const {
     auto it = _properties.find(name);
     if (it == _properties.end()) return PropertyResult::NotApplicable;
     for (auto s = it->second.rbegin(); s != it->second.rend(); ++s) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "kit/appkit/KindCast.h"
@@ -24,8 +25,9 @@ class NibClassRegistry {
     using Factory = std::function<std::unique_ptr<NSObject>()>;
 
     enum class PropertyResult { NotApplicable, Set, BadValue };
-    using PropertySetter =
-        std::function<PropertyResult(NSObject& object, const std::string& value)>;
+    // The value is the nib's text in place: most values are read as numbers or flags, and
+    // only the text properties need a string of their own.
+    using PropertySetter = std::function<PropertyResult(NSObject& object, std::string_view value)>;
 
     static NibClassRegistry& shared();
 
@@ -42,20 +44,27 @@ class NibClassRegistry {
     std::vector<std::string> classNames() const;
 
     // A property for objects of class T (and its subclasses): the setter f(T&, const
-    // std::string&) reads the text and answers false when it is no valid value. The setter is
-    // kept as it is given, not in a function object of its own: most are small enough to be
-    // held in place, and a nib sets a property through one call rather than two.
+    // std::string&), or f(T&, std::string_view), reads the text and answers false when it is
+    // no valid value. The setter is kept as it is given, not in a function object of its own:
+    // most are small enough to be held in place, and a nib sets a property through one call
+    // rather than two. The text is made a string only for a setter that asks for one, and only
+    // once the object is known to be a T.
     template <class T, class F>
     void registerProperty(const std::string& name, F f) {
-        registerProperty(name, PropertySetter([f](NSObject& o, const std::string& v) {
+        registerProperty(name, PropertySetter([f](NSObject& o, std::string_view v) {
                              T* t = kindCast<T>(&o);
                              if (t == nullptr) return PropertyResult::NotApplicable;
-                             return f(*t, v) ? PropertyResult::Set : PropertyResult::BadValue;
+                             bool valid;
+                             if constexpr (std::is_invocable_v<const F&, T&, std::string_view>)
+                                 valid = f(*t, v);
+                             else
+                                 valid = f(*t, std::string(v));
+                             return valid ? PropertyResult::Set : PropertyResult::BadValue;
                          }));
     }
     void registerProperty(const std::string& name, PropertySetter setter);
     PropertyResult setProperty(NSObject& object, std::string_view name,
-                               const std::string& value) const;
+                               std::string_view value) const;
 
   private:
     NibClassRegistry();

@@ -235,8 +235,11 @@ class NibLoaderImpl {
                 OwnerOutlet{node, name, resolve(node, node.attribute("to").value())});
         }
         connect(result);
-        for (NSObject* object : _created) {
-            if (auto* w = kindCast<NSWindow>(object); w != nullptr && w->identifier().empty()) {
+        // A window is no view and so is never placed inside another object: only the top-level
+        // objects need to be asked.
+        for (const std::unique_ptr<NSObject>& object : result._objects) {
+            if (auto* w = kindCast<NSWindow>(object.get());
+                w != nullptr && w->identifier().empty()) {
                 w->setIdentifier(nibNameOfFile(_fileName));
             }
         }
@@ -294,7 +297,7 @@ class NibLoaderImpl {
 
     void setProperty(const pugi::xml_node& node, NSObject& object, const Property& p) {
         const std::string_view name(p.name, p.nameSize);
-        const std::string value = pugi::xml_attribute(p.attribute).value();
+        const std::string_view value = pugi::xml_attribute(p.attribute).value();
         NibClassRegistry::PropertyResult r;
         try {
             r = NibClassRegistry::shared().setProperty(object, name, value);
@@ -305,7 +308,8 @@ class NibLoaderImpl {
             fail(node, "unknown property \"" + std::string(name) + "\"");
         }
         if (r == NibClassRegistry::PropertyResult::BadValue) {
-            fail(node, "bad value \"" + value + "\" for property \"" + std::string(name) + "\"");
+            fail(node, "bad value \"" + std::string(value) + "\" for property \"" +
+                           std::string(name) + "\"");
         }
     }
 
