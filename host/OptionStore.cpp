@@ -25,11 +25,15 @@ OptionStore::~OptionStore() {
 }
 
 std::optional<std::string> OptionStore::value(const std::string& key) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) {
-        return std::nullopt;
+    if (const std::string* held = find(key)) {
+        return *held;
     }
-    return it->second;
+    return std::nullopt;
+}
+
+const std::string* OptionStore::find(const std::string& key) const {
+    auto it = _values.find(key);
+    return it != _values.end() ? &it->second : nullptr;
 }
 
 void OptionStore::setValue(const std::string& key, const std::string& value) {

@@ -33,6 +33,9 @@ class OptionStore {
     ~OptionStore();
 
     std::optional<std::string> value(const std::string& key) const;
+    // The value held for the key, read in place (nullptr: no value); valid until the option
+    // changes or the store goes away.
+    const std::string* find(const std::string& key) const;
     bool hasValue(const std::string& key) const { return _values.count(key) != 0; }
     // Observers are told only when something changed.
     void setValue(const std::string& key, const std::string& value);

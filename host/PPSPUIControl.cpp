@@ -335,13 +335,20 @@ std::vector<PPSPUI*> PPSPUIControl::childControls() const {
 // --- Values.
 
 std::optional<std::string> PPSPUIControl::getStringValue() const {
+    if (const std::string* value = heldValue()) {
+        return *value;
+    }
+    return std::nullopt;
+}
+
+const std::string* PPSPUIControl::heldValue() const {
     if (_store == nullptr) {
-        return _ownValue;
+        return _ownValue ? &*_ownValue : nullptr;
     }
     if (_mainKeyword.empty()) {
-        return std::nullopt;
+        return nullptr;
     }
-    return _store->value(_mainKeyword);
+    return _store->find(_mainKeyword);
 }
 
 void PPSPUIControl::writeValue(const std::string& value) {
@@ -357,8 +364,8 @@ void PPSPUIControl::writeValue(const std::string& value) {
 void PPSPUIControl::setStringValue(const std::string& value) { writeValue(value); }
 
 void PPSPUIControl::userChanged(const std::string& value) {
-    std::optional<std::string> before = getStringValue();
-    if (before == value) {
+    const std::string* before = heldValue();
+    if (before != nullptr && *before == value) {
         showValue();
         return;
     }
@@ -376,7 +383,8 @@ std::string PPSPUIControl::sliderText(double value) const {
 }
 
 void PPSPUIControl::showValue() {
-    std::optional<std::string> value = getStringValue();
+    // Only read here: the parts are told of the value where the store holds it.
+    const std::string* value = heldValue();
     if (_popUp != nullptr) {
         long index = kit::NSNotFoundIndex;
         if (value) {
@@ -410,8 +418,10 @@ void PPSPUIControl::showValue() {
         // is stays, tool tip and all.
         const kit::ObjectValue shown = _textField->objectValue();
         const std::string* text = shown.string();
-        if (text == nullptr || *text != value.value_or("")) {
-            _textField->setStringValue(value.value_or(""));
+        static const std::string kNoText;
+        const std::string& wanted = value != nullptr ? *value : kNoText;
+        if (text == nullptr || *text != wanted) {
+            _textField->setStringValue(wanted);
             updateTextToolTip();
         }
     }
@@ -526,8 +536,7 @@ void PPSPUIControl::removePopupButtonArray(const std::vector<std::string>& value
 
 bool PPSPUIControl::updateWithPrintOption() {
     showValue();
-    std::optional<std::string> value = getStringValue();
-    if (!value) {
+    if (heldValue() == nullptr) {
         return false;
     }
     if (_popUp != nullptr) {
@@ -627,7 +636,7 @@ void PPSPUIControl::popUpAction(kit::NSObject*) {
 void PPSPUIControl::checkBoxAction(kit::NSObject*) {
     // The box has toggled its state before the action arrives. From the mixed state (no value,
     // or one that is neither on nor off) a click turns the option on.
-    std::optional<std::string> before = getStringValue();
+    const std::string* before = heldValue();
     bool wasMixed =
         !before || (*before != _description.onValue && *before != _description.offValue);
     bool on = wasMixed || _checkBox->state() != kit::NSControlStateValueOff;

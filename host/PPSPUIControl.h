@@ -124,6 +124,9 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     // Moves the views below the control by as much as its bottom edge moved.
     void flowSiblingsBelow(const kit::NSRect& before);
     void showValue();
+    // The value as getStringValue answers it, read where it is held (nullptr: none); valid
+    // until the value is written.
+    const std::string* heldValue() const;
     // The text part's tool tip: its whole text while the text is wider than the part, else the
     // control's own.
     void updateTextToolTip();
