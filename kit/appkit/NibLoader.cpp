@@ -84,13 +84,15 @@ Attribute attributeOf(std::string_view name) {
 
 }  // namespace
 
-class NibLoaderImpl {
+// Seen by no other library: its calls to itself are direct, not through the library's table of
+// exported functions, each of which is looked up by name on its first call in a process.
+class [[gnu::visibility("hidden")]] NibLoaderImpl {
   public:
     // The caller's text, which outlives the load.
     NibLoaderImpl(const std::string& text, std::string fileName, NSObject* owner)
         : _text(text), _fileName(std::move(fileName)), _owner(owner) {}
     // A text of the loader's own (a file's), let go as soon as the objects are made.
-    NibLoaderImpl(std::string&& text, std::string fileName, NSObject* owner)
+    NibLoaderImpl(std::string && text, std::string fileName, NSObject * owner)
         : _ownText(std::move(text)),
           _text(_ownText),
           _fileName(std::move(fileName)),
@@ -196,7 +198,7 @@ class NibLoaderImpl {
     };
     static Elements elements(const pugi::xml_node& node) { return Elements(node); }
 
-    void load(NibLoadResult& result) {
+    void load(NibLoadResult & result) {
         pugi::xml_document doc;
         pugi::xml_parse_result parsed = doc.load_buffer(_text.data(), _text.size());
         if (!parsed) {
@@ -511,7 +513,7 @@ class NibLoaderImpl {
         }
     }
 
-    void connect(NibLoadResult& result) {
+    void connect(NibLoadResult & result) {
         // Everything is checked before anything is connected, so a failed load leaves the
         // owner as it was.
         std::vector<std::pair<Action, Selector>> actions;
