@@ -128,8 +128,8 @@ void PPSPUIControl::apply(host::ControlDescription&& description, bool hasDescri
         label->setEditable(false);
         label->setSelectable(false);
         label->setBezeled(false);
-        // A check box shows the title itself; a label is its only other reader.
-        label->setObjectValue(kit::ObjectValue(std::move(title)));
+        // A check box shows the title itself; a label is its only other reader, and takes it.
+        label->setObjectValue(kit::ObjectValue(std::exchange(title, std::string())));
         _label = static_cast<kit::NSTextField*>(addSubview(std::move(label)));
     }
     switch (_description.kind) {
