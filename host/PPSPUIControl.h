@@ -74,7 +74,7 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     // made: each child's description is that child control's own (`children()`).
     const host::ControlDescription& description() const { return _description; }
     bool hasDescription() const { return _hasDescription; }
-    std::vector<PPSPUIControl*> children() const { return _children; }
+    const std::vector<PPSPUIControl*>& children() const { return _children; }
 
     // What a person sees.
     kit::NSTextField* label() const { return _label; }
