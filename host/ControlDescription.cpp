@@ -142,10 +142,23 @@ class Reader {
     const kit::PropertyList* _values[kKnownKeyCount] = {};
 };
 
-// The keys asked of items and children, made once rather than at every look-up.
-const std::string kItemKey = "Key";
-const std::string kItemLabel = "Label";
+// The key asked of children, made once rather than at every look-up.
 const std::string kChildKeyword = "MainKeyword";
+
+// An item's key and label (nullptr: absent, or the item is no dictionary), found in one walk
+// over the item's few entries rather than a search for each.
+void itemParts(const kit::PropertyList& item, const kit::PropertyList*& key,
+               const kit::PropertyList*& label) {
+    const kit::NSDictionary* d = item.dictionary();
+    if (d == nullptr) return;
+    for (const auto& [name, value] : *d) {
+        if (name == "Key") {
+            key = &value;
+        } else if (name == "Label") {
+            label = &value;
+        }
+    }
+}
 
 }  // namespace
 
@@ -180,9 +193,9 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         if (const kit::NSArray* array = items->array()) {
             out.items.reserve(array->size());
             for (std::size_t i = 0; i < array->size(); ++i) {
-                const kit::PropertyList& entry = (*array)[i];
-                const kit::PropertyList* key = entry.objectForKey(kItemKey);
-                const kit::PropertyList* label = entry.objectForKey(kItemLabel);
+                const kit::PropertyList* key = nullptr;
+                const kit::PropertyList* label = nullptr;
+                itemParts((*array)[i], key, label);
                 if (key == nullptr || key->string() == nullptr) {
                     r.problem("item " + std::to_string(i + 1) + " has no string Key");
                     continue;
@@ -248,6 +261,7 @@ ControlDescription ControlDescription::readNested(const kit::PropertyList& descr
         if (depth >= kDeepestNesting) {
             r.problem("Children nested too deep");
         } else if (const kit::NSArray* array = children->array()) {
+            out.children.reserve(array->size());
             for (std::size_t i = 0; i < array->size(); ++i) {
                 const kit::PropertyList& child = (*array)[i];
                 const kit::PropertyList* keyword = child.objectForKey(kChildKeyword);
