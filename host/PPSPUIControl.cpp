@@ -122,13 +122,14 @@ void PPSPUIControl::apply(host::ControlDescription&& description, bool hasDescri
     clearParts();
 
     using Kind = host::ControlDescription::Kind;
-    const std::string title = localized(_description.titleKey);
+    std::string title = localized(_description.titleKey);
     if (_description.kind != Kind::CheckBox && !title.empty()) {
         auto label = std::make_unique<kit::NSTextField>();
         label->setEditable(false);
         label->setSelectable(false);
         label->setBezeled(false);
-        label->setObjectValue(kit::ObjectValue(title));
+        // A check box shows the title itself; a label is its only other reader, and takes it.
+        label->setObjectValue(kit::ObjectValue(std::exchange(title, std::string())));
         _label = static_cast<kit::NSTextField*>(addSubview(std::move(label)));
     }
     switch (_description.kind) {
@@ -137,8 +138,8 @@ void PPSPUIControl::apply(host::ControlDescription&& description, bool hasDescri
             popUp->setTarget(this);
             popUp->setAction(kit::Selector::make("popUpAction:", &PPSPUIControl::popUpAction));
             _popUp = static_cast<kit::NSPopUpButton*>(addSubview(std::move(popUp)));
-            // The items' titles are localised here; their keys are read where the description
-            // holds them.
+            // The items' titles are localised here and handed on to the pop-up; their keys are
+            // read where the description holds them.
             std::vector<std::string> titles;
             titles.reserve(_description.items.size());
             std::vector<LabelAndKey> entries;
@@ -147,7 +148,8 @@ void PPSPUIControl::apply(host::ControlDescription&& description, bool hasDescri
                 titles.push_back(localized(item.labelKey));
                 entries.emplace_back(&titles.back(), &item.key);
             }
-            fillPopUp(entries);
+            // The value is shown once the whole control is made, below.
+            fillPopUp(entries, &titles);
             break;
         }
         case Kind::CheckBox: {
@@ -474,9 +476,11 @@ void PPSPUIControl::setPopupButtonArray(const std::vector<PopupEntry>& entries) 
         }
     }
     fillPopUp(given);
+    showValue();
 }
 
-void PPSPUIControl::fillPopUp(const std::vector<LabelAndKey>& entries) {
+void PPSPUIControl::fillPopUp(const std::vector<LabelAndKey>& entries,
+                              std::vector<std::string>* labels) {
     // The pop-up lists each title once, at its last addition; the key of a title is that of
     // its last entry, so what is shown and what is written always agree. An entry without a
     // label shows its key.
@@ -507,16 +511,21 @@ void PPSPUIControl::fillPopUp(const std::vector<LabelAndKey>& entries) {
     _entries.clear();
     _entries.reserve(shown.size());
     for (const std::size_t i : shown) {
-        titles.push_back(titleOf(i));
         // Built in place: a braced list would copy both texts once more on their way in.
         PopupEntry& entry = _entries.emplace_back();
         entry.reserve(2);
         entry.push_back(titleOf(i));
         entry.push_back(*entries[i].second);
+        // A label the caller gives up goes to the pop-up as it is; each entry is shown once,
+        // so no label is taken twice, and the entry above has copied it first.
+        if (labels != nullptr && !(*labels)[i].empty()) {
+            titles.push_back(std::move((*labels)[i]));
+        } else {
+            titles.push_back(entry[0]);
+        }
     }
     _popUp->removeAllItems();
     _popUp->addItemsWithTitles(std::move(titles));
-    showValue();
 }
 
 void PPSPUIControl::removePopupButtonArray(const std::vector<std::string>& values) {

@@ -116,8 +116,11 @@ class PPSPUIControl : public PPSPUI, public host::OptionStore::Observer {
     void clearParts();
     // An entry of the pop-up as given: its label and its key, held by the caller.
     using LabelAndKey = std::pair<const std::string*, const std::string*>;
-    // Fills the pop-up (which exists) with entries and shows the value.
-    void fillPopUp(const std::vector<LabelAndKey>& entries);
+    // Fills the pop-up (which exists) with entries; the caller shows the value. `labels`, when
+    // given, are the entries' labels (entry i's label is labels[i]), which the pop-up may take
+    // over.
+    void fillPopUp(const std::vector<LabelAndKey>& entries,
+                   std::vector<std::string>* labels = nullptr);
     // Lays the parts and the children out in the control's width; the control keeps its top
     // edge and takes the height its rows need, at least the height the nib gave it.
     void layOut();

@@ -118,6 +118,9 @@ TEST_F(ControlTest, PopUpListOperations) {
     EXPECT_EQ(store.value("ColorMode"), std::optional<std::string>("Tray2"));
     EXPECT_TRUE(control->pickItem(1));
     EXPECT_EQ(store.value("ColorMode"), std::optional<std::string>("Tray1b"));
+    // A new list shows the value at once, wherever it now stands.
+    control->setPopupButtonArray({{"Auto", "Auto"}, {"Tray 1", "Tray1b"}});
+    EXPECT_EQ(control->popUpButton()->indexOfSelectedItem(), 1);
 
     // An empty list has no default: the value stays.
     control->setPopupButtonArray({});
