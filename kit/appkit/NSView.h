@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/appkit/AppKitTypes.h"
@@ -38,7 +39,7 @@ class NSView : public NSObject, public NibAwaking {
     virtual void setTag(NSInteger tag) { _tag = tag; }
     // A name the nib or code gives the view, for finding it (the scripted user's steps).
     const std::string& identifier() const { return _identifier; }
-    void setIdentifier(const std::string& identifier) { _identifier = identifier; }
+    void setIdentifier(std::string_view identifier) { _identifier.assign(identifier); }
 
     virtual void setHidden(bool hidden) {
         _hidden = hidden;

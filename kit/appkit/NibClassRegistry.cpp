@@ -99,6 +99,15 @@ void text(NibClassRegistry& r, const std::string& name, void (T::*set)(const std
     });
 }
 
+// A text the object keeps as it is given: no string is made on the way.
+template <class T>
+void text(NibClassRegistry& r, const std::string& name, void (T::*set)(std::string_view)) {
+    r.registerProperty<T>(name, [set](T& o, std::string_view v) {
+        (o.*set)(v);
+        return true;
+    });
+}
+
 template <class T>
 void flag(NibClassRegistry& r, const std::string& name, void (T::*set)(bool)) {
     r.registerProperty<T>(name, [set](T& o, std::string_view v) {
