@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!kit::detail::propertyListTextInUtf8(bytes, checked, &error)) {
         if (error.empty()) std::abort();
-        // "...: byte 0xNN at offset N ..." names a byte of the file (an encoding's name, quoted
-        // before it, may hold anything).
-        const std::size_t byte = error.rfind(": byte 0x");
+        // "...: byte 0xNN at offset N ..." names a byte of the file. An encoding's name is
+        // quoted before it and may hold anything, the words of a byte note included, so the
+        // note is looked for only after the last quote.
+        const std::size_t quote = error.rfind('"');
+        const std::size_t byte = error.find(": byte 0x", quote == std::string::npos ? 0 : quote);
         const std::size_t at = byte == std::string::npos ? byte : error.find(" at offset ", byte);
         if (at != std::string::npos && std::strtoull(error.c_str() + at + 11, nullptr, 10) >= size)
             std::abort();
