@@ -14,7 +14,7 @@ namespace frontend {
 // `<folder>/<number>-<window>.png`, the number counting the pictures from 001, the window
 // named by its object name (a kit window's identifier), else its title (its letters and digits
 // of every script, anything else a dash: "001-印刷.png"). Windows are Qt's top-level widgets
-// that show.
+// that show, pictured in one step a window before the dialogs opened over it, then by name.
 class PictureTaker {
   public:
     explicit PictureTaker(QString folder);

@@ -45,15 +45,24 @@ TEST(Pictures, EveryPageAndDialogInBothLanguages) {
     fs::create_directories(root);
     const std::string script = (root / "tour.script").string();
     std::ofstream(script) << kTour;
-    for (const char* language : {"en", "ja"}) {
-        const fs::path folder = root / language;
+    auto tour = [&](const char* language, const fs::path& folder) {
         fs::remove_all(folder);
         std::string command = "env QT_QPA_PLATFORM=offscreen LANGUAGE=" + std::string(language) +
                               " '" + COLORPANE_BIN_DIR + "/colorpane-host' --window --script '" +
                               script + "' --pictures '" + folder.string() + "' >/dev/null 2>'" +
                               (root / (std::string(language) + ".log")).string() + "'";
         int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto names = [](const fs::path& folder) {
+        std::set<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.insert(entry.path().filename().string());
+        return files;
+    };
+    for (const char* language : {"en", "ja"}) {
+        const fs::path folder = root / language;
+        ASSERT_TRUE(tour(language, folder))
             << language << ": see " << (root / (std::string(language) + ".log")).string();
         // The print panel, the two selection dialogs, the CMYK dialog, the substitution editor
         // and the spot colour dialog each show at least once.
@@ -67,6 +76,12 @@ TEST(Pictures, EveryPageAndDialogInBothLanguages) {
         EXPECT_GE(pictures, 18u) << language;
         EXPECT_GE(windows.size(), 6u) << language;
     }
+    // A step that changes several windows (the spot colour dialog opened over the editor)
+    // numbers their pictures the same way in every run.
+    const fs::path again = root / "en-again";
+    ASSERT_TRUE(tour("en", again));
+    EXPECT_EQ(names(again), names(root / "en"));
+    fs::remove_all(again);
 }
 
 }  // namespace
