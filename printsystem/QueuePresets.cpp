@@ -34,7 +34,9 @@ namespace {
 struct Destinations {
     cups_dest_t* dests = nullptr;
     int count = 0;
-    Destinations() = default;
+    // The destinations the user sees through the connection: the server's queues with the
+    // instances of the system's and the user's lpoptions files.
+    explicit Destinations(http_t* http) : count(cupsGetDests2(http, &dests)) {}
     Destinations(const Destinations&) = delete;
     Destinations& operator=(const Destinations&) = delete;
     ~Destinations() { cupsFreeDests(count, dests); }
@@ -238,8 +240,7 @@ DestinationOptionsResult destinationOptions(const std::optional<std::string>& se
     }
     // The whole list, not the one destination: asked for an instance that no file holds,
     // libcups answers with the queue itself.
-    Destinations all;
-    all.count = cupsGetDests2(c.http(), &all.dests);
+    Destinations all(c.http());
     if (all.find(queue, {}) == nullptr) {
         std::string why = checkQueue(c, queue);
         result.error = why.empty() ? noQueue(c, queue) : why;
@@ -266,8 +267,7 @@ PresetNamesResult presetNames(const std::optional<std::string>& server, const st
         result.error = c.error();
         return result;
     }
-    Destinations all;
-    all.count = cupsGetDests2(c.http(), &all.dests);
+    Destinations all(c.http());
     if (all.find(queue, {}) == nullptr) {
         result.error = noQueue(c, queue);
         return result;
@@ -437,9 +437,8 @@ std::string savePreset(const std::optional<std::string>& server, const std::stri
         return replaceSystemFile(path, *lines);
     }
 
-    Destinations before, dests;
-    before.count = cupsGetDests2(c.http(), &before.dests);
-    dests.count = cupsGetDests2(c.http(), &dests.dests);
+    Destinations before(c.http());
+    Destinations dests(c.http());
     if (dests.find(queue, {}) == nullptr) {
         return noQueue(c, queue);
     }
@@ -457,8 +456,7 @@ std::string savePreset(const std::optional<std::string>& server, const std::stri
     if (cupsSetDests2(c.http(), dests.count, dests.dests) != 0) {
         return "the user's lpoptions file cannot be written: " + c.server.lastError();
     }
-    Destinations again;
-    again.count = cupsGetDests2(c.http(), &again.dests);
+    Destinations again(c.http());
     const cups_dest_t* written = again.find(queue, name);
     std::string changed =
         written == nullptr ? std::string("the preset") : firstChanged(stored, optionsOf(*written));
@@ -494,8 +492,7 @@ std::string deletePreset(const std::optional<std::string>& server, const std::st
         }
         return replaceSystemFile(path, kept);
     }
-    Destinations dests;
-    dests.count = cupsGetDests2(c.http(), &dests.dests);
+    Destinations dests(c.http());
     if (dests.find(queue, {}) == nullptr) {
         return noQueue(c, queue);
     }
@@ -523,8 +520,7 @@ std::string deletePreset(const std::optional<std::string>& server, const std::st
     if (cupsSetDests2(c.http(), dests.count, dests.dests) != 0) {
         return "the user's lpoptions file cannot be written: " + c.server.lastError();
     }
-    Destinations again;
-    again.count = cupsGetDests2(c.http(), &again.dests);
+    Destinations again(c.http());
     if (!systems && again.find(queue, name) != nullptr) {
         return "the preset " + presetText(queue, name) +
                " is still there after the user's lpoptions file was written";
