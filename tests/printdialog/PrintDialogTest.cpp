@@ -632,21 +632,25 @@ class PrintDialogPresets : public PrintDialogTest {
             value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
         }
     }
+    // The queue's preset "proof" (ColorMode Gray), saved by the host program as a user saves it.
+    void saveProofPreset() {
+        const std::string script = press.scheduler().folder() + "/session";
+        std::ofstream(script) << "set ColorMode Gray\n";
+        std::string out, err;
+        ASSERT_EQ(
+            press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
+                                   "press", "--script", script, "--save-preset", "proof"},
+                                  &out, &err, {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc"}),
+            0)
+            << err;
+    }
     host_test::TempDir folder;
     std::string home;
     std::vector<std::pair<std::string, std::string>> saved;
 };
 
 TEST_F(PrintDialogPresets, TheTabOffersTheQueuesPresets) {
-    const std::string script = press.scheduler().folder() + "/session";
-    std::ofstream(script) << "set ColorMode Gray\n";
-    std::string out, err;
-    ASSERT_EQ(
-        press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
-                               "press", "--script", script, "--save-preset", "proof"},
-                              &out, &err, {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc"}),
-        0)
-        << err;
+    ASSERT_NO_FATAL_FAILURE(saveProofPreset());
     open();
     choose(QStringLiteral("press"));
     frontend::PresetPopUp* presets = dialog->tab().presetPopUp();
@@ -664,15 +668,7 @@ TEST_F(PrintDialogPresets, TheTabOffersTheQueuesPresets) {
 // A cancelled dialog brings back the options of the last printed job, and the pop-up says where
 // they came from: Default Settings or the preset as it was chosen, else Last Used Settings.
 TEST_F(PrintDialogPresets, AfterACancelThePopUpShowsWhereTheKeptOptionsCameFrom) {
-    const std::string script = press.scheduler().folder() + "/session";
-    std::ofstream(script) << "set ColorMode Gray\n";
-    std::string out, err;
-    ASSERT_EQ(
-        press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
-                               "press", "--script", script, "--save-preset", "proof"},
-                              &out, &err, {"HOME=" + home, "CUPS_SERVERROOT=" + home + "/etc"}),
-        0)
-        << err;
+    ASSERT_NO_FATAL_FAILURE(saveProofPreset());
     open();
     choose(QStringLiteral("press"));
     printer().setPrinterName("press");
@@ -716,6 +712,7 @@ TEST_F(PrintDialogPresets, AfterACancelThePopUpShowsWhereTheKeptOptionsCameFrom)
     // The preset the job went with, deleted meanwhile, names the options no more.
     ASSERT_EQ(presets->choose("proof"), "");
     ASSERT_TRUE(dialog->print(press.document(), "application/vnd.cups-raw").ok());
+    std::string out, err;
     ASSERT_EQ(
         press.scheduler().run({std::string(COLORPANE_BIN_DIR) + "/colorpane-host", "--queue",
                                "press", "--delete-preset", "proof"},
